@@ -1,0 +1,1 @@
+#include "catalog/star_catalog.h"

@@ -1,0 +1,1 @@
+#include "catalog/change_catalog.h"

@@ -1,0 +1,1 @@
+#include "catalog/object_lookup.h"

@@ -1,0 +1,1 @@
+#include "ephemeris/ephemeris_position.h"

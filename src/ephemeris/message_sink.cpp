@@ -1,0 +1,11 @@
+#include "ephemeris/message_sink.h"
+
+namespace {
+MessageSink installedSink = nullptr;
+}
+
+void InstallMessageSink(MessageSink sink) { installedSink = sink; }
+
+void EmitMessage(std::string_view record) {
+  if (installedSink != nullptr) installedSink(record);
+}

@@ -1,0 +1,1 @@
+#include "ephemeris/place_reduction.h"

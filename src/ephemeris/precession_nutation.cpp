@@ -1,0 +1,1 @@
+#include "ephemeris/precession_nutation.h"

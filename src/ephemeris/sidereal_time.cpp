@@ -1,0 +1,1 @@
+#include "ephemeris/sidereal_time.h"

@@ -1,0 +1,12 @@
+#pragma once
+// Greenwich sidereal time.
+
+#include <cstdint>
+
+// Greenwich sidereal time for a UT instant given in two parts (jdHigh + jdLow),
+// so that the fraction of the day keeps its precision.
+//   kind 0: mean time (IAU 1982 expression); kind >= 1: apparent time, adding
+//   the equation of the equinoxes (nutation in longitude times cos of the
+//   true obliquity).
+// Returns hours in [0, 24).
+void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours);

@@ -1,0 +1,1 @@
+#include "ephemeris/time_scales.h"

@@ -1,0 +1,41 @@
+#pragma once
+// One record (one line) of the screen or the output file. Its first character
+// is the carriage control: " " new line, "0" one empty line first, "1" new
+// page, "+" back to the start of the current line. Texts are placed at record
+// columns, column 1 being the control character; columns count characters
+// (one per screen cell), so the box-drawing characters held here as UTF-8
+// take one column each.
+
+#include <string>
+#include <string_view>
+
+class Record {
+ public:
+  explicit Record(char control = ' ');
+
+  // Places `text` with its first character at record column `column` (2 or
+  // more), overwriting what stands there and filling any gap with blanks.
+  Record& At(int column, std::string_view text);
+  // Places `text` right after the last character of the record.
+  Record& Append(std::string_view text);
+
+  // The whole record, control character first, as UTF-8.
+  std::string Text() const;
+  operator std::string() const { return Text(); }
+
+  // Characters in the record, the control character included.
+  int Length() const { return static_cast<int>(cells_.size()); }
+
+ private:
+  std::u32string cells_;
+};
+
+// UTF-8 helpers shared by the console and the output file.
+std::u32string DecodeUtf8(std::string_view text);  // invalid bytes decode as U+FFFD
+std::string EncodeUtf8(std::u32string_view text);
+int Utf8Length(std::string_view text);  // characters (screen cells)
+
+// Code page 437, the character set of the output file: the box-drawing
+// characters, the degree sign and "±" have their IBM PC codes there.
+std::string Utf8ToCp437(std::string_view text);  // characters CP437 lacks become "?"
+std::string Cp437ToUtf8(std::string_view bytes);  // every byte has a character

@@ -1,0 +1,1 @@
+#include "reports/positions_report.h"

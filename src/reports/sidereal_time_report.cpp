@@ -1,0 +1,1 @@
+#include "reports/sidereal_time_report.h"

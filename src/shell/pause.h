@@ -1,0 +1,9 @@
+#pragma once
+// The pause after a table or a message: "Pause - Please enter a blank line (to
+// continue) or a DOS command." A line that is not empty is run by /bin/sh.
+
+void Pause();
+
+// Writes two empty records and " Invalid character in input!  Try again.",
+// then pauses.
+void ReportInvalidInput();

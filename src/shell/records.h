@@ -1,0 +1,18 @@
+#pragma once
+// The one writer of records: screen first, then, for table records, the
+// output file while it is open.
+
+#include <string_view>
+
+#include "format/record.h"
+
+// Prompts, messages, listings: the screen only.
+void WriteScreenRecord(std::string_view record);
+// Titles, headings and data lines of the tables: the screen, then the output
+// file while it is open.
+void WriteTableRecord(std::string_view record);
+// n empty records on the screen ("two empty records and the prompt").
+void WriteEmptyRecords(int n);
+
+inline void WriteScreenRecord(const Record& record) { WriteScreenRecord(std::string_view(record.Text())); }
+inline void WriteTableRecord(const Record& record) { WriteTableRecord(std::string_view(record.Text())); }
