@@ -48,3 +48,28 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
 
 // Clenshaw sum of c1/2 + c2 T1(t) + ... + cn T(n-1)(t), n >= 2.
 void ChebyshevSum(const double* coefficients, int16_t count, double t, double& result);
+
+// Engine-internal routines for the place reduction (Part 3.4). They mend the
+// jump of the reduced-accuracy Moon after a sub-interval boundary: the Earth
+// added to the geocentric Moon at the retarded instant must come from the same
+// sub-interval series as the Earth at the instant itself, so that the
+// truncation errors of the shortened series cancel.
+
+// The Moon table alone: the geocentric Moon.
+//   Given:    jdTdb   Julian date, TDB
+//   Returned: position  AU, J2000.0 equator and equinox, Moon minus Earth
+//             status    0 done, 1 before the window, 2 after it
+// Same date check, window messages and count rule (runState.evaluationLevel)
+// as EphemerisPosition; outside the window position is not touched.
+void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status);
+
+// The Earth about the barycentre at jdTdb, evaluated with the series of the
+// sub-interval that contains jdReference.
+//   Given:    jdTdb        Julian date, TDB, of the position wanted
+//             jdReference  Julian date, TDB, that chooses the sub-interval
+//                          (the caller has checked it against the window)
+//   Returned: position     AU, J2000.0 equator and equinox
+// The normalized time may lie slightly outside -1 .. +1 (fine for the lunar
+// light time of about 1.3 s). Current count rule; the Earth cache is neither
+// read nor filled; no message. The sub-interval index is clamped to 0 .. 4.
+void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& position);
