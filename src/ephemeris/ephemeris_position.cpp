@@ -1,1 +1,181 @@
+// Evaluation of the built-in Chebyshev tables (Part 3.1).
+
 #include "ephemeris/ephemeris_position.h"
+
+#include <cstddef>
+
+#include "ephemeris/coefficient_tables.h"
+#include "ephemeris/message_sink.h"
+#include "shell/run_state.h"
+
+namespace {
+
+// Uniform view of one EphemerisTable.
+struct TableView {
+  const double* coefficients;
+  int16_t fullCount;
+  int16_t reducedCount;
+};
+
+template <std::size_t kDoubles>
+constexpr TableView View(const EphemerisTable<kDoubles>& table) {
+  return {table.coefficients.data(), table.fullCount, table.reducedCount};
+}
+
+// Whole-window position tables by body number (0 .. 9; the Earth's entry is
+// unused, the Earth and the Moon have sub-interval tables).
+const TableView kWholeWindowTables[10] = {
+    View(kSunTable),     View(kMercuryTable), View(kVenusTable),  View(kSunTable),    View(kMarsTable),
+    View(kJupiterTable), View(kSaturnTable),  View(kUranusTable), View(kNeptuneTable), View(kPlutoTable),
+};
+
+// State kept between calls (Part 3.1, EarthPositionCache).
+struct EarthPositionCache {
+  double date = 0.0;
+  int16_t mode = 0;
+  Vector3 position{0.0, 0.0, 0.0};
+};
+EarthPositionCache earthCache;
+
+constexpr double kCacheTolerance = 1e-8;  // day
+constexpr double kSubIntervalHalf = kEphemerisWindow.half / kSubIntervalCount;  // L = 40 days
+
+// The count n of every series: N in full mode, Nr in reduced mode.
+int16_t SeriesCount(const TableView& table) {
+  return runState.evaluationLevel >= 2 ? table.reducedCount : table.fullCount;
+}
+
+// Whole-window table at normalized time t.
+void EvaluateWholeWindow(const TableView& table, double t, Vector3& result) {
+  const int16_t count = SeriesCount(table);
+  for (int axis = 0; axis < 3; ++axis) {
+    ChebyshevSum(table.coefficients + axis * table.fullCount, count, t, result[axis]);
+  }
+}
+
+// Sub-interval k (0 .. 4) of a five-sub-interval table at normalized time t.
+// The stride between sub-intervals is the full count also in reduced mode.
+void EvaluateSubInterval(const TableView& table, int k, double t, Vector3& result) {
+  const int16_t count = SeriesCount(table);
+  const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(kSubIntervalCount) * table.fullCount;
+  for (int axis = 0; axis < 3; ++axis) {
+    ChebyshevSum(table.coefficients + axis * block + k * table.fullCount, count, t, result[axis]);
+  }
+}
+
+// Index of the sub-interval containing jd: the integer part of
+// (jd - first) / (2 L), a boundary belonging to the later sub-interval and the
+// last date to the fifth; clamped into 0 .. 4 (NaN gives 0).
+int SubIntervalIndex(double jd) {
+  const double q = (jd - kEphemerisWindow.first) / (2.0 * kSubIntervalHalf);
+  if (!(q >= 0.0)) return 0;
+  if (q >= kSubIntervalCount - 1) return kSubIntervalCount - 1;
+  return static_cast<int>(q);
+}
+
+// Normalized time of jd in sub-interval k: (jd - midpoint) / L.
+double SubIntervalTime(double jd, int k) {
+  const double midpoint = kEphemerisWindow.first + k * 2.0 * kSubIntervalHalf + kSubIntervalHalf;
+  return (jd - midpoint) / kSubIntervalHalf;
+}
+
+bool EarthCacheHit(double jdTdb) {
+  const double difference = jdTdb - earthCache.date;
+  return difference < kCacheTolerance && difference > -kCacheTolerance &&
+         runState.evaluationLevel >= earthCache.mode;
+}
+
+// Date check of step 1. NaN compares false both ways and is taken as after
+// the window (status 2), as is +infinity; -infinity is before it.
+bool DateInWindow(double jdTdb, int16_t& status) {
+  if (kEphemerisWindow.first > jdTdb) {
+    status = kStatusBeforeWindow;
+    EmitMessage(" Julian Date before first allowed date.");
+    EmitMessage(" ");
+    return false;
+  }
+  if (!(jdTdb <= kEphemerisWindow.last)) {
+    status = kStatusAfterWindow;
+    EmitMessage(" Julian Date after last allowed date.");
+    EmitMessage(" ");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ChebyshevSum(const double* coefficients, int16_t count, double t, double& result) {
+  double b = coefficients[count - 1];
+  double b1 = 0.0;
+  double b2 = 0.0;
+  const double twoT = 2.0 * t;
+  for (int j = count - 2; j >= 0; --j) {
+    b2 = b1;
+    b1 = b;
+    b = coefficients[j] + twoT * b1 - b2;
+  }
+  result = (b - b2) / 2.0;
+}
+
+void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& position, Vector3& velocity,
+                       int16_t& status) {
+  if (!DateInWindow(jdTdb, status)) return;
+  velocity = {0.0, 0.0, 0.0};
+  status = kStatusDone;
+  const double t = (jdTdb - kEphemerisWindow.middle) / kEphemerisWindow.half;
+
+  if (body < kSun || body > kMoon) body = kSun;
+  if (body == kSun) {
+    if (origin == 1) {
+      position = {0.0, 0.0, 0.0};
+    } else {
+      EvaluateWholeWindow(View(kSunTable), t, position);
+    }
+    return;
+  }
+
+  if (body == kEarth) {
+    if (EarthCacheHit(jdTdb)) {
+      position = earthCache.position;
+    } else {
+      const int k = SubIntervalIndex(jdTdb);
+      EvaluateSubInterval(View(kEarthTable), k, SubIntervalTime(jdTdb, k), position);
+      earthCache.date = jdTdb;
+      earthCache.mode = runState.evaluationLevel;
+      earthCache.position = position;
+    }
+    if (origin == 0) EvaluateWholeWindow(View(kEarthVelocityTable), t, velocity);
+  } else if (body == kMoon) {
+    const int k = SubIntervalIndex(jdTdb);
+    const double tk = SubIntervalTime(jdTdb, k);
+    EvaluateSubInterval(View(kMoonTable), k, tk, position);
+    Vector3 earth;
+    if (EarthCacheHit(jdTdb)) {
+      earth = earthCache.position;
+    } else {
+      EvaluateSubInterval(View(kEarthTable), k, tk, earth);
+    }
+    for (int axis = 0; axis < 3; ++axis) position[axis] += earth[axis];
+  } else {
+    EvaluateWholeWindow(kWholeWindowTables[body], t, position);
+  }
+
+  if (origin == 1) {
+    Vector3 sun;
+    EvaluateWholeWindow(View(kSunTable), t, sun);
+    for (int axis = 0; axis < 3; ++axis) position[axis] -= sun[axis];
+  }
+}
+
+void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status) {
+  if (!DateInWindow(jdTdb, status)) return;
+  status = kStatusDone;
+  const int k = SubIntervalIndex(jdTdb);
+  EvaluateSubInterval(View(kMoonTable), k, SubIntervalTime(jdTdb, k), position);
+}
+
+void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& position) {
+  const int k = SubIntervalIndex(jdReference);
+  EvaluateSubInterval(View(kEarthTable), k, SubIntervalTime(jdTdb, k), position);
+}
