@@ -1,1 +1,5 @@
 #pragma once
+
+// The F9 command: loads a catalog file chosen by number or by name into the
+// catalog page, reports what it loaded and lists the catalog on request.
+void ChangeCatalog();

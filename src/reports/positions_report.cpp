@@ -1,1 +1,3 @@
 #include "reports/positions_report.h"
+
+void PositionsReport() {}

@@ -1,1 +1,5 @@
 #pragma once
+
+// The F3 command: apparent, astrometric, heliocentric or barycentric
+// coordinates of one object at the tabulation instants.
+void PositionsReport();

@@ -1,1 +1,3 @@
 #include "reports/sidereal_time_report.h"
+
+void SiderealTimeReport() {}

@@ -1,1 +1,5 @@
 #pragma once
+
+// The F5 command: Greenwich apparent and mean and local apparent sidereal
+// time at the tabulation instants, taken as UT.
+void SiderealTimeReport();

@@ -1,0 +1,112 @@
+#include "shell/defaults_file.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "format/record.h"
+#include "shell/number_reader.h"
+#include "shell/records.h"
+
+namespace {
+
+constexpr char kDefaultsFileName[] = "EP.DFT";
+constexpr int kStatusColumn = 23;
+
+constexpr std::array<const char*, 5> kFoundBox = {
+    "┌────────────────────────────────────┐",
+    "│ The file of default initial values │",
+    "│              EP.DFT                │",
+    "│           has been read.           │",
+    "└────────────────────────────────────┘"};
+constexpr std::array<const char*, 5> kNotFoundBox = {
+    "┌────────────────────────────────────┐",
+    "│       * * *   EP.DFT  * * *        │",
+    "│    not found in this directory!    │",
+    "│   Internal defaults will be used.  │",
+    "└────────────────────────────────────┘"};
+constexpr char kReadError[] = " Error reading file EP.DFT!!!";
+constexpr char kBuiltInUsed[] = " Built in default values will be used.";
+
+// Field columns, 1-based and inclusive.
+constexpr int kRealFirst = 20;
+constexpr int kRealLast = 32;
+constexpr int kIntegerFirst = 24;
+constexpr int kIntegerLast = 26;
+constexpr int kImpliedDecimals = 5;
+// Lines longer than this are read only this far: the fields end at column 32.
+constexpr size_t kLongestLineKept = 256;
+
+// Columns first..last of a line, blank-padded when the line is shorter.
+std::string Field(const std::string& line, int first, int last) {
+  std::string field(static_cast<size_t>(last - first + 1), ' ');
+  for (int column = first; column <= last; ++column) {
+    const auto index = static_cast<size_t>(column - 1);
+    if (index < line.size()) field[static_cast<size_t>(column - first)] = line[index];
+  }
+  return field;
+}
+
+// One line without its end (a DOS carriage return included); false at end of file.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == std::istream::traits_type::eof()) return false;
+  while (c != std::istream::traits_type::eof() && c != '\n') {
+    if (line.size() < kLongestLineKept) line += static_cast<char>(c);
+    c = in.get();
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool FileExists(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0;
+}
+
+}  // namespace
+
+void ShowDefaultsStatus(bool found) {
+  for (const char* line : found ? kFoundBox : kNotFoundBox) WriteScreenRecord(Record().At(kStatusColumn, line));
+  if (!found) WriteScreenRecord(Record().At(29, " "));
+}
+
+std::optional<InitialValues> ReadDefaults(std::istream& in) {
+  std::array<std::string, 6> lines;
+  for (std::string& line : lines) {
+    if (!ReadLine(in, line)) return std::nullopt;
+  }
+  InitialValues values;
+  const auto startDate = ReadFixedReal(Field(lines[0], kRealFirst, kRealLast), kImpliedDecimals);
+  const auto latitude = ReadFixedReal(Field(lines[1], kRealFirst, kRealLast), kImpliedDecimals);
+  const auto longitude = ReadFixedReal(Field(lines[2], kRealFirst, kRealLast), kImpliedDecimals);
+  const auto interval = ReadFixedReal(Field(lines[3], kRealFirst, kRealLast), kImpliedDecimals);
+  const auto lineCount = ReadFixedInteger(Field(lines[4], kIntegerFirst, kIntegerLast));
+  const auto timeZone = ReadFixedInteger(Field(lines[5], kIntegerFirst, kIntegerLast));
+  if (!startDate || !latitude || !longitude || !interval || !lineCount || !timeZone) return std::nullopt;
+  values.startDate = *startDate;
+  values.latitude = *latitude;
+  values.longitude = *longitude;
+  values.interval = *interval;
+  values.lineCount = *lineCount;
+  values.timeZone = *timeZone;
+  return values;
+}
+
+void LoadDefaults() {
+  const bool found = FileExists(kDefaultsFileName);
+  // The box comes first, so "has been read." stands even for a file that then fails.
+  ShowDefaultsStatus(found);
+  if (!found) return;
+  std::ifstream in(kDefaultsFileName, std::ios::binary);
+  const auto values = in ? ReadDefaults(in) : std::nullopt;
+  if (!values) {
+    WriteScreenRecord(kReadError);
+    WriteScreenRecord(kBuiltInUsed);
+    return;
+  }
+  initialValues = *values;
+}

@@ -1,0 +1,110 @@
+#include "shell/main_menu.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "catalog/change_catalog.h"
+#include "ephemeris/message_sink.h"
+#include "format/record.h"
+#include "reports/positions_report.h"
+#include "reports/sidereal_time_report.h"
+#include "shell/console.h"
+#include "shell/defaults_file.h"
+#include "shell/initial_values_dialog.h"
+#include "shell/output_file.h"
+#include "shell/records.h"
+#include "shell/run_state.h"
+
+namespace {
+
+constexpr int kTitleColumn = 24;
+constexpr std::array<const char*, 7> kTitleBox = {
+    "╔══════════════════════════════════╗",
+    "║      Astrotabulator Project      ║",
+    "║     Ephemeris Computing Desk     ║",
+    "╟──────────────────────────────────╢",
+    "║ Astrotabulator for the year 1990 ║",
+    "╚══════════════════════════════════╝",
+    "          Version 2.11.90           "};
+
+constexpr int kMenuColumn = 12;
+constexpr std::array<const char*, 11> kMenuBox = {
+    "╔════╤═════════════════════╦════╤═════════════════════╗",
+    "║ F1 │ Initial Values      ║ F2 │ File Output         ║",
+    "╟────┼─────────────────────╫────┼─────────────────────╢",
+    "║ F3 │ Positions           ║ F4 │ Physical Ephemeris  ║",
+    "╟────┼─────────────────────╫────┼─────────────────────╢",
+    "║ F5 │ Sidereal Time       ║ F6 │ Rise & Set Times    ║",
+    "╟────┼─────────────────────╫────┼─────────────────────╢",
+    "║ F7 │ Navigation          ║ F8 │ Daily Configuration ║",
+    "╟────┼─────────────────────╫────┼─────────────────────╢",
+    "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
+    "╚════╧═════════════════════╩════╧═════════════════════╝"};
+
+constexpr int kEndColumn = 27;
+constexpr std::array<const char*, 3> kEndBox = {
+    "╔═══════════════════════╗",
+    "║ End of Astrotabulator ║",
+    "╚═══════════════════════╝"};
+
+using Command = void (*)();
+
+// The commands by function key; keys whose command is not part of the
+// program yet are ignored like any other key.
+Command CommandOfKey(int functionKey) {
+  switch (functionKey) {
+    case 1: return InitialValuesDialog;
+    case 2: return OutputFileCommand;
+    case 3: return PositionsReport;
+    case 5: return SiderealTimeReport;
+    case 9: return ChangeCatalog;
+    default: return nullptr;
+  }
+}
+
+// The engine's window messages go to the screen only.
+void ScreenMessageSink(std::string_view record) { WriteScreenRecord(record); }
+
+}  // namespace
+
+void DrawMainScreen() {
+  for (const char* line : kTitleBox) WriteScreenRecord(Record().At(kTitleColumn, line));
+  // The menu always fills the last eleven rows of the screen.
+  const int menuRow = ActiveConsole().Rows() - 12;
+  SetCursorPosition(0, static_cast<int16_t>(menuRow > 0 ? menuRow : 0));
+  for (const char* line : kMenuBox) WriteScreenRecord(Record().At(kMenuColumn, line));
+}
+
+void QuitProgram() {
+  CloseOutputFile();
+  WriteEmptyRecords(4);
+  for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
+  WriteScreenRecord(" ");
+  ShowCursor();
+  ActiveConsole().Restore();
+  std::exit(0);
+}
+
+void RunMainProgram() {
+  InstallMessageSink(ScreenMessageSink);
+  SetEndOfInputHandler(QuitProgram);
+  runState.outputFileOpen = 0;
+  HideCursor();
+  DrawMainScreen();
+  LoadDefaults();
+  for (;;) {
+    const KeyStroke key = ReadKey();
+    if (key.scanCode == kScanAltF1) {
+      DrawMainScreen();
+      HideCursor();
+      continue;
+    }
+    if (key.scanCode < kScanF1 || key.scanCode > kScanF10) continue;
+    const int functionKey = key.scanCode - kScanF1 + 1;
+    if (functionKey == 10) QuitProgram();
+    const Command command = CommandOfKey(functionKey);
+    if (command == nullptr) continue;
+    command();
+    DrawMainScreen();
+  }
+}

@@ -1,0 +1,27 @@
+#include "shell/pause.h"
+
+#include <string>
+
+#include "shell/console.h"
+#include "shell/records.h"
+
+namespace {
+constexpr char kPauseText[] = " Pause - Please enter a blank line (to continue) or a DOS command.";
+constexpr char kInvalidInput[] = " Invalid character in input!  Try again.";
+constexpr size_t kCommandLength = 128;
+}  // namespace
+
+void Pause() {
+  WriteScreenRecord(kPauseText);
+  ShowCursor();
+  std::string line = ReadTypedLine(kCommandLength);
+  HideCursor();
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  if (!line.empty()) ActiveConsole().RunCommand(line);
+}
+
+void ReportInvalidInput() {
+  WriteEmptyRecords(2);
+  WriteScreenRecord(kInvalidInput);
+  Pause();
+}

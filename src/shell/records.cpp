@@ -1,0 +1,44 @@
+#include "shell/records.h"
+
+#include "shell/console.h"
+#include "shell/output_file.h"
+#include "shell/run_state.h"
+
+namespace {
+
+// Carriage control: the line advance happens before the record's text, so
+// the cursor stays at the end of the last record (prompts rely on it).
+void Advance(Console& console, char control) {
+  switch (control) {
+    case '0':
+      console.NewLine();
+      console.NewLine();
+      break;
+    case '1':
+      console.NewPage();
+      break;
+    case '+':
+      console.ReturnToLineStart();
+      break;
+    default:
+      console.NewLine();
+      break;
+  }
+}
+
+}  // namespace
+
+void WriteScreenRecord(std::string_view record) {
+  Console& console = ActiveConsole();
+  Advance(console, record.empty() ? ' ' : record.front());
+  if (record.size() > 1) console.Write(record.substr(1));
+}
+
+void WriteTableRecord(std::string_view record) {
+  WriteScreenRecord(record);
+  if (runState.outputFileOpen != 0) WriteOutputRecord(record);
+}
+
+void WriteEmptyRecords(int n) {
+  for (int i = 0; i < n; ++i) WriteScreenRecord(" ");
+}

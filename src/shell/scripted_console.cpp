@@ -1,0 +1,80 @@
+#include "shell/scripted_console.h"
+
+#include "format/record.h"
+#include "shell/command_runner.h"
+
+ScriptedConsole::ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands)
+    : in_(in), out_(out), runsCommands_(runsCommands) {}
+
+void ScriptedConsole::Write(std::string_view text) { out_ << text; }
+void ScriptedConsole::NewLine() { out_ << '\n'; }
+void ScriptedConsole::NewPage() { out_ << '\n'; }
+// Plain text cannot overwrite a line: an overprinting record starts a new one.
+void ScriptedConsole::ReturnToLineStart() { out_ << '\n'; }
+
+int ScriptedConsole::Next(bool) {
+  if (!pushedBack_.empty()) {
+    const int b = pushedBack_.back();
+    pushedBack_.pop_back();
+    return b;
+  }
+  const int c = in_.get();
+  if (c == std::istream::traits_type::eof()) return kEndOfInput;
+  return c & 0xFF;
+}
+
+KeyStroke ScriptedConsole::ReadKey() {
+  out_.flush();
+  KeyStroke key;
+  if (decoder_.Decode(*this, key)) return key;
+  SignalEndOfInput();
+  return KeyStroke{0, kScanF10};
+}
+
+std::string FirstCharacters(const std::string& line, size_t maxLength) {
+  std::u32string chars = DecodeUtf8(line);
+  if (chars.size() > maxLength) chars.resize(maxLength);
+  return EncodeUtf8(chars);
+}
+
+std::string PrintableText(std::string_view text) {
+  std::u32string chars = DecodeUtf8(text);
+  for (char32_t& c : chars) {
+    if (c < 0x20 || c == 0x7F) c = U'\uFFFD';  // no control byte reaches the screen
+  }
+  return EncodeUtf8(chars);
+}
+
+std::string ScriptedConsole::ReadLine(size_t maxLength) {
+  out_.flush();
+  std::string line;
+  int b = Next(false);
+  if (b == kEndOfInput) {
+    SignalEndOfInput();
+    return {};
+  }
+  while (b != kEndOfInput && b != '\n') {
+    if (b != '\r') line += static_cast<char>(b);
+    b = Next(false);
+  }
+  line = FirstCharacters(line, maxLength);
+  out_ << PrintableText(line);
+  return line;
+}
+
+char ScriptedConsole::ReadChar() {
+  out_.flush();
+  const int b = Next(false);
+  if (b == kEndOfInput) {
+    SignalEndOfInput();
+    return ' ';
+  }
+  const char c = static_cast<char>(b);
+  if (b >= 0x20 && b < 0x7F) out_ << c;
+  return c;
+}
+
+void ScriptedConsole::RunCommand(const std::string& commandLine) {
+  out_.flush();
+  if (runsCommands_) RunShellCommand(commandLine, true);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The console when standard input is not a terminal: keys are decoded from
+// the byte stream exactly as a terminal would send them, typed lines end at a
+// newline, and the screen is plain UTF-8 text without cursor escapes. What a
+// line or a one-letter answer reads is echoed, as a terminal would show it.
+
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "shell/console.h"
+#include "shell/key_decoder.h"
+
+class ScriptedConsole final : public Console, private ByteSource {
+ public:
+  // runsCommands: false in tests that must not start a shell.
+  ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands = true);
+
+  void Write(std::string_view text) override;
+  void NewLine() override;
+  void NewPage() override;
+  void ReturnToLineStart() override;
+  void SetCursorPosition(int16_t, int16_t) override {}
+  void HideCursor() override {}
+  void ShowCursor() override {}
+  int16_t Rows() const override { return 25; }
+  KeyStroke ReadKey() override;
+  std::string ReadLine(size_t maxLength) override;
+  char ReadChar() override;
+  void RunCommand(const std::string& commandLine) override;
+  void Restore() override {}
+
+ private:
+  int Next(bool withinSequence) override;
+  void PutBack(int byte) override { pushedBack_.push_back(byte); }
+
+  std::istream& in_;
+  std::ostream& out_;
+  bool runsCommands_;
+  std::vector<int> pushedBack_;
+  KeyDecoder decoder_;
+};
+
+// Keeps the first maxLength characters (not bytes) of a typed line.
+std::string FirstCharacters(const std::string& line, size_t maxLength);
+// The text with control characters replaced, safe to echo to a screen.
+std::string PrintableText(std::string_view text);
