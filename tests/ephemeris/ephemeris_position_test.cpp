@@ -1,1 +1,540 @@
+// Tests of the coefficient tables and their evaluation (Part 3.1).
+
+#include "ephemeris/ephemeris_position.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ephemeris/coefficient_tables.h"
+#include "ephemeris/message_sink.h"
+#include "shell/run_state.h"
+
+namespace {
+
+constexpr double kFirst = 2447875.5;
+constexpr double kLast = 2448275.5;
+constexpr double kBoundaries[4] = {2447955.5, 2448035.5, 2448115.5, 2448195.5};
+constexpr double kSentinel = 12345.0;
+
+std::vector<std::string> messages;
+void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
+
+class EphemerisPositionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runState.evaluationLevel = 1;
+    messages.clear();
+    InstallMessageSink(CaptureMessage);
+  }
+  void TearDown() override {
+    InstallMessageSink(nullptr);
+    runState.evaluationLevel = 1;
+  }
+};
+
+// Direct evaluation of one table with count n: whole window (subIntervals 1)
+// or sub-interval k of a five-sub-interval table at normalized time t.
+template <std::size_t kDoubles>
+Vector3 Direct(const EphemerisTable<kDoubles>& table, int subIntervals, int k, double t, int16_t count) {
+  Vector3 result{};
+  const int block = subIntervals * table.fullCount;
+  for (int axis = 0; axis < 3; ++axis) {
+    ChebyshevSum(table.coefficients.data() + axis * block + k * table.fullCount, count, t, result[axis]);
+  }
+  return result;
+}
+
+double WholeWindowTime(double jd) { return (jd - 2448075.5) / 200.0; }
+
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vector3 Plus(const Vector3& a, const Vector3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+double MaxAbs(const Vector3& a) { return std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])}); }
+
+void ExpectSame(const Vector3& a, const Vector3& b) {
+  EXPECT_EQ(a[0], b[0]);
+  EXPECT_EQ(a[1], b[1]);
+  EXPECT_EQ(a[2], b[2]);
+}
+
+// ---------------------------------------------------------------- tables
+
+TEST_F(EphemerisPositionTest, TablesHaveTheLayoutAndCountsOfPart31) {
+  EXPECT_EQ(kSunTable.fullCount, 40);
+  EXPECT_EQ(kSunTable.reducedCount, 16);
+  EXPECT_EQ(kMercuryTable.fullCount, 200);
+  EXPECT_EQ(kMercuryTable.reducedCount, 120);
+  EXPECT_EQ(kMercuryTable.coefficients.size(), 600u);
+  EXPECT_EQ(kVenusTable.fullCount, 40);
+  EXPECT_EQ(kVenusTable.reducedCount, 20);
+  EXPECT_EQ(kEarthTable.fullCount, 50);
+  EXPECT_EQ(kEarthTable.reducedCount, 20);
+  EXPECT_EQ(kEarthTable.coefficients.size(), 750u);
+  EXPECT_EQ(kEarthVelocityTable.fullCount, 120);
+  EXPECT_EQ(kEarthVelocityTable.reducedCount, 10);
+  EXPECT_EQ(kMarsTable.fullCount, 24);
+  EXPECT_EQ(kMarsTable.reducedCount, 14);
+  EXPECT_EQ(kJupiterTable.fullCount, 10);
+  EXPECT_EQ(kJupiterTable.reducedCount, 6);
+  for (const auto* table : {&kSaturnTable, &kUranusTable, &kNeptuneTable, &kPlutoTable}) {
+    EXPECT_EQ(table->fullCount, 6);
+    EXPECT_EQ(table->reducedCount, 4);
+  }
+  EXPECT_EQ(kMoonTable.fullCount, 80);
+  EXPECT_EQ(kMoonTable.reducedCount, 50);
+  EXPECT_EQ(kMoonTable.coefficients.size(), 1200u);
+}
+
+// Part 3.1 states the first three X coefficients of two tables to 12
+// significant digits. Our fit reproduces them to 1.8e-11 (the second Earth
+// coefficient is the farthest off, by 1.77e-11); a wrong reading of DE200
+// (units, layout, the Earth from the Earth-Moon barycentre, the half-weight
+// convention) would miss by far more.
+TEST_F(EphemerisPositionTest, FirstThreeCoefficientsAreAsStated) {
+  constexpr double kTolerance = 2.5e-11;
+  EXPECT_NEAR(kEarthTable.coefficients[0], -0.966727450021, kTolerance);
+  EXPECT_NEAR(kEarthTable.coefficients[1], -0.547456233287, kTolerance);
+  EXPECT_NEAR(kEarthTable.coefficients[2], 0.0650565418224, kTolerance);
+  EXPECT_NEAR(kPlutoTable.coefficients[0], -39.0512138493, kTolerance);
+  EXPECT_NEAR(kPlutoTable.coefficients[1], 0.491606779758, kTolerance);
+  EXPECT_NEAR(kPlutoTable.coefficients[2], 0.00221740631906, kTolerance);
+}
+
+// ---------------------------------------------------------------- ChebyshevSum
+
+TEST_F(EphemerisPositionTest, ChebyshevSumMatchesExplicitPolynomials) {
+  const double c[8] = {0.8, -1.25, 0.5, 0.3125, -0.2, 0.125, 0.0625, -0.03125};
+  for (double t : {-1.0, -0.73, -0.2, 0.0, 0.31, 0.9, 1.0}) {
+    // T0 .. T7 by their closed forms.
+    const double t2 = t * t;
+    const double tk[8] = {1.0,
+                          t,
+                          2 * t2 - 1,
+                          4 * t2 * t - 3 * t,
+                          8 * t2 * t2 - 8 * t2 + 1,
+                          16 * t2 * t2 * t - 20 * t2 * t + 5 * t,
+                          32 * t2 * t2 * t2 - 48 * t2 * t2 + 18 * t2 - 1,
+                          64 * t2 * t2 * t2 * t - 112 * t2 * t2 * t + 56 * t2 * t - 7 * t};
+    for (int16_t n = 2; n <= 8; ++n) {
+      double expected = c[0] / 2.0;
+      for (int j = 1; j < n; ++j) expected += c[j] * tk[j];
+      double result = 0.0;
+      ChebyshevSum(c, n, t, result);
+      EXPECT_NEAR(result, expected, 1e-14) << "t=" << t << " n=" << n;
+      // And against cos(k acos t).
+      double viaCos = c[0] / 2.0;
+      for (int j = 1; j < n; ++j) viaCos += c[j] * std::cos(j * std::acos(t));
+      EXPECT_NEAR(result, viaCos, 1e-13);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- window
+
+TEST_F(EphemerisPositionTest, BothEndsOfTheWindowAreAccepted) {
+  for (double jd : {kFirst, kLast}) {
+    for (int16_t body = 0; body <= 10; ++body) {
+      Vector3 p{kSentinel, kSentinel, kSentinel};
+      Vector3 v{kSentinel, kSentinel, kSentinel};
+      int16_t status = -7;
+      EphemerisPosition(jd, body, 0, p, v, status);
+      EXPECT_EQ(status, kStatusDone);
+      EXPECT_NE(p[0], kSentinel);
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+void ExpectWindowFailure(double jd, int16_t expectedStatus) {
+  const char* expectedText = expectedStatus == kStatusBeforeWindow ? " Julian Date before first allowed date."
+                                                                   : " Julian Date after last allowed date.";
+  for (int16_t body : {0, 3, 5, 10}) {
+    for (int16_t origin : {0, 1}) {
+      messages.clear();
+      Vector3 p{kSentinel, kSentinel, kSentinel};
+      Vector3 v{kSentinel, -kSentinel, kSentinel};
+      int16_t status = -7;
+      EphemerisPosition(jd, body, origin, p, v, status);
+      EXPECT_EQ(status, expectedStatus) << "jd=" << jd;
+      ExpectSame(p, Vector3{kSentinel, kSentinel, kSentinel});
+      ExpectSame(v, Vector3{kSentinel, -kSentinel, kSentinel});
+      ASSERT_EQ(messages.size(), 2u);
+      EXPECT_EQ(messages[0], expectedText);
+      EXPECT_EQ(messages[1], " ");
+    }
+  }
+  // GeocentricMoon checks the window the same way.
+  messages.clear();
+  Vector3 p{kSentinel, kSentinel, kSentinel};
+  int16_t status = -7;
+  GeocentricMoon(jd, p, status);
+  EXPECT_EQ(status, expectedStatus);
+  ExpectSame(p, Vector3{kSentinel, kSentinel, kSentinel});
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], expectedText);
+  EXPECT_EQ(messages[1], " ");
+}
+
+TEST_F(EphemerisPositionTest, DatesOutsideTheWindowFailWithTheirMessage) {
+  ExpectWindowFailure(2447875.49, kStatusBeforeWindow);
+  ExpectWindowFailure(2448275.51, kStatusAfterWindow);
+}
+
+// NaN compares false both ways: it is taken as after the window (status 2).
+TEST_F(EphemerisPositionTest, NonFiniteAndFarDatesAreWindowFailures) {
+  ExpectWindowFailure(std::numeric_limits<double>::quiet_NaN(), kStatusAfterWindow);
+  ExpectWindowFailure(std::numeric_limits<double>::infinity(), kStatusAfterWindow);
+  ExpectWindowFailure(-std::numeric_limits<double>::infinity(), kStatusBeforeWindow);
+  ExpectWindowFailure(1e300, kStatusAfterWindow);
+  ExpectWindowFailure(-1e300, kStatusBeforeWindow);
+  ExpectWindowFailure(0.0, kStatusBeforeWindow);
+}
+
+TEST_F(EphemerisPositionTest, NoSinkMeansTheMessageIsDropped) {
+  InstallMessageSink(nullptr);
+  Vector3 p{}, v{};
+  int16_t status = 0;
+  EphemerisPosition(2448275.51, 3, 0, p, v, status);
+  EXPECT_EQ(status, kStatusAfterWindow);
+  EXPECT_TRUE(messages.empty());
+}
+
+// ---------------------------------------------------------------- sub-intervals
+
+TEST_F(EphemerisPositionTest, LastDateUsesTheFifthSubIntervalAtPlusOne) {
+  Vector3 p{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(kLast, kEarth, 0, p, v, status);
+  ASSERT_EQ(status, kStatusDone);
+  ExpectSame(p, Direct(kEarthTable, 5, 4, 1.0, 50));
+  Vector3 moon{};
+  GeocentricMoon(kLast, moon, status);
+  ASSERT_EQ(status, kStatusDone);
+  ExpectSame(moon, Direct(kMoonTable, 5, 4, 1.0, 80));
+  EphemerisPosition(kLast, kMoon, 0, p, v, status);
+  ExpectSame(p, Plus(Direct(kMoonTable, 5, 4, 1.0, 80), Direct(kEarthTable, 5, 4, 1.0, 50)));
+}
+
+TEST_F(EphemerisPositionTest, FirstDateUsesTheFirstSubIntervalAtMinusOne) {
+  Vector3 p{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(kFirst, kEarth, 0, p, v, status);
+  ASSERT_EQ(status, kStatusDone);
+  ExpectSame(p, Direct(kEarthTable, 5, 0, -1.0, 50));
+}
+
+// At a boundary the two neighbouring series of the fit agree to 5.6e-11 AU
+// (Earth) and 2.5e-12 AU (geocentric Moon), not the 1e-13 AU that Part 3.1
+// mentions: each series is an interpolation of DE200 at the roots of T_N and
+// misses it at its ends by up to a few 1e-11 AU, because the JPL records are
+// piecewise polynomials (lunar records of 4 days) whose higher derivatives
+// jump at their joins. 0.00001 arcsecond at the Earth-Sun distance.
+TEST_F(EphemerisPositionTest, BoundaryBelongsToTheLaterSubIntervalAndNeighboursAgree) {
+  for (int i = 0; i < 4; ++i) {
+    const double jd = kBoundaries[i];
+    const int later = i + 1;
+    Vector3 p{}, v{};
+    int16_t status = -1;
+    EphemerisPosition(jd, kEarth, 0, p, v, status);
+    ASSERT_EQ(status, kStatusDone);
+    ExpectSame(p, Direct(kEarthTable, 5, later, -1.0, 50));
+
+    Vector3 moon{};
+    GeocentricMoon(jd, moon, status);
+    ExpectSame(moon, Direct(kMoonTable, 5, later, -1.0, 80));
+    EXPECT_LT(MaxAbs(Minus(moon, Direct(kMoonTable, 5, i, 1.0, 80))), 5e-12);
+
+    // The Earth of the earlier series at its end (t = +1), through the routine
+    // the place reduction uses, and of the later one at its start.
+    Vector3 earlier{}, laterSeries{};
+    EarthPositionInSubIntervalOf(jd, jd - 1.0, earlier);
+    EarthPositionInSubIntervalOf(jd, jd, laterSeries);
+    ExpectSame(earlier, Direct(kEarthTable, 5, i, 1.0, 50));
+    ExpectSame(laterSeries, p);
+    EXPECT_LT(MaxAbs(Minus(earlier, laterSeries)), 1e-10) << "boundary " << jd;
+    EXPECT_GT(MaxAbs(Minus(earlier, laterSeries)), 0.0);  // really two series
+  }
+}
+
+TEST_F(EphemerisPositionTest, EarthInSubIntervalOfExtrapolatesAndClamps) {
+  // A retarded instant 1.3 s before a boundary, with the later series.
+  const double jd = kBoundaries[1] - 1.3 / 86400.0;
+  Vector3 p{};
+  EarthPositionInSubIntervalOf(jd, kBoundaries[1], p);
+  ExpectSame(p, Direct(kEarthTable, 5, 2, (jd - 2448075.5) / 40.0, 50));
+  // Reference dates outside the window clamp into 0 .. 4.
+  EarthPositionInSubIntervalOf(kFirst, kFirst - 10.0, p);
+  ExpectSame(p, Direct(kEarthTable, 5, 0, -1.0, 50));
+  EarthPositionInSubIntervalOf(kLast, kLast + 10.0, p);
+  ExpectSame(p, Direct(kEarthTable, 5, 4, 1.0, 50));
+  EarthPositionInSubIntervalOf(kLast, std::numeric_limits<double>::quiet_NaN(), p);
+  ExpectSame(p, Direct(kEarthTable, 5, 0, (kLast - 2447915.5) / 40.0, 50));
+  // Reduced count, and no message.
+  runState.evaluationLevel = 2;
+  EarthPositionInSubIntervalOf(kBoundaries[0], kBoundaries[0], p);
+  ExpectSame(p, Direct(kEarthTable, 5, 1, -1.0, 20));
+  EXPECT_TRUE(messages.empty());
+}
+
+// ---------------------------------------------------------------- bodies and origins
+
+TEST_F(EphemerisPositionTest, SunAboutTheSunIsZero) {
+  Vector3 p{kSentinel, kSentinel, kSentinel};
+  Vector3 v{kSentinel, kSentinel, kSentinel};
+  int16_t status = -1;
+  EphemerisPosition(2448000.25, kSun, 1, p, v, status);
+  EXPECT_EQ(status, kStatusDone);
+  ExpectSame(p, Vector3{0.0, 0.0, 0.0});
+  ExpectSame(v, Vector3{0.0, 0.0, 0.0});
+}
+
+TEST_F(EphemerisPositionTest, EarthAboutTheSunIsHeliocentricWithZeroVelocity) {
+  const double jd = 2448100.125;
+  Vector3 bary{}, baryVelocity{}, sun{}, sunVelocity{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kEarth, 0, bary, baryVelocity, status);
+  EphemerisPosition(jd, kSun, 0, sun, sunVelocity, status);
+  Vector3 helio{}, helioVelocity{kSentinel, kSentinel, kSentinel};
+  EphemerisPosition(jd, kEarth, 1, helio, helioVelocity, status);
+  EXPECT_EQ(status, kStatusDone);
+  ExpectSame(helio, Minus(bary, sun));
+  ExpectSame(helioVelocity, Vector3{0.0, 0.0, 0.0});
+  // With origin 0 the velocity is the velocity table at the whole-window time.
+  ExpectSame(baryVelocity, Direct(kEarthVelocityTable, 1, 0, WholeWindowTime(jd), 120));
+  EXPECT_GT(MaxAbs(baryVelocity), 0.01);
+  ExpectSame(sunVelocity, Vector3{0.0, 0.0, 0.0});
+  EXPECT_NEAR(std::sqrt(helio[0] * helio[0] + helio[1] * helio[1] + helio[2] * helio[2]), 1.0, 0.02);
+}
+
+TEST_F(EphemerisPositionTest, PlanetsAboutTheSunSubtractTheSun) {
+  const double jd = 2448012.75;
+  Vector3 sun{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kSun, 0, sun, v, status);
+  for (int16_t body : {1, 2, 4, 5, 6, 7, 8, 9, 10}) {
+    Vector3 bary{}, helio{};
+    EphemerisPosition(jd, body, 0, bary, v, status);
+    EphemerisPosition(jd, body, 1, helio, v, status);
+    EXPECT_EQ(status, kStatusDone);
+    ExpectSame(helio, Minus(bary, sun));
+    ExpectSame(v, Vector3{0.0, 0.0, 0.0});
+  }
+}
+
+TEST_F(EphemerisPositionTest, MoonAboutTheBarycentreIsGeocentricPlusEarth) {
+  const double jd = 2448150.6;
+  Vector3 moon{}, v{kSentinel, kSentinel, kSentinel}, geocentric{}, earth{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kMoon, 0, moon, v, status);
+  EXPECT_EQ(status, kStatusDone);
+  ExpectSame(v, Vector3{0.0, 0.0, 0.0});
+  GeocentricMoon(jd, geocentric, status);
+  EXPECT_EQ(status, kStatusDone);
+  EarthPositionInSubIntervalOf(jd, jd, earth);
+  ExpectSame(moon, Plus(geocentric, earth));
+  // The geocentric Moon is about 0.0026 AU away, the barycentric one about 1 AU.
+  const double r = std::sqrt(geocentric[0] * geocentric[0] + geocentric[1] * geocentric[1] +
+                             geocentric[2] * geocentric[2]);
+  EXPECT_GT(r, 0.0023);
+  EXPECT_LT(r, 0.0028);
+  EXPECT_GT(MaxAbs(moon), 0.3);
+}
+
+TEST_F(EphemerisPositionTest, OtherBodyNumbersAreTheSun) {
+  const double jd = 2447990.0;
+  Vector3 sun{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kSun, 0, sun, v, status);
+  for (int16_t body : {11, -1, 99, -200, 32767, -32768}) {
+    Vector3 p{}, pv{kSentinel, kSentinel, kSentinel};
+    EphemerisPosition(jd, body, 0, p, pv, status);
+    EXPECT_EQ(status, kStatusDone);
+    ExpectSame(p, sun);
+    ExpectSame(pv, Vector3{0.0, 0.0, 0.0});
+    EphemerisPosition(jd, body, 1, p, pv, status);
+    ExpectSame(p, Vector3{0.0, 0.0, 0.0});
+  }
+}
+
+// ---------------------------------------------------------------- cache and reduced mode
+
+TEST_F(EphemerisPositionTest, FullThenReducedAtTheSameDateGivesTheFullPosition) {
+  const double jd = 2448222.375;
+  const int k = 4;
+  const double t = (jd - (kFirst + k * 80.0 + 40.0)) / 40.0;
+  Vector3 full{}, v{};
+  int16_t status = -1;
+  runState.evaluationLevel = 1;
+  EphemerisPosition(jd, kEarth, 0, full, v, status);
+  ExpectSame(full, Direct(kEarthTable, 5, k, t, 50));
+
+  runState.evaluationLevel = 2;
+  Vector3 reduced{}, reducedVelocity{};
+  EphemerisPosition(jd + 0.5e-8, kEarth, 0, reduced, reducedVelocity, status);
+  ExpectSame(reduced, full);  // from the cache
+  // The velocity is evaluated on every call, with the reduced count.
+  ExpectSame(reducedVelocity, Direct(kEarthVelocityTable, 1, 0, WholeWindowTime(jd + 0.5e-8), 10));
+  // The Moon takes the Earth from the cache too (full), the Moon itself reduced.
+  Vector3 moon{};
+  EphemerisPosition(jd, kMoon, 0, moon, v, status);
+  ExpectSame(moon, Plus(Direct(kMoonTable, 5, k, t, 50), full));
+}
+
+TEST_F(EphemerisPositionTest, ReducedThenFullAtTheSameDateRecomputes) {
+  const double jd = 2447901.875;
+  const double t = (jd - (kFirst + 40.0)) / 40.0;
+  Vector3 reduced{}, full{}, v{};
+  int16_t status = -1;
+  runState.evaluationLevel = 2;
+  EphemerisPosition(jd, kEarth, 0, reduced, v, status);
+  ExpectSame(reduced, Direct(kEarthTable, 5, 0, t, 20));
+  runState.evaluationLevel = 1;
+  EphemerisPosition(jd, kEarth, 0, full, v, status);
+  ExpectSame(full, Direct(kEarthTable, 5, 0, t, 50));
+  EXPECT_GT(MaxAbs(Minus(full, reduced)), 1e-12);
+  // The Moon at full accuracy no longer takes the reduced Earth either.
+  runState.evaluationLevel = 2;
+  EphemerisPosition(jd + 1.0, kEarth, 0, reduced, v, status);  // reduced entry for another date
+  runState.evaluationLevel = 1;
+  Vector3 moon{};
+  const double t1 = (jd + 1.0 - (kFirst + 40.0)) / 40.0;
+  EphemerisPosition(jd + 1.0, kMoon, 0, moon, v, status);
+  ExpectSame(moon, Plus(Direct(kMoonTable, 5, 0, t1, 80), Direct(kEarthTable, 5, 0, t1, 50)));
+}
+
+TEST_F(EphemerisPositionTest, CacheKeyedOnTheDateWithinOneHundredMillionthOfADay) {
+  const double jd = 2448160.5 + 0.3125;
+  Vector3 p{}, q{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kEarth, 0, p, v, status);
+  EphemerisPosition(jd + 2e-8, kEarth, 0, q, v, status);
+  const int k = 3;
+  ExpectSame(q, Direct(kEarthTable, 5, k, (jd + 2e-8 - (kFirst + k * 80.0 + 40.0)) / 40.0, 50));
+}
+
+TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
+  runState.evaluationLevel = 2;
+  const double jd = 2448061.4375;  // sub-interval 2
+  const double t = WholeWindowTime(jd);
+  const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
+  Vector3 p{}, v{};
+  int16_t status = -1;
+  EphemerisPosition(jd, kSun, 0, p, v, status);
+  ExpectSame(p, Direct(kSunTable, 1, 0, t, 16));
+  EphemerisPosition(jd, kMercury, 0, p, v, status);
+  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
+  EphemerisPosition(jd, kVenus, 0, p, v, status);
+  ExpectSame(p, Direct(kVenusTable, 1, 0, t, 20));
+  EphemerisPosition(jd, kMars, 0, p, v, status);
+  ExpectSame(p, Direct(kMarsTable, 1, 0, t, 14));
+  EphemerisPosition(jd, kJupiter, 0, p, v, status);
+  ExpectSame(p, Direct(kJupiterTable, 1, 0, t, 6));
+  EphemerisPosition(jd, kSaturn, 0, p, v, status);
+  ExpectSame(p, Direct(kSaturnTable, 1, 0, t, 4));
+  EphemerisPosition(jd, kUranus, 0, p, v, status);
+  ExpectSame(p, Direct(kUranusTable, 1, 0, t, 4));
+  EphemerisPosition(jd, kNeptune, 0, p, v, status);
+  ExpectSame(p, Direct(kNeptuneTable, 1, 0, t, 4));
+  EphemerisPosition(jd, kPluto, 0, p, v, status);
+  ExpectSame(p, Direct(kPlutoTable, 1, 0, t, 4));
+  // The Moon first (the cache holds no Earth for this date yet).
+  EphemerisPosition(jd, kMoon, 0, p, v, status);
+  ExpectSame(p, Plus(Direct(kMoonTable, 5, 2, tk, 50), Direct(kEarthTable, 5, 2, tk, 20)));
+  Vector3 geocentric{};
+  GeocentricMoon(jd, geocentric, status);
+  ExpectSame(geocentric, Direct(kMoonTable, 5, 2, tk, 50));
+  EphemerisPosition(jd, kEarth, 0, p, v, status);
+  ExpectSame(p, Direct(kEarthTable, 5, 2, tk, 20));
+  ExpectSame(v, Direct(kEarthVelocityTable, 1, 0, t, 10));
+  // Heliocentric: the Sun is subtracted with its reduced count as well.
+  EphemerisPosition(jd, kMars, 1, p, v, status);
+  ExpectSame(p, Minus(Direct(kMarsTable, 1, 0, t, 14), Direct(kSunTable, 1, 0, t, 16)));
+  // Any level of 2 or more is reduced.
+  runState.evaluationLevel = 7;
+  EphemerisPosition(jd, kMercury, 0, p, v, status);
+  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
+  // Levels 0 and 1 are full.
+  runState.evaluationLevel = 0;
+  EphemerisPosition(jd, kMercury, 0, p, v, status);
+  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 200));
+}
+
+// ---------------------------------------------------------------- accuracy against DE200
+
+struct FixtureRow {
+  double jd;
+  int body;
+  Vector3 position;
+  Vector3 velocity;
+};
+
+std::vector<FixtureRow> ReadFixture() {
+  std::vector<FixtureRow> rows;
+  std::ifstream in(std::string(ASTRO_TEST_DATA_DIR) + "/de200_positions.csv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == 'j') continue;
+    std::istringstream fields(line);
+    std::string field;
+    std::vector<double> values;
+    while (std::getline(fields, field, ',')) values.push_back(std::stod(field));
+    if (values.size() != 8) continue;
+    rows.push_back({values[0], static_cast<int>(values[1]), {values[2], values[3], values[4]},
+                    {values[5], values[6], values[7]}});
+  }
+  return rows;
+}
+
+// Fit limits of tools/fit_de200.py: every position table within 1.6e-9 AU of
+// DE200 (the Sun's 40 terms are the worst), the barycentric Moon within the sum
+// of its geocentric (1.2e-11) and Earth (1.8e-10) errors. The Earth's velocity
+// is an interpolation of the JPL velocity at the 120 roots of T_120 and stays
+// within 1.33e-7 AU/day of it: the velocity of the JPL lunar records carries
+// short-period content beyond T_120 that aliases into the fit. 2e-7 AU/day is
+// 1.2e-9 of the speed of light, 0.0002 arcsecond of aberration.
+TEST_F(EphemerisPositionTest, FullAccuracyAgreesWithDe200) {
+  const std::vector<FixtureRow> rows = ReadFixture();
+  ASSERT_GE(rows.size(), 11u * 30u) << "fixture " << ASTRO_TEST_DATA_DIR << "/de200_positions.csv";
+  bool sawFirst = false, sawLast = false;
+  double worstPosition = 0.0, worstVelocity = 0.0;
+  for (const FixtureRow& row : rows) {
+    sawFirst = sawFirst || row.jd == kFirst;
+    sawLast = sawLast || row.jd == kLast;
+    Vector3 p{}, v{};
+    int16_t status = -1;
+    EphemerisPosition(row.jd, static_cast<int16_t>(row.body), 0, p, v, status);
+    ASSERT_EQ(status, kStatusDone);
+    const double dp = MaxAbs(Minus(p, row.position));
+    const double dv = MaxAbs(Minus(v, row.velocity));
+    worstPosition = std::max(worstPosition, dp);
+    worstVelocity = std::max(worstVelocity, dv);
+    EXPECT_LT(dp, 2e-9) << "jd " << row.jd << " body " << row.body;
+    EXPECT_LT(dv, 2e-7) << "jd " << row.jd << " body " << row.body;
+  }
+  EXPECT_TRUE(sawFirst);
+  EXPECT_TRUE(sawLast);
+  std::ostringstream worst;
+  worst << std::scientific << worstPosition << " AU, " << worstVelocity << " AU/day";
+  RecordProperty("worstDifference", worst.str());
+}
+
+// In reduced accuracy the series are shorter; the Earth stays within 3e-7 AU
+// and the planets within 6e-6 AU (Saturn's 4 terms) of DE200.
+TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
+  runState.evaluationLevel = 2;
+  for (const FixtureRow& row : ReadFixture()) {
+    Vector3 p{}, v{};
+    int16_t status = -1;
+    EphemerisPosition(row.jd, static_cast<int16_t>(row.body), 0, p, v, status);
+    ASSERT_EQ(status, kStatusDone);
+    EXPECT_LT(MaxAbs(Minus(p, row.position)), row.body == kEarth ? 3e-7 : 6e-6)
+        << "jd " << row.jd << " body " << row.body;
+  }
+}
+
+}  // namespace
