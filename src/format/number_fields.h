@@ -1,16 +1,20 @@
 #pragma once
-// Fixed-width number fields of the tables: right-aligned, a row of asterisks
-// of the field's width when the value does not fit (or is not a number).
+// Fixed-width number fields of the tables, in the manner of Fortran I and F
+// editing: right-aligned, a row of asterisks of the field's width when the
+// value does not fit (or is not a number).
 
 #include <cstdint>
 #include <string>
 
 // Integer right-aligned in `width` columns; `showPlus` puts "+" before
-// positive values and zero.
+// positive values and zero. A width below 1 gives an empty text.
 std::string FormatInteger(int64_t value, int width, bool showPlus = false);
 
-// Fixed point with `decimals` decimals right-aligned in `width` columns. The
-// leading zero of a magnitude below 1 is dropped when the field has no room
-// for it (0.5 in width 4 with 3 decimals is [.500]). `showPlus` as above.
-// NaN and infinities give asterisks.
+// Fixed point with `decimals` decimals right-aligned in `width` columns.
+// Rounds to nearest, halves away from zero. The leading zero of a magnitude
+// below 1 is dropped when the field has no room for it (0.5 in width 4 with 3
+// decimals is [.500]). With no decimals the point still stands (45.3 in width
+// 3 is [45.]). `showPlus` as above; a negative zero counts as zero. NaN,
+// infinities, magnitudes of 1e40 or more and decimals outside 0 to 30 give
+// asterisks; a width below 1 gives an empty text.
 std::string FormatFixed(double value, int width, int decimals, bool showPlus = false);

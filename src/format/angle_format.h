@@ -1,0 +1,52 @@
+#pragma once
+// Sexagesimal, navigation-style and location texts of fixed length: the text
+// is right-aligned and blank-filled on the left; a text that cannot be made in
+// its length is all asterisks.
+
+#include <cstdint>
+#include <string>
+
+// Hours or degrees, minutes, seconds and decimals of seconds (or whole minutes).
+//   Given:    value      the quantity, in the unit below.
+//             unit       1: radians shown as time; 2: radians shown as arc;
+//                        3: hours; any other: degrees.
+//             signMode   0: no sign column, the value is first brought into one
+//                        turn (0 to 24 h or 0 to 360 deg); 1: a sign column
+//                        with "-" for negative values; 2: "+" or "-" (blank
+//                        for zero).
+//             leadDigits width of the hours or degrees field (at least 1).
+//             decimals   decimals of the seconds (0: whole seconds); negative:
+//                        rounded to whole minutes, no seconds shown.
+//             length     L, 4 to 40.
+//   Returned: text       exactly L characters (empty for L <= 0).
+// Notes: normalisation comes before rounding, so just below a full turn shows
+//   as 24 00 00 or 360 00 00. Hours or degrees wider than leadDigits show as
+//   leadDigits asterisks. The whole text is asterisks for a value that is not
+//   finite, or whose count of turns (signMode 0) or whole hours or degrees
+//   does not fit a 32-bit integer.
+void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                       int16_t length, std::string& text);
+
+// Degrees and decimal minutes in the style of navigation tables: eight
+// characters right-aligned in L.
+//   Given:    value  degrees.
+//             mode   1: [ddd mm.m], the value first brought into 0 to 360;
+//                    2: "n" or "s", then [dd mm.m]; 3: "+" or "-", then [dd mm.m]
+//                    (a blank instead of the letter when the value rounds to 0).
+//             length L, 8 to 40.
+//   Returned: text   exactly L characters (empty for L <= 0).
+// Notes: any other mode, a value that is not finite, or one whose degrees or
+//   count of turns do not fit a 32-bit integer gives asterisks; degrees
+//   wider than their field show as asterisks in that field.
+void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::string& text);
+
+// The observer's longitude and latitude with hemisphere letters, ten
+// characters each: "E ", "W ", "N " or "S ", then FormatNavigationAngle of the
+// magnitude in mode 1 ([W  90 00.0]).
+//   Given:    longitude  degrees, east positive; latitude degrees, north positive.
+//   Returned: longitude  brought once towards -180 to 180 (360 subtracted
+//                        above 180, added below -180).
+//             longitudeText, latitudeText  ten characters each.
+// Notes: a value that shows as [  0 00.0] loses its letter (ten characters
+//   [    0 00.0]); a value whose angle text is asterisks gives ten asterisks.
+void FormatLocation(double& longitude, double latitude, std::string& longitudeText, std::string& latitudeText);

@@ -1,0 +1,53 @@
+#pragma once
+// Calendar and Julian dates: typed start dates and intervals to Julian dates,
+// and Julian dates back to calendar dates with month names and hours.
+// Neither conversion applies a time zone or changes the time scale.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The twelve month names back to back; month m is at characters 3m-3 to 3m-1
+// (counting from 0).
+inline constexpr std::string_view MonthNames{"JanFebMarAprMayJunJulAugSepOctNovDec"};
+
+// The value every integer output of FromJulianDate takes for a Julian date it
+// cannot convert; it is wider than the year, month and day fields of the
+// tables (I4, I3, I2), so they show asterisks.
+inline constexpr int16_t kInvalidDateField = INT16_MIN;
+
+// A typed start date or interval converted to a Julian date or a number of days.
+//   Given:    value  a Julian date (above 999999), a packed calendar date
+//                    yymmdd.hhmmss (999 < |value| <= 999999; yy 00-49 mean
+//                    2000-2049, 50-99 mean 1950-1999), or a number of days
+//                    (|value| <= 999) whose fraction is .hhmmss unless it is
+//                    above .9 or below 1e-7 (then a decimal fraction of a day).
+//   Returned: value  overwritten with its magnitude.
+//             result the Julian date (0h of the calendar day plus the time of
+//                    day), or the number of days.
+// Notes: keeps the flag lastWasJulian between calls. A value taken as a Julian
+//   date sets it; a value of at most 999 after such a call is returned
+//   unchanged as days and keeps it; every other conversion clears it.
+//   Only a .hhmmss fraction keeps the sign of the typed value.
+//   Nothing is validated: month 13 or day 31 of a short month run on through
+//   the day-count formula. A NaN value gives a NaN result and clears the flag;
+//   an infinite value is taken as a Julian date (result infinity).
+void ToJulianDate(double& value, double& result);
+
+// Clears lastWasJulian, as at program start (for tests).
+void ResetJulianDateState();
+
+// A Julian date split into a Gregorian calendar date and the hours of the day
+// (the integer algorithm of Fliegel and Van Flandern, 32-bit arithmetic).
+//   Given:    jd        Julian date, days (any time scale).
+//   Returned: year, month (1-12), day; monthName (three letters, no
+//             terminator); hours since the calendar day began, [0, 24) for
+//             jd >= -0.5 (nothing is rounded: just before 0h gives hours just
+//             below 24 of the earlier day).
+// Notes: a jd that is not finite, that lies outside +-5e8 days (where the
+//   32-bit arithmetic would overflow), or whose year does not fit 16 bits
+//   gives year = month = day = kInvalidDateField, monthName "***" and hours
+//   NaN; the table formatters then show asterisks. A month outside 1 to 12
+//   (possible only for negative Julian dates) gets the name "***".
+void FromJulianDate(double jd, int16_t& year, int16_t& month, int16_t& day,
+                    std::array<char, 3>& monthName, double& hours);

@@ -1,0 +1,14 @@
+#pragma once
+// The date and time columns that begin most table lines.
+
+#include <string>
+
+// Record columns 2 to 36 of a table line for the instant jd: the Julian date
+// (fixed point, width 13, 5 decimals), the year (width 6), a blank, the month
+// name, the day (width 3) and the time of day [ hh mm ss] (FormatSexagesimal
+// of the hours: unit 3, signMode 0, leadDigits 2, decimals 0, length 9).
+//   Given:    jd    Julian date, days (the scale the report tabulates in).
+//   Returned: text  35 characters.
+// Notes: a date FromJulianDate cannot convert shows asterisks in every field
+//   after the Julian date (and in the Julian date too when it does not fit).
+void DateTimeColumns(double jd, std::string& text);
