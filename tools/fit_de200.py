@@ -365,7 +365,7 @@ def main():
         print("Largest |fit - DE200| over the span (AU; AU/day for the velocity):")
         print("%-22s %4s %4s %12s %12s" % ("table", "N", "Nr", "full", "reduced"))
         for name, quantity, n, nr, subs in TABLES:
-            points = 2000 if subs == 1 else 400
+            points = 4000 if subs == 1 else 800
             full = max_difference(de, quantity, fits[name], n, n, subs, points)
             reduced = max_difference(de, quantity, fits[name], n, nr, subs, points)
             print("%-22s %4d %4d %12.3e %12.3e" % (name, n, nr, full, reduced))

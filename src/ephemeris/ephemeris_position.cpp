@@ -22,12 +22,20 @@ constexpr TableView View(const EphemerisTable<kDoubles>& table) {
   return {table.coefficients.data(), table.fullCount, table.reducedCount};
 }
 
-// Whole-window position tables by body number (0 .. 9; the Earth's entry is
-// unused, the Earth and the Moon have sub-interval tables).
-const TableView kWholeWindowTables[10] = {
-    View(kSunTable),     View(kMercuryTable), View(kVenusTable),  View(kSunTable),    View(kMarsTable),
-    View(kJupiterTable), View(kSaturnTable),  View(kUranusTable), View(kNeptuneTable), View(kPlutoTable),
-};
+// Whole-window position table of body 0, 1, 2 or 4 .. 9.
+TableView WholeWindowTable(int16_t body) {
+  switch (body) {
+    case kMercury: return View(kMercuryTable);
+    case kVenus: return View(kVenusTable);
+    case kMars: return View(kMarsTable);
+    case kJupiter: return View(kJupiterTable);
+    case kSaturn: return View(kSaturnTable);
+    case kUranus: return View(kUranusTable);
+    case kNeptune: return View(kNeptuneTable);
+    case kPluto: return View(kPlutoTable);
+    default: return View(kSunTable);
+  }
+}
 
 // State kept between calls (Part 3.1, EarthPositionCache).
 struct EarthPositionCache {
@@ -158,7 +166,7 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
     }
     for (int axis = 0; axis < 3; ++axis) position[axis] += earth[axis];
   } else {
-    EvaluateWholeWindow(kWholeWindowTables[body], t, position);
+    EvaluateWholeWindow(WholeWindowTable(body), t, position);
   }
 
   if (origin == 1) {
