@@ -1,1 +1,95 @@
 #include "catalog/catalog_file.h"
+
+#include <sys/stat.h>
+
+#include "format/number_fields.h"
+#include "format/record.h"
+#include "shell/records.h"
+
+namespace {
+
+constexpr const char* kPageReadErrorText = "Error at record ";
+constexpr const char* kPageReadErrorFileText = " in catalog file";
+constexpr int kMessageColumn = 6;
+
+// The file the catalog in memory came from.
+CatalogFileHandle openCatalogFile;
+
+void WritePageReadError(int32_t recordNumber) {
+  WriteAsteriskLine();
+  WriteScreenRecord(Record(' ')
+                        .At(kMessageColumn, kPageReadErrorText)
+                        .Append(FormatInteger(recordNumber, 5))
+                        .Append(kPageReadErrorFileText));
+  WriteAsteriskLine();
+}
+
+// Reads up to count records that follow catalog number afterNumber into
+// slots 1, 2, ... of the page. Returns the number read; a record that cannot
+// be read stops the reading with its message.
+int ReadPage(int32_t afterNumber, int count) {
+  for (int k = 1; k <= count; ++k) {
+    const int32_t recordNumber = afterNumber + k + 1;
+    CatalogRecordBytes bytes{};
+    if (ReadCatalogRecord(openCatalogFile.get(), recordNumber, bytes) != 0) {
+      WritePageReadError(recordNumber);
+      return k - 1;
+    }
+    starCatalog.Store(k, DecodeStarRecord(bytes));
+  }
+  return count;
+}
+
+}  // namespace
+
+CatalogFileHandle OpenCatalogFile(const std::string& path) {
+  CatalogFileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file) return file;
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) file.reset();
+  return file;
+}
+
+int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBytes& bytes) {
+  if (file == nullptr || recordNumber < 1) return 1;
+  // At most 32767 + 201 records are ever asked for: the offset fits a long.
+  const long offset = static_cast<long>(recordNumber - 1) * kCatalogRecordLength;
+  if (std::fseek(file, offset, SEEK_SET) != 0) return 1;
+  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    std::clearerr(file);
+    return 1;
+  }
+  return 0;
+}
+
+void SetOpenCatalogFile(CatalogFileHandle file) { openCatalogFile = std::move(file); }
+
+std::FILE* OpenCatalogFileHandle() { return openCatalogFile.get(); }
+
+void WriteAsteriskLine() { WriteScreenRecord(Record(' ').At(kMessageColumn, std::string(60, '*'))); }
+
+void LoadNextCatalogPage() {
+  StarCatalog& catalog = starCatalog;
+  // 16-bit numbers, 32-bit arithmetic: no difference here can overflow.
+  const int32_t records = int32_t{catalog.lastNumber} - int32_t{catalog.firstNumber} + 1;
+  if (records <= kCatalogPageSize) return;  // the whole catalog is in memory
+
+  int32_t afterNumber = catalog.pageLast;
+  int32_t count = int32_t{catalog.lastNumber} - afterNumber;
+  if (count > kCatalogPageSize) count = kCatalogPageSize;
+  if (count <= 0) {  // past the last record: start again at the beginning
+    count = kCatalogPageSize;
+    afterNumber = 0;
+  }
+  int read = ReadPage(afterNumber, count);
+  if (read == 0 && afterNumber > 0) {
+    // Nothing after the page could be read: the file ends there, so the next
+    // page is the first one of the catalog.
+    afterNumber = 0;
+    count = kCatalogPageSize;
+    read = ReadPage(afterNumber, count);
+  }
+  // afterNumber + read <= lastNumber or <= 200: both fit 16 bits.
+  catalog.pageFirst = static_cast<int16_t>(afterNumber + 1);
+  catalog.pageLast = static_cast<int16_t>(afterNumber + read);
+}

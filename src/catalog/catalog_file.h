@@ -1,1 +1,45 @@
 #pragma once
+// Catalog files read by record number, and the one catalog file that stays
+// open while its catalog is in memory (the lookup pages through it).
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "catalog/catalog_record.h"
+
+struct CatalogFileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using CatalogFileHandle = std::unique_ptr<std::FILE, CatalogFileCloser>;
+
+// Opens path for reading by record number. Empty when the file cannot be
+// opened or is not a regular file (a directory opens on Linux, but reads fail).
+CatalogFileHandle OpenCatalogFile(const std::string& path);
+
+// Reads record recordNumber (1 is the header) of file into bytes.
+// Returns 0 done; 1 when there is no file, the number is below 1 or the file
+// ends before the end of the record (bytes then unspecified).
+int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBytes& bytes);
+
+// The catalog file of the catalog in memory: set by Change Catalog when it
+// replaces the page (closing the previous one); none for a catalog that
+// could not be opened.
+void SetOpenCatalogFile(CatalogFileHandle file);
+std::FILE* OpenCatalogFileHandle();
+
+// Replaces the page in memory by the next up to 200 records of the open
+// catalog file, starting again at its beginning after its last record; does
+// nothing when the whole catalog fits one page. A record that cannot be read
+// ends the page, with the message
+//   ****...   Error at record nnnnn in catalog file   ****...
+// (a page of which not even the first record can be read is read again from
+// the beginning of the catalog, so that paging never sticks at the
+// unreadable end of a file).
+void LoadNextCatalogPage();
+
+// The line of 60 asterisks that frames the catalog error messages.
+void WriteAsteriskLine();

@@ -1,1 +1,218 @@
 #include "catalog/change_catalog.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog_file.h"
+#include "catalog/object_lookup.h"
+#include "format/angle_format.h"
+#include "format/number_fields.h"
+#include "format/record.h"
+#include "shell/console.h"
+#include "shell/pause.h"
+#include "shell/records.h"
+
+namespace {
+
+constexpr const char* kCatalogPrompt = " Enter catalog number or file name of catalog: ";
+constexpr const char* kOpenErrorText = " Error opening catalog file: ";
+constexpr const char* kOpenedText = " Successfully opened catalog file: ";
+constexpr const char* kHeaderErrorText = " Error in header record in catalog file: ";
+constexpr const char* kIdentificationText = " Catalog ID is: ";
+constexpr const char* kCountText = " Number of data records to be processed is: ";
+constexpr const char* kDataForText = " Data for ";
+constexpr const char* kObjectsLoadedText = " objects now in memory.";
+constexpr const char* kObjectsLoadedAfterErrorText = " Objects now in memory.";
+constexpr const char* kRecordErrorText = "Error at record ";
+constexpr const char* kRecordErrorFileText = " in catalog file ";
+constexpr const char* kListingPrompt = " Display list of all objects in catalog? [Yes / No]: ";
+constexpr const char* kListingTitle = "Catalog File ";
+
+constexpr int kNameLength = 16;    // characters of a catalog file name
+constexpr size_t kLineLength = 128;  // longest answer read
+constexpr int16_t kNamedFileCatalog = 99;
+constexpr int16_t kBuiltInCatalog = 1;
+constexpr int16_t kBuiltInCount = 200;
+
+// File of each catalog number 1 .. 10 (10 stands for every number above 9).
+constexpr std::array<const char*, 10> kCatalogFileNames = {
+    "STAR1.CAT", "STAR1.CAT", "RADIO1.CAT", "MESSIER.CAT", "$USER.CAT",
+    "$USER.CAT", "$USER.CAT", "$USER.CAT",  "$USER.CAT",   "$USER.CAT",
+};
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first `length` characters of a typed (UTF-8) line, padded with blanks.
+std::string PaddedToCharacters(std::string_view line, int length) {
+  std::string text;
+  int characters = 0;
+  for (const char c : line) {
+    if (!IsUtf8Continuation(c)) {
+      if (characters == length) break;
+      ++characters;
+    }
+    text += c;
+  }
+  text.append(static_cast<size_t>(length - characters), ' ');
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A typed name as the screen may show it: control characters become "?".
+std::string Printable(const std::string& name) {
+  std::string text = name;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+std::string RawText(const char* bytes, size_t length) { return Cp437ToUtf8(std::string_view(bytes, length)); }
+
+void WriteFramedError(const char* text, const std::string& name) {
+  WriteAsteriskLine();
+  WriteScreenRecord(Record(' ').At(6, text).Append(Printable(name)));
+  WriteAsteriskLine();
+}
+
+void WriteDataFor(int count, const char* objectsText) {
+  WriteScreenRecord(std::string(kDataForText) + FormatInteger(count, 3) + objectsText);
+  WriteEmptyRecords(1);
+}
+
+bool IsBlank(const CatalogIdentification& identification) {
+  for (const char c : identification)
+    if (c != ' ') return false;
+  return true;
+}
+
+// FormatSexagesimal as a string. A damaged record may hold NaN, infinities
+// or absurd values: FormatSexagesimal shows those as asterisks.
+std::string SexagesimalText(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                            int16_t length) {
+  std::string text;
+  FormatSexagesimal(value, unit, signMode, leadDigits, decimals, length, text);
+  return text;
+}
+
+// One line of the listing: catalog number, the three names, ra and dec.
+std::string ListingLine(int number, const StarRecord& star) {
+  constexpr const char* kGap = "   ";
+  return FormatInteger(number, 6) + kGap + RawText(star.designation.data(), 8) + kGap +
+         RawText(star.properName.data(), 8) + kGap + RawText(star.dmNumber.data(), 8) +
+         SexagesimalText(star.ra, 3, 0, 2, 4, 16) + SexagesimalText(star.dec, 4, 2, 2, 3, 16);
+}
+
+// The whole file, not only the page in memory. A record that cannot be read
+// ends the listing with the page read error's message.
+void WriteListing(std::FILE* file, const std::string& name) {
+  WriteScreenRecord(Record(' ').At(24, kListingTitle).Append(Printable(name)));
+  WriteEmptyRecords(1);
+  WriteScreenRecord(Record(' ')
+                        .At(2, "Number")
+                        .At(11, "Name 1")
+                        .At(22, "Name 2")
+                        .At(33, "Name 3")
+                        .At(45, "RA (J2000.0)")
+                        .At(60, "DEC (J2000.0)"));
+  WriteEmptyRecords(1);
+  const int32_t records = int32_t{starCatalog.lastNumber} - int32_t{starCatalog.firstNumber} + 1;
+  for (int32_t k = 1; k <= records; ++k) {
+    CatalogRecordBytes bytes{};
+    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
+      WriteAsteriskLine();
+      WriteScreenRecord(Record(' ').At(6, kRecordErrorText).Append(FormatInteger(k + 1, 5)).Append(" in catalog file"));
+      WriteAsteriskLine();
+      break;
+    }
+    WriteScreenRecord(ListingLine(k, DecodeStarRecord(bytes)));
+  }
+}
+
+// Reads the data records 2 .. count + 1 (at most a page) into the page and
+// says how many are now in memory; a record that cannot be read ends the
+// page with the record error.
+void LoadFirstPage(std::FILE* file, int16_t count, const std::string& name) {
+  const int toRead = count < kCatalogPageSize ? count : kCatalogPageSize;
+  int read = 0;
+  bool failed = false;
+  for (int k = 1; k <= toRead; ++k) {
+    CatalogRecordBytes bytes{};
+    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
+      failed = true;
+      WriteAsteriskLine();
+      WriteScreenRecord(Record(' ')
+                            .At(7, kRecordErrorText)
+                            .Append(FormatInteger(k + 1, 3))
+                            .Append(kRecordErrorFileText)
+                            .Append(Printable(name)));
+      WriteAsteriskLine();
+      break;
+    }
+    starCatalog.Store(k, DecodeStarRecord(bytes));
+    read = k;
+  }
+  starCatalog.firstNumber = 1;
+  starCatalog.lastNumber = count;
+  starCatalog.pageFirst = 1;
+  // read <= 200. When not even the first record could be read, the page is
+  // empty (pageLast 0): no slot then claims a star of the new catalog.
+  starCatalog.pageLast = static_cast<int16_t>(read);
+  WriteDataFor(read, failed ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
+}
+
+}  // namespace
+
+void ChangeCatalog() {
+  ShowCursor();
+  WriteEmptyRecords(2);
+  WriteScreenRecord(kCatalogPrompt);
+  const std::string answer = PaddedToCharacters(ReadTypedLine(kLineLength), kNameLength);
+  HideCursor();
+  if (Trimmed(answer).empty()) return;
+
+  // A number chooses a file of the table; anything else is the file name.
+  const int16_t number = ParseCatalogNumber(ToName8(answer));
+  const int16_t chosenCatalog = number > 9 ? int16_t{10} : (number >= 1 ? number : kNamedFileCatalog);
+  const std::string name = chosenCatalog == kNamedFileCatalog
+                               ? answer
+                               : PaddedToCharacters(kCatalogFileNames[static_cast<size_t>(chosenCatalog - 1)], kNameLength);
+
+  CatalogFileHandle file = OpenCatalogFile(Trimmed(name));
+  if (!file) {
+    WriteFramedError(kOpenErrorText, name);
+    return;
+  }
+  WriteScreenRecord(std::string(kOpenedText) + Printable(name));
+
+  CatalogRecordBytes header{};
+  const bool headerRead = ReadCatalogRecord(file.get(), 1, header) == 0;
+  int16_t count = headerRead ? ParseCatalogNumber(HeaderCountText(header)) : int16_t{0};
+  const CatalogIdentification identification = HeaderIdentification(header);
+  if (!headerRead || count < 1 || IsBlank(identification)) {
+    WriteFramedError(kHeaderErrorText, name);
+    return;
+  }
+  if (chosenCatalog == kBuiltInCatalog) count = kBuiltInCount;
+
+  WriteScreenRecord(std::string(kIdentificationText) + RawText(identification.data(), identification.size()));
+  WriteScreenRecord(std::string(kCountText) + FormatInteger(count, 5));
+
+  // From here on the catalog in memory is the new one.
+  starCatalog.catalogNumber = chosenCatalog;
+  SetOpenCatalogFile(std::move(file));
+  LoadFirstPage(OpenCatalogFileHandle(), count, name);
+
+  ShowCursor();
+  WriteScreenRecord(kListingPrompt);
+  const char reply = ReadTypedChar();
+  HideCursor();
+  if (reply != 'Y' && reply != 'y') return;
+  WriteListing(OpenCatalogFileHandle(), name);
+  Pause();
+}

@@ -1,1 +1,168 @@
 #include "catalog/object_lookup.h"
+
+#include "catalog/catalog_file.h"
+
+const std::array<Name8, kNavigationListSize> NavigationList = {
+    ToName8("SUN     "), ToName8("MOON    "), ToName8("VENUS   "), ToName8("MARS    "), ToName8("JUPITER "),
+    ToName8("SATURN  "), ToName8("ACAMAR  "), ToName8("ACHERNAR"), ToName8("ACRUX   "), ToName8("ADHARA  "),
+    ToName8("ALDEBA  "), ToName8("ALIOTH  "), ToName8("ALKAID  "), ToName8("AL NA   "), ToName8("ALNILAM "),
+    ToName8("ALPHARD "), ToName8("ALPHECCA"), ToName8("ALPHER  "), ToName8("ALTAIR  "), ToName8("ANKAA   "),
+    ToName8("ANTARES "), ToName8("ARCTURUS"), ToName8("ATRIA   "), ToName8("AVIOR   "), ToName8("BELLATR "),
+    ToName8("BETELG  "), ToName8("CANOPUS "), ToName8("CAPELLA "), ToName8("DENEB_  "), ToName8("DENEBOLA"),
+    ToName8("DIPHDA  "), ToName8("DUBHE   "), ToName8("ELNATH  "), ToName8("ELTANI  "), ToName8("ENIF    "),
+    ToName8("FOMALH  "), ToName8("GACRUX  "), ToName8("GIENAH  "), ToName8("HADAR   "), ToName8("HAMAL   "),
+    ToName8("KAUS A  "), ToName8("KOCHAB  "), ToName8("MARKAB  "), ToName8("MENKAR  "), ToName8("MENKENT "),
+    ToName8("MIAPLAC "), ToName8("MIRFAK  "), ToName8("NUNKI   "), ToName8("PEACOCK "), ToName8("POLLUX  "),
+    ToName8("PROCYON "), ToName8("RASALHA "), ToName8("REGULUS "), ToName8("RIGEL__ "), ToName8("RIGIL K "),
+    ToName8("SABIK   "), ToName8("SCHEDAR "), ToName8("SHAULA  "), ToName8("SIRIUS  "), ToName8("SPICA   "),
+    ToName8("SUHAIL  "), ToName8("VEGA    "), ToName8("ZUBENE  "),
+};
+
+void NavigationListName(int16_t index, Name8& name) {
+  name = (index >= 1 && index <= kNavigationListSize) ? NavigationList[static_cast<size_t>(index - 1)] : kBlankName8;
+}
+
+int16_t CountNonBlank(const Name8& text) {
+  int16_t count = 0;
+  for (const char c : text)
+    if (c != ' ') ++count;
+  return count;
+}
+
+char ToUpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int16_t MatchLength(const Name8& typed, const Name8& entry) {
+  int16_t matched = 0;
+  size_t j = 0;  // entry characters used so far
+  for (const char a : typed) {
+    if (a == ' ') continue;  // blanks typed are ignored
+    // Find the entry character for a, skipping blanks of the entry.
+    while (true) {
+      if (j >= entry.size()) return matched;
+      const char b = entry[j++];
+      const bool match = (a == '_' && b == ' ') || a == '?' || a == b || ToUpperChar(a) == b;
+      if (match) break;
+      if (b != ' ') return matched;  // the first mismatch ends the walk
+    }
+    ++matched;
+  }
+  return matched;
+}
+
+int16_t ParseCatalogNumber(const Name8& text) {
+  // Eight digits at most: the value stays below 10^8 and fits 32 bits.
+  int32_t value = 0;
+  int32_t placeValue = 1;
+  int32_t sign = 1;
+  bool signSeen = false;
+  for (size_t k = text.size(); k > 0; --k) {
+    const char c = text[k - 1];
+    if (c == ' ') continue;
+    if (signSeen) return 0;  // something other than blanks left of the sign
+    if (c >= '0' && c <= '9') {
+      value += (c - '0') * placeValue;
+      placeValue *= 10;
+    } else if (c == '-' || c == '+') {
+      signSeen = true;
+      if (c == '-') sign = -1;
+    } else {
+      return 0;
+    }
+  }
+  if (value > 32767) return 0;
+  return static_cast<int16_t>(sign * value);
+}
+
+namespace {
+
+// 200-record pages of the catalog in memory (one page for up to 200 records).
+int CatalogPages(const StarCatalog& catalog) {
+  const int records = int{catalog.lastNumber} - int{catalog.firstNumber} + 1;
+  return records <= 0 ? 0 : (records + kCatalogPageSize - 1) / kCatalogPageSize;
+}
+
+// Slot of catalog number `number` in the page in memory, or 0.
+int SlotOfNumber(const StarCatalog& catalog, int number) {
+  if (number < catalog.pageFirst || number > catalog.pageLast) return 0;
+  const int slot = number - catalog.pageFirst + 1;
+  return slot <= kCatalogPageSize ? slot : 0;
+}
+
+// Whether the typed name (with n non-blank characters) selects name: in
+// full, or (for a typed name of seven or eight characters) a shorter catalog
+// name of six or more characters that it begins with, so that "ALDEBARAN",
+// cut to "ALDEBARA", still selects an entry "ALDEBA".
+bool StarNameMatches(const Name8& typedName, int16_t n, const Name8& name) {
+  const int16_t m = MatchLength(typedName, name);
+  return m == n || (m >= 6 && n >= 7 && m == CountNonBlank(name));
+}
+
+// The first star of the page whose designation, proper name or DM number
+// the typed name selects.
+bool FindStarInPage(const Name8& typedName, int16_t n, int16_t& objectCode, Name8& objectName) {
+  const StarCatalog& catalog = starCatalog;
+  for (int slot = 1; slot <= catalog.FilledSlots(); ++slot) {
+    const auto i = static_cast<size_t>(slot - 1);
+    for (const Name8* name : {&catalog.designation[i], &catalog.properName[i], &catalog.dmNumber[i]}) {
+      if (StarNameMatches(typedName, n, *name)) {
+        objectCode = static_cast<int16_t>(-slot);
+        objectName = *name;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool FindByCatalogNumber(int number, int pages, int16_t& objectCode, Name8& objectName) {
+  if (number < starCatalog.firstNumber || number > starCatalog.lastNumber) return false;
+  for (int examined = 1;; ++examined) {
+    const int slot = SlotOfNumber(starCatalog, number);
+    if (slot > 0) {
+      objectCode = static_cast<int16_t>(-slot);
+      objectName = starCatalog.designation[static_cast<size_t>(slot - 1)];
+      return true;
+    }
+    if (examined >= pages) return false;
+    LoadNextCatalogPage();
+  }
+}
+
+bool FindSolarSystemBody(const Name8& typedName, int16_t n, int16_t& objectCode, Name8& objectName) {
+  for (const SolarSystemName& body : SolarSystemNames) {
+    if (MatchLength(typedName, body.entry) == n) {
+      objectCode = body.bodyNumber;
+      objectName = body.entry;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindStar(const Name8& typedName, int16_t n, int pages, int16_t& objectCode, Name8& objectName) {
+  for (int examined = 1;; ++examined) {
+    if (FindStarInPage(typedName, n, objectCode, objectName)) return true;
+    if (examined >= pages) return false;
+    LoadNextCatalogPage();
+  }
+}
+
+}  // namespace
+
+void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName) {
+  objectCode = kObjectNotFound;
+  objectName = kBlankName8;
+  const int16_t n = CountNonBlank(typedName);
+  if (n == 0) return;
+  const int pages = CatalogPages(starCatalog);
+  const int number = ParseCatalogNumber(typedName);
+  if (FindByCatalogNumber(number, pages, objectCode, objectName)) return;
+  if (FindSolarSystemBody(typedName, n, objectCode, objectName)) return;
+  if (FindStar(typedName, n, pages, objectCode, objectName)) return;
+  objectCode = kObjectNotFound;
+  objectName = kBlankName8;
+}
+
+void LookupObject(const Name8& typedName, ObjectDescriptor& object) {
+  LookupObject(typedName, object.objectCode, object.objectName);
+}

@@ -1,1 +1,3 @@
 #include "catalog/star_catalog.h"
+
+void LoadBuiltInCatalog(StarCatalog& catalog) { catalog = MakeBuiltInCatalog(kBuiltInStars); }

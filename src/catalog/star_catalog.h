@@ -6,10 +6,22 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 inline constexpr int kCatalogPageSize = 200;
 
+// An 8-character name as typed or as stored in a catalog record. The bytes
+// are kept as they are (a catalog file may hold any byte).
 using Name8 = std::array<char, 8>;
+
+// The first 8 characters of text, padded with blanks.
+constexpr Name8 ToName8(std::string_view text) {
+  Name8 name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < name.size() && i < text.size(); ++i) name[i] = text[i];
+  return name;
+}
+
+inline constexpr Name8 kBlankName8 = ToName8("");
 
 // One star as a catalog file record holds it (J2000.0 mean equator and equinox).
 struct StarRecord {
@@ -46,15 +58,50 @@ struct StarCatalog {
 
   // slot is 1 .. 200; out-of-range slots are ignored (Store) or give an
   // all-blank, all-zero record (Get).
-  void Store(int slot, const StarRecord& record);
-  StarRecord Get(int slot) const;
+  constexpr void Store(int slot, const StarRecord& record) {
+    if (slot < 1 || slot > kCatalogPageSize) return;
+    const auto i = static_cast<size_t>(slot - 1);
+    designation[i] = record.designation;
+    properName[i] = record.properName;
+    dmNumber[i] = record.dmNumber;
+    ra[i] = record.ra;
+    dec[i] = record.dec;
+    pmRa[i] = record.pmRa;
+    pmDec[i] = record.pmDec;
+    parallax[i] = record.parallax;
+    radialVelocity[i] = record.radialVelocity;
+    magnitude[i] = record.magnitude;
+  }
+
+  constexpr StarRecord Get(int slot) const {
+    if (slot < 1 || slot > kCatalogPageSize) return {kBlankName8, kBlankName8, kBlankName8, 0, 0, 0, 0, 0, 0, 0};
+    const auto i = static_cast<size_t>(slot - 1);
+    return {designation[i], properName[i], dmNumber[i], ra[i],           dec[i],
+            pmRa[i],        pmDec[i],      parallax[i], radialVelocity[i], magnitude[i]};
+  }
+
+  // Slots holding stars of the catalog: pageLast - pageFirst + 1, kept within
+  // 0 .. 200 whatever the numbers say.
+  constexpr int FilledSlots() const {
+    const int filled = int{pageLast} - int{pageFirst} + 1;
+    return filled < 0 ? 0 : (filled > kCatalogPageSize ? kCatalogPageSize : filled);
+  }
 };
 
-// The built-in catalog 1, in slot order.
+// The page of catalog 1 made from its 200 stars (numbers as at program start).
+constexpr StarCatalog MakeBuiltInCatalog(const std::array<StarRecord, kCatalogPageSize>& stars) {
+  StarCatalog catalog{};
+  for (int slot = 1; slot <= kCatalogPageSize; ++slot) catalog.Store(slot, stars[static_cast<size_t>(slot - 1)]);
+  return catalog;
+}
+
+// The built-in catalog 1, in slot order (constant data: usable from any
+// static initializer).
 extern const std::array<StarRecord, kCatalogPageSize> kBuiltInStars;
 
 // Fills the page with the built-in catalog and its numbers.
 void LoadBuiltInCatalog(StarCatalog& catalog);
 
 // The page in memory, shared by the lookup, Change Catalog and the engine.
+// Constant-initialized with the built-in catalog (defined beside its data).
 extern StarCatalog starCatalog;
