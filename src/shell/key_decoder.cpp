@@ -72,6 +72,11 @@ KeyStroke DecodeControlSequence(ByteSource& source, bool ss3) {
   for (int guard = 0; guard < 32; ++guard) {
     const int b = source.Next(true);
     if (b < 0) return IgnoredKey();
+    // rxvt ends a shifted key with "$", which is otherwise an intermediate byte.
+    if (b == '$' && !ss3 && !parameters.empty()) {
+      final = b;
+      break;
+    }
     if (b >= 0x20 && b <= 0x3F) {
       parameters += static_cast<char>(b);
       continue;

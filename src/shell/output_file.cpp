@@ -20,7 +20,7 @@ constexpr char kNoMoreData[] = " No more data will be added until file is re - o
 constexpr char kReopened[] = "re - opened.";
 constexpr char kAppended[] = " Data will be appended to bottom of file.";
 constexpr char kCreated[] = "created.";
-constexpr char kCannotOpen[] = "cannot be opened or created.";
+constexpr char kCannotOpen[] = "cannot be opened; no output file is open.";
 constexpr char kWriteError[] = "could not be written: the table is on the screen only.";
 
 // The open file and the name it was opened under (trailing blanks removed).

@@ -75,6 +75,7 @@ char ScriptedConsole::ReadChar() {
 }
 
 void ScriptedConsole::RunCommand(const std::string& commandLine) {
+  out_ << '\n';  // the command's output starts on a line of its own
   out_.flush();
   if (runsCommands_) RunShellCommand(commandLine, true);
 }

@@ -196,6 +196,7 @@ char TerminalConsole::ReadChar() {
 }
 
 void TerminalConsole::RunCommand(const std::string& commandLine) {
+  NewLine();  // the command's output starts on a line of its own
   RestoreTerminalState();
   RunShellCommand(commandLine, false);
   EnterRawMode();

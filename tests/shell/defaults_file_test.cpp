@@ -1,1 +1,75 @@
+#include "shell/defaults_file.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::optional<InitialValues> Read(const std::string& text) {
+  std::istringstream in(text);
+  return ReadDefaults(in);
+}
+
+// Columns 1-19 hold a label; the real fields are columns 20-32, the integer
+// fields 24-26.
+const std::string kValid =
+    "Start date         2447892.5    \n"
+    "Latitude           51.47700\n"
+    "Longitude          -0.001\n"
+    "Interval           0.25         \n"
+    "Number of lines         12 trailing text is ignored\n"
+    "Time zone               -5\n"
+    "anything after the sixth line is ignored\n";
+
+TEST(DefaultsFile, ReadsTheSixFields) {
+  const auto values = Read(kValid);
+  ASSERT_TRUE(values);
+  EXPECT_DOUBLE_EQ(values->startDate, 2447892.5);
+  EXPECT_DOUBLE_EQ(values->latitude, 51.477);
+  EXPECT_DOUBLE_EQ(values->longitude, -0.001);
+  EXPECT_DOUBLE_EQ(values->interval, 0.25);
+  EXPECT_EQ(values->lineCount, 12);
+  EXPECT_EQ(values->timeZone, -5);
+}
+
+TEST(DefaultsFile, DosLineEndsAndAMissingLastNewline) {
+  std::string dos;
+  for (const char c : kValid) {
+    if (c == '\n') dos += '\r';
+    dos += c;
+  }
+  EXPECT_TRUE(Read(dos));
+  std::string noFinalNewline = kValid.substr(0, kValid.find("anything") - 1);
+  EXPECT_TRUE(Read(noFinalNewline));
+}
+
+TEST(DefaultsFile, ImpliedDecimalsWithoutAPoint) {
+  std::string text = kValid;
+  text.replace(text.find("51.47700"), 8, "      40");  // "40" ending in column 32 of line 2
+  const auto values = Read(text);
+  ASSERT_TRUE(values);
+  EXPECT_DOUBLE_EQ(values->latitude, 0.0004);
+}
+
+TEST(DefaultsFile, BlankFieldsReadAsZero) {
+  const auto values = Read("\n\n\n\n\n\n");
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->startDate, 0.0);
+  EXPECT_EQ(values->lineCount, 0);
+}
+
+TEST(DefaultsFile, ReadErrors) {
+  const std::string cases[] = {
+      kValid.substr(0, kValid.find("Time zone")),           // only five lines
+      "",                                                   // empty file
+      std::string(kValid).replace(kValid.find("0.25"), 1, "x"),  // a letter in a field
+      std::string(kValid).replace(kValid.find("2447892.5"), 1, std::string(1, '\0')),
+      std::string(100000, '\xff'),                         // one overlong line of binary
+      std::string(kValid).replace(kValid.find("  12"), 4, " 1.2"),  // a point in an integer field
+  };
+  for (const std::string& text : cases) EXPECT_FALSE(Read(text)) << text.substr(0, 60);
+}
+
+}  // namespace

@@ -1,1 +1,100 @@
+#include "shell/key_decoder.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes from a string, as a script gives them; never a time-out.
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Next(bool) override {
+    if (!back_.empty()) {
+      const int b = back_.back();
+      back_.pop_back();
+      return b;
+    }
+    if (at_ >= bytes_.size()) return kEndOfInput;
+    return static_cast<unsigned char>(bytes_[at_++]);
+  }
+  void PutBack(int byte) override { back_.push_back(byte); }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+  std::vector<int> back_;
+};
+
+std::vector<KeyStroke> DecodeAll(const std::string& bytes, const KeyDecoder& decoder = {}) {
+  StringSource source(bytes);
+  std::vector<KeyStroke> keys;
+  KeyStroke key;
+  while (decoder.Decode(source, key)) keys.push_back(key);
+  return keys;
+}
+
+int16_t OnlyScanCode(const std::string& bytes) {
+  const auto keys = DecodeAll(bytes);
+  EXPECT_EQ(keys.size(), 1u) << bytes.substr(1);
+  return keys.empty() ? int16_t{-1} : keys[0].scanCode;
+}
+
+TEST(KeyDecoder, FunctionKeysOfTheCommonTerminals) {
+  struct Case {
+    const char* bytes;
+    int16_t scan;
+  };
+  const Case cases[] = {
+      // xterm, screen, tmux
+      {"\x1bOP", 59}, {"\x1bOQ", 60}, {"\x1bOR", 61}, {"\x1bOS", 62}, {"\x1b[15~", 63}, {"\x1b[17~", 64},
+      {"\x1b[18~", 65}, {"\x1b[19~", 66}, {"\x1b[20~", 67}, {"\x1b[21~", 68},
+      // xterm modifiers: Shift, Ctrl, Alt
+      {"\x1b[1;2P", 84}, {"\x1b[21;2~", 93}, {"\x1b[1;5P", 94}, {"\x1b[15;5~", 98}, {"\x1b[1;3P", 104},
+      {"\x1b[1;3Q", 105}, {"\x1b[21;3~", 113},
+      // VT220 and rxvt
+      {"\x1b[11~", 59}, {"\x1b[12~", 60}, {"\x1b[13~", 61}, {"\x1b[14~", 62}, {"\x1b[23~", 84},
+      {"\x1b[34~", 93}, {"\x1b[11^", 94}, {"\x1b[11$", 84},
+      // Linux console
+      {"\x1b[[A", 59}, {"\x1b[[E", 63},
+      // Alt as an Escape before the key
+      {"\x1b\x1bOP", 104}, {"\x1b\x1b[15~", 108},
+      // keys without a PC code of their own
+      {"\x1b[A", 0}, {"\x1b[1;6P", 0}, {"\x1b[99~", 0}};
+  for (const Case& c : cases) EXPECT_EQ(OnlyScanCode(c.bytes), c.scan) << (c.bytes + 1);
+}
+
+TEST(KeyDecoder, OrdinaryCharactersNeverLookLikeFunctionKeys) {
+  // ";" to "D" are the character codes 59 to 68: their scan code must not be.
+  const auto keys = DecodeAll(";<=>?@ABCDx");
+  ASSERT_EQ(keys.size(), 11u);
+  for (const KeyStroke& k : keys) EXPECT_EQ(k.scanCode, 0);
+  EXPECT_EQ(keys[0].charCode, ';');
+  EXPECT_EQ(keys[10].charCode, 'x');
+}
+
+TEST(KeyDecoder, LoneEscapeAndSequencesCutShort) {
+  auto keys = DecodeAll("\x1bx");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].charCode, 27);
+  EXPECT_EQ(keys[1].charCode, 'x');
+  keys = DecodeAll("\x1b[1");  // the input ends inside a sequence
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].scanCode, 0);
+  keys = DecodeAll(std::string("\x1b[") + std::string(200, '1') + "~" + "\x1bOP");  // overlong parameters
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back().scanCode, 59);
+}
+
+TEST(KeyDecoder, AnnouncedSequencesComeFirst) {
+  KeyDecoder decoder;
+  decoder.AddSequence("\x1b[25~", 60);  // a terminal that sends this for F2
+  const auto keys = DecodeAll("\x1b[25~\x1bOP", decoder);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].scanCode, 60);
+  EXPECT_EQ(keys[1].scanCode, 59);  // not announced: the built-in forms still apply
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "e2e/session.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path NewDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "astrotab-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+std::vector<std::string> Session::Lines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(screen);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string Session::File(const std::string& name) const { return ReadBytes(directory / name); }
+bool Session::HasFile(const std::string& name) const { return fs::exists(directory / name); }
+
+Session RunSession(std::string_view keys, const SessionOptions& options) {
+  Session session;
+  session.directory = NewDirectory();
+  if (std::getenv("ASTRO_KEEP_E2E") == nullptr) {
+    session.cleanup = std::shared_ptr<void>(nullptr, [dir = session.directory](void*) {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    });
+  }
+  for (const SessionFile& file : options.files) WriteBytes(session.directory / file.name, file.content);
+  if (options.withStarCatalog) {
+    fs::copy_file(fs::path(ASTROTAB_BUILD_DIR) / "STAR1.CAT", session.directory / "STAR1.CAT");
+  }
+  const fs::path keyFile = session.directory / ".keys";
+  const fs::path screenFile = session.directory / ".screen";
+  const fs::path errorFile = session.directory / ".errors";
+  WriteBytes(keyFile, keys);
+
+  std::vector<std::string> arguments = {ASTROTAB_BINARY};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(session.directory.c_str()) != 0) _exit(126);
+    const int in = open(keyFile.c_str(), O_RDONLY);
+    const int out = open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  session.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  session.screen = ReadBytes(screenFile);
+  session.errors = ReadBytes(errorFile);
+  fs::remove(keyFile);
+  fs::remove(screenFile);
+  fs::remove(errorFile);
+  return session;
+}
+
+std::string AtColumn(int column, std::string_view text) {
+  return std::string(static_cast<size_t>(column > 2 ? column - 2 : 0), ' ') + std::string(text);
+}
+
+int FindLine(const std::vector<std::string>& lines, const std::string& line, int from) {
+  for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[static_cast<size_t>(i)] == line) return i;
+  }
+  return -1;
+}
+
+int FindLineContaining(const std::vector<std::string>& lines, std::string_view part, int from) {
+  for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[static_cast<size_t>(i)].find(part) != std::string::npos) return i;
+  }
+  return -1;
+}
+
+int CountOccurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace e2e

@@ -1,0 +1,63 @@
+#pragma once
+// Runs the real program in scripted mode: standard input is a key script,
+// standard output the screen transcript, in a fresh working directory.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// The bytes a terminal sends for the function keys.
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF2 = "\x1bOQ";
+inline constexpr std::string_view kF3 = "\x1bOR";
+inline constexpr std::string_view kF4 = "\x1bOS";
+inline constexpr std::string_view kF5 = "\x1b[15~";
+inline constexpr std::string_view kF6 = "\x1b[17~";
+inline constexpr std::string_view kF7 = "\x1b[18~";
+inline constexpr std::string_view kF8 = "\x1b[19~";
+inline constexpr std::string_view kF9 = "\x1b[20~";
+inline constexpr std::string_view kF10 = "\x1b[21~";
+inline constexpr std::string_view kAltF1 = "\x1b[1;3P";
+
+struct SessionFile {
+  std::string name;
+  std::string content;  // bytes
+};
+
+struct Session {
+  std::filesystem::path directory;  // the working directory, kept for inspection
+  std::string screen;               // everything written to standard output
+  std::string errors;               // standard error
+  int exitStatus = -1;              // -1 when the program did not exit normally
+
+  std::vector<std::string> Lines() const;  // the screen split at newlines
+  std::string File(const std::string& name) const;  // a file the program left, as bytes
+  bool HasFile(const std::string& name) const;
+
+  std::shared_ptr<void> cleanup;  // removes the directory with the last copy (unless ASTRO_KEEP_E2E is set)
+};
+
+struct SessionOptions {
+  std::vector<SessionFile> files;       // put into the working directory first
+  bool withStarCatalog = false;         // copy the built STAR1.CAT in
+  std::vector<std::string> arguments;   // command-line arguments
+};
+
+Session RunSession(std::string_view keys, const SessionOptions& options = {});
+
+// The screen line of a record whose text starts at record column `column`.
+std::string AtColumn(int column, std::string_view text);
+
+// Index of the first line equal to `line` at or after `from`; -1 if none.
+int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);
+// Index of the first line containing `part` at or after `from`; -1 if none.
+int FindLineContaining(const std::vector<std::string>& lines, std::string_view part, int from = 0);
+// How often `part` occurs in `text`.
+int CountOccurrences(std::string_view text, std::string_view part);
+
+}  // namespace e2e
