@@ -39,6 +39,19 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The CP437 byte whose glyph is c (c at or above 0x80), "?" when none is.
+// The glyphs of the control bytes map back to them, so that every byte but
+// 0x00 (shown as a blank) survives Cp437ToUtf8 followed by Utf8ToCp437.
+char Cp437Byte(char32_t c) {
+  for (size_t k = 0; k < kHighGlyphs.size(); ++k) {
+    if (kHighGlyphs[k] == c) return static_cast<char>(0x80 + k);
+  }
+  for (size_t k = 1; k < kLowGlyphs.size(); ++k) {
+    if (kLowGlyphs[k] == c) return static_cast<char>(k);
+  }
+  return c == kGlyph7F ? '\x7F' : '?';
+}
+
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -107,14 +120,7 @@ std::string Utf8ToCp437(std::string_view text) {
       out += static_cast<char>(c);
       continue;
     }
-    char mapped = '?';
-    for (size_t k = 0; k < kHighGlyphs.size(); ++k) {
-      if (kHighGlyphs[k] == c) {
-        mapped = static_cast<char>(0x80 + k);
-        break;
-      }
-    }
-    out += mapped;
+    out += Cp437Byte(c);
   }
   return out;
 }

@@ -37,5 +37,9 @@ int Utf8Length(std::string_view text);  // characters (screen cells)
 
 // Code page 437, the character set of the output file: the box-drawing
 // characters, the degree sign and "±" have their IBM PC codes there.
-std::string Utf8ToCp437(std::string_view text);  // characters CP437 lacks become "?"
-std::string Cp437ToUtf8(std::string_view bytes);  // every byte has a character
+// Characters CP437 lacks become "?"; ASCII passes unchanged, and the glyphs
+// of the control bytes (U+263A for 0x01 ...) become those bytes again.
+std::string Utf8ToCp437(std::string_view text);
+// Every byte has a character: 0x00 a blank, the other control bytes and 0x7F
+// their glyphs (a line feed becomes U+25D9), so convert a file line by line.
+std::string Cp437ToUtf8(std::string_view bytes);

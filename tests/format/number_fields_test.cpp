@@ -1,0 +1,113 @@
+#include "format/number_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct IntegerCase {
+  int64_t value;
+  int width;
+  bool showPlus;
+  const char* expected;
+};
+
+TEST(FormatIntegerTest, Fields) {
+  const IntegerCase cases[] = {
+      {5, 3, false, "  5"},
+      {-12, 3, false, "-12"},
+      {-123, 3, false, "***"},
+      {1234, 3, false, "***"},
+      {1990, 6, false, "  1990"},
+      {0, 2, true, "+0"},
+      {7, 3, true, " +7"},
+      {-6, 3, true, " -6"},
+      {99, 2, true, "**"},
+      {100, 2, false, "**"},  // lineCount above 99 in the dialog
+      {-32768, 6, false, "-32768"},
+      {std::numeric_limits<int64_t>::min(), 20, false, "-9223372036854775808"},
+      {std::numeric_limits<int64_t>::max(), 19, true, "*******************"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatInteger(c.value, c.width, c.showPlus), c.expected) << c.value << " I" << c.width;
+  }
+  EXPECT_EQ(FormatInteger(5, 0), "");
+  EXPECT_EQ(FormatInteger(5, -3), "");
+}
+
+struct FixedCase {
+  double value;
+  int width;
+  int decimals;
+  bool showPlus;
+  const char* expected;
+};
+
+TEST(FormatFixedTest, Fields) {
+  const FixedCase cases[] = {
+      {2447892.5, 13, 5, false, "2447892.50000"},
+      {900101.0, 14, 6, false, " 900101.000000"},
+      {40.0, 6, 2, true, "+40.00"},
+      {-90.0, 7, 2, true, " -90.00"},
+      {1.0, 9, 6, true, "+1.000000"},
+      {12.345678, 12, 7, false, "  12.3456780"},
+      {0.5, 5, 3, false, "0.500"},
+      {0.5, 4, 3, false, ".500"},  // no room for the leading zero
+      {-0.5, 4, 1, false, "-0.5"},
+      {-0.5, 3, 1, false, "-.5"},
+      {0.5, 5, 3, true, "+.500"},
+      {0.5, 4, 3, true, "****"},
+      {12.34, 5, 1, false, " 12.3"},
+      {999.96, 5, 1, false, "*****"},  // rounds to 1000.0
+      {999.94, 5, 1, false, "999.9"},
+      {-0.0, 4, 1, true, "+0.0"},  // negative zero is zero
+      {-0.0, 4, 1, false, " 0.0"},
+      {-0.0004, 6, 3, false, "-0.000"},  // negative, though it rounds to zero
+      // No decimals: the point stands (F3.0, F4.0).
+      {45.3, 3, 0, false, "45."},
+      {5.2, 3, 0, false, " 5."},
+      {123.4, 4, 0, false, "123."},
+      {45.0, 4, 0, false, " 45."},
+      {0.3, 3, 0, false, " 0."},
+      {1234.0, 4, 0, false, "****"},
+      // Exact halves round away from zero; other values by their exact binary value.
+      {0.125, 5, 2, false, " 0.13"},
+      {-0.125, 5, 2, false, "-0.13"},
+      {2.5, 2, 0, false, "3."},
+      {-2.5, 3, 0, false, "-3."},
+      {9.5, 3, 0, false, "10."},
+      {9.75, 4, 1, false, " 9.8"},
+      {99.75, 4, 1, false, "99.8"},
+      {99.95, 4, 1, false, "****"},  // 99.9500000000000028: rounds up to 100.0
+      {1.005, 5, 2, false, " 1.00"},  // 1.00499999999999989...
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.showPlus), c.expected)
+        << c.value << " F" << c.width << "." << c.decimals;
+  }
+}
+
+TEST(FormatFixedTest, UnrepresentableValuesGiveAsterisks) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(FormatFixed(nan, 5, 1), "*****");
+  EXPECT_EQ(FormatFixed(inf, 5, 1), "*****");
+  EXPECT_EQ(FormatFixed(-inf, 5, 1, true), "*****");
+  EXPECT_EQ(FormatFixed(1e40, 60, 1), std::string(60, '*'));
+  EXPECT_EQ(FormatFixed(-1e300, 13, 5), "*************");
+  EXPECT_EQ(FormatFixed(1.0, 40, 31), std::string(40, '*'));
+  EXPECT_EQ(FormatFixed(1.0, 5, -1), "*****");
+  EXPECT_EQ(FormatFixed(1.0, 0, 1), "");
+  EXPECT_EQ(FormatFixed(nan, -2, 1), "");
+  // The largest magnitude accepted still fits its buffer.
+  EXPECT_EQ(FormatFixed(9.99e39, 72, 30).size(), 72u);
+  const std::string widest = FormatFixed(9.99e39, 72, 30);
+  EXPECT_EQ(widest.find('*'), std::string::npos);
+  EXPECT_EQ(widest.substr(0, 3), " 99");
+  EXPECT_EQ(widest[41], '.');  // a blank, 40 digits, the point, 30 decimals
+}
+
+}  // namespace

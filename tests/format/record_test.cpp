@@ -1,0 +1,102 @@
+#include "format/record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(RecordTest, ControlCharacterComesFirst) {
+  EXPECT_EQ(Record().Text(), " ");
+  EXPECT_EQ(Record('0').Text(), "0");
+  EXPECT_EQ(Record('1').At(2, "x").Text(), "1x");
+  EXPECT_EQ(Record('+').Length(), 1);
+}
+
+TEST(RecordTest, TextsAtColumnsWithBlankGaps) {
+  Record record;
+  record.At(5, "ab");
+  EXPECT_EQ(record.Text(), "    ab");
+  EXPECT_EQ(record.Length(), 6);
+  record.At(10, "c");
+  EXPECT_EQ(record.Text(), "    ab   c");
+  const std::string converted = record;
+  EXPECT_EQ(converted, "    ab   c");
+}
+
+TEST(RecordTest, LaterTextsOverwrite) {
+  EXPECT_EQ(Record().At(2, "abcdef").At(4, "XY").Text(), " abXYef");
+  EXPECT_EQ(Record().At(2, "abc").At(3, "XYZW").Text(), " aXYZW");
+  EXPECT_EQ(Record().At(4, "abc").At(2, "X").Text(), " X abc");
+}
+
+TEST(RecordTest, ColumnOneIsKeptForTheControl) {
+  EXPECT_EQ(Record('0').At(1, "xy").Text(), "0xy");
+  EXPECT_EQ(Record('0').At(-7, "xy").Text(), "0xy");
+}
+
+TEST(RecordTest, AppendFollowsTheLastCharacter) {
+  EXPECT_EQ(Record().At(3, "a").Append("bc").Text(), "  abc");
+  EXPECT_EQ(Record().Append(" Enter object name: ").Text(), "  Enter object name: ");
+}
+
+TEST(RecordTest, BoxDrawingCharactersTakeOneColumn) {
+  Record record;
+  record.At(20, "╔══╤═╗").At(22, "F1").At(27, "x");
+  EXPECT_EQ(record.Text(), std::string(19, ' ') + "╔═F1═╗ x");
+  EXPECT_EQ(record.Length(), 27);
+  EXPECT_EQ(Utf8Length(record.Text()), 27);
+  EXPECT_EQ(Record().At(2, "°  '  \"").At(10, "±").Length(), 10);
+}
+
+TEST(RecordTest, InvalidUtf8BecomesReplacementCharacters) {
+  struct Case {
+    std::string bytes;
+    int characters;
+  };
+  const Case cases[] = {
+      {"\xff", 1},              // never a lead byte
+      {"\x80", 1},              // a lone continuation byte
+      {"\xe2\x95", 2},          // cut short at the end
+      {"\xe2" "a", 2},          // cut short by an ASCII byte
+      {"\xc0\x80", 2},          // overlong
+      {"\xe0\x80\x80", 3},      // overlong
+      {"\xed\xa0\x80", 3},      // a surrogate
+      {"\xf4\x90\x80\x80", 4},  // above U+10FFFF
+      {"\xf0\x9f\x98\x80", 1},  // a valid four-byte character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8Length(c.bytes), c.characters) << c.bytes.size();
+    const Record record = Record().At(2, c.bytes).At(3 + c.characters, "z");
+    EXPECT_EQ(record.Length(), 2 + c.characters + 1);
+  }
+  EXPECT_EQ(EncodeUtf8(DecodeUtf8("\xff")), "\xef\xbf\xbd");
+  EXPECT_EQ(EncodeUtf8(DecodeUtf8("a\xf0\x9f\x98\x80╔°")), "a\xf0\x9f\x98\x80╔°");
+}
+
+TEST(Cp437Test, BoxDrawingDegreeAndPlusMinus) {
+  const std::string utf8 = "╔═╗║╚╝─│┼╟╢╤╧°±";
+  const std::string cp437 = "\xC9\xCD\xBB\xBA\xC8\xBC\xC4\xB3\xC5\xC7\xB6\xD1\xCF\xF8\xF1";
+  EXPECT_EQ(Utf8ToCp437(utf8), cp437);
+  EXPECT_EQ(Cp437ToUtf8(cp437), utf8);
+  EXPECT_EQ(Utf8ToCp437(" 12°34' ±0.5 \"x\""), " 12\xF8" "34' \xF1" "0.5 \"x\"");
+}
+
+TEST(Cp437Test, EveryByteButZeroRoundTrips) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(byte)), byte) << b;
+    EXPECT_EQ(Utf8Length(Cp437ToUtf8(byte)), 1) << b;
+  }
+  EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+  EXPECT_EQ(Cp437ToUtf8("\n"), "◙");
+}
+
+TEST(Cp437Test, CharactersOutsideTheSetBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp437("a€b"), "a?b");
+  EXPECT_EQ(Utf8ToCp437("a\xff\xe2\x95" "b"), "a???b");
+  EXPECT_EQ(Utf8ToCp437(""), "");
+  EXPECT_EQ(Cp437ToUtf8(""), "");
+}
+
+}  // namespace
