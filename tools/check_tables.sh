@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regeneration check of the built-in ephemeris tables (Part 3.1).
+# Regeneration check of the built-in ephemeris tables.
 #
 # Regenerates src/ephemeris/coefficient_tables.cpp and the test fixture
 # tests/ephemeris/data/de200_positions.csv from JPL DE200 into temporary files

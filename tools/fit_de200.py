@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Fit the twelve coefficient tables of Part 3.1 to the JPL ephemeris DE200.
+"""Fit the twelve built-in coefficient tables to the JPL ephemeris DE200.
 
 Usage:
   python3 tools/fit_de200.py [--tables FILE] [--fixture FILE] [--de200 PATH]
@@ -20,7 +20,7 @@ Each component is fitted over its span by interpolation at the N Chebyshev
 nodes (the roots of T_N):
   c_j = (2/N) * sum_k f(x_k) T_(j-1)(x_k),  j = 1 .. N,
 so that f(t) = c_1/2 + c_2 T_1(t) + ... + c_N T_(N-1)(t) (first coefficient at
-half weight), the convention of Part 3.1.
+half weight), the convention of ChebyshevSum.
 
 The output must be the same bit for bit on every machine (tools/check_tables.sh
 compares it with the committed file), so the computation uses only IEEE double
@@ -37,7 +37,7 @@ import sys
 
 DE200_PATH = "/usr/share/casacore/data/ephemerides/DE200"
 
-# Window of the tables (Part 3.1).
+# Window of the tables.
 WINDOW_FIRST = 2447875.5
 WINDOW_LAST = 2448275.5
 WINDOW_MIDDLE = 2448075.5
@@ -66,7 +66,7 @@ JPL_LAYOUT = {
     "sun": (699, 15, 1),
 }
 
-# The twelve tables of Part 3.1, in the order of its table:
+# The twelve tables, in body order:
 #   (C++ name, quantity, full count N, reduced count Nr, sub-intervals)
 TABLES = [
     ("kSunTable", "sun", 40, 16, 1),
@@ -219,7 +219,7 @@ class ChebyshevBasis:
 
 
 def chebyshev_sum(c, count, t):
-    """Clenshaw sum of Part 3.1: c1/2 + c2 T1(t) + ... (as ChebyshevSum)."""
+    """Clenshaw sum: c1/2 + c2 T1(t) + ... (as ChebyshevSum)."""
     b = c[count - 1]
     b1 = 0.0
     b2 = 0.0
@@ -278,7 +278,7 @@ def write_tables(path, fits, source_note):
     lines.append("// Chebyshev fits (interpolation at the roots of T_N, first coefficient at half")
     lines.append("// weight) of the barycentric positions (geocentric Moon) and of the Earth's")
     lines.append("// barycentric velocity, AU and AU/day, mean equator and equinox of J2000.0, TDB,")
-    lines.append("// over the window JD 2447875.5 .. 2448275.5 (Part 3.1).")
+    lines.append("// over the window JD 2447875.5 .. 2448275.5.")
     lines.append('#include "ephemeris/coefficient_tables.h"')
     lines.append("")
     for name, quantity, n, nr, subs in TABLES:

@@ -2,7 +2,7 @@
 // Chebyshev fits (interpolation at the roots of T_N, first coefficient at half
 // weight) of the barycentric positions (geocentric Moon) and of the Earth's
 // barycentric velocity, AU and AU/day, mean equator and equinox of J2000.0, TDB,
-// over the window JD 2447875.5 .. 2448275.5 (Part 3.1).
+// over the window JD 2447875.5 .. 2448275.5.
 #include "ephemeris/coefficient_tables.h"
 
 // kSunTable: sun, 40 per component (reduced 16), whole window.

@@ -1,5 +1,5 @@
 #pragma once
-// The twelve built-in Chebyshev coefficient tables (Part 3.1), engine-internal.
+// The twelve built-in Chebyshev coefficient tables, engine-internal.
 // Defined in coefficient_tables.cpp, which tools/fit_de200.py generates from
 // JPL DE200; only ephemeris_position.cpp reads them.
 

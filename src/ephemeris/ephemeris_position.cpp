@@ -1,4 +1,4 @@
-// Evaluation of the built-in Chebyshev tables (Part 3.1).
+// Evaluation of the built-in Chebyshev tables.
 
 #include "ephemeris/ephemeris_position.h"
 
@@ -37,7 +37,7 @@ TableView WholeWindowTable(int16_t body) {
   }
 }
 
-// State kept between calls (Part 3.1, EarthPositionCache).
+// State kept between calls (EarthPositionCache).
 struct EarthPositionCache {
   double date = 0.0;
   int16_t mode = 0;

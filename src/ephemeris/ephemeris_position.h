@@ -49,7 +49,7 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
 // Clenshaw sum of c1/2 + c2 T1(t) + ... + cn T(n-1)(t), n >= 2.
 void ChebyshevSum(const double* coefficients, int16_t count, double t, double& result);
 
-// Engine-internal routines for the place reduction (Part 3.4). They mend the
+// Engine-internal routines for the place reduction. They mend the
 // jump of the reduced-accuracy Moon after a sub-interval boundary: the Earth
 // added to the geocentric Moon at the retarded instant must come from the same
 // sub-interval series as the Earth at the instant itself, so that the

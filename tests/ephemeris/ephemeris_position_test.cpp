@@ -1,4 +1,4 @@
-// Tests of the coefficient tables and their evaluation (Part 3.1).
+// Tests of the coefficient tables and their evaluation.
 
 #include "ephemeris/ephemeris_position.h"
 
@@ -90,7 +90,7 @@ TEST_F(EphemerisPositionTest, TablesHaveTheLayoutAndCountsOfPart31) {
   EXPECT_EQ(kMoonTable.coefficients.size(), 1200u);
 }
 
-// Part 3.1 states the first three X coefficients of two tables to 12
+// The first three X coefficients of two tables are known to 12
 // significant digits. Our fit reproduces them to 1.8e-11 (the second Earth
 // coefficient is the farthest off, by 1.77e-11); a wrong reading of DE200
 // (units, layout, the Earth from the Earth-Moon barycentre, the half-weight
@@ -229,8 +229,8 @@ TEST_F(EphemerisPositionTest, FirstDateUsesTheFirstSubIntervalAtMinusOne) {
 }
 
 // At a boundary the two neighbouring series of the fit agree to 5.6e-11 AU
-// (Earth) and 2.5e-12 AU (geocentric Moon), not the 1e-13 AU that Part 3.1
-// mentions: each series is an interpolation of DE200 at the roots of T_N and
+// (Earth) and 2.5e-12 AU (geocentric Moon), not the 1e-13 AU one might
+// hope for: each series is an interpolation of DE200 at the roots of T_N and
 // misses it at its ends by up to a few 1e-11 AU, because the JPL records are
 // piecewise polynomials (lunar records of 4 days) whose higher derivatives
 // jump at their joins. 0.00001 arcsecond at the Earth-Sun distance.
