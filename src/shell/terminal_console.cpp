@@ -94,8 +94,11 @@ void TerminalConsole::EnterRawMode() {
 void TerminalConsole::Restore() { RestoreTerminalState(); }
 
 void TerminalConsole::Write(std::string_view text) { WriteAll(text.data(), text.size()); }
-void TerminalConsole::NewLine() { WriteAll("\r\n", 2); }
-void TerminalConsole::NewPage() { WriteAll("\r\n", 2); }  // the screen is never cleared
+// Each new line is cleared first, so that a record written over older text
+// (the menu at the bottom of the screen) leaves nothing of it standing.
+constexpr char kNewLine[] = "\r\n\x1b[K";
+void TerminalConsole::NewLine() { WriteAll(kNewLine, sizeof kNewLine - 1); }
+void TerminalConsole::NewPage() { WriteAll(kNewLine, sizeof kNewLine - 1); }  // the screen is never cleared
 void TerminalConsole::ReturnToLineStart() { WriteAll("\r", 1); }
 
 void TerminalConsole::SetCursorPosition(int16_t column, int16_t row) {
