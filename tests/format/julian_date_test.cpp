@@ -98,6 +98,8 @@ TEST_F(ToJulianDateTest, IntervalAfterCalendarStartIsDaysAndHhmmss) {
       {0.5, 50 * kHour},  {0.01, kHour}, {0.003, 30 * kMinute}, {1.0, 1.0},         {0.95, 0.95},
       {-0.01, -kHour},    {-1.0, 1.0},   {101.0, 101.0},        {2.000030, 2 + 30 * kSecond},
       {0.9, 90 * kHour},  // .9 itself is .hhmmss
+      {0.000005, 5 * kSecond},  // a fraction from 1e-7 up is .hhmmss
+      {0.00000005, 0.00000005},  // below 1e-7: a decimal fraction
   };
   for (const auto& c : cases) {
     Convert(900101.0);
