@@ -1,3 +1,249 @@
 #include "reports/positions_report.h"
 
-void PositionsReport() {}
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "catalog/object_lookup.h"
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
+#include "ephemeris/precession_nutation.h"
+#include "format/angle_format.h"
+#include "format/julian_date.h"
+#include "format/number_fields.h"
+#include "format/record.h"
+#include "format/table_columns.h"
+#include "shell/console.h"
+#include "shell/initial_values.h"
+#include "shell/pause.h"
+#include "shell/records.h"
+#include "shell/run_state.h"
+
+namespace {
+
+enum class Choice { kApparent = 1, kAstrometric = 2, kHeliocentric = 3, kBarycentric = 4 };
+
+constexpr int kChoiceBoxColumn = 19;
+constexpr std::array<const char*, 11> kChoiceBox = {
+    "╔════╤═════════════════════════════════════╗",
+    "║ F1 │ Apparent geocentric coordinates     ║",
+    "╟────┼─────────────────────────────────────╢",
+    "║ F2 │ Astrometric geocentric coordinates  ║",
+    "╟────┼─────────────────────────────────────╢",
+    "║ F3 │ Heliocentric coordinates            ║",
+    "╟────┼─────────────────────────────────────╢",
+    "║ F4 │ Barycentric rectangular coordinates ║",
+    "╟────┼─────────────────────────────────────╢",
+    "║ F5 │ Leave Position calculation          ║",
+    "╚════╧═════════════════════════════════════╝"};
+
+constexpr char kNamePrompt[] = " Enter object name: ";
+constexpr char kNameNotFound[] = " Name not found.  Try again.";
+constexpr char kImpossible[] = " Impossible coordinate request!  Try again.";
+constexpr char kSolarSystemOnly[] = " Choice is for solar system objects only.";
+
+constexpr char kApparentTitle[] = "Apparent Places of ";
+constexpr char kAstrometricTitle[] = "Astrometric Places of ";
+constexpr char kHeliocentricTitle[] = "Heliocentric Coordinates of ";
+constexpr char kBarycentricTitle[] = "Barycentric Coordinates of ";
+constexpr char kUnitMarks[] = "°  '  \"";
+constexpr char kPlaceColumns[] = "Julian Date   Year Mon Da  h  m  s    h  m  s";
+constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
+constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
+
+constexpr double kJ2000 = 2451545.0;
+constexpr double kDaysPerCentury = 36525.0;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr size_t kNameLength = 8;
+constexpr size_t kLongestAnswer = 128;
+
+// The choice box until F1..F4 (a choice) or F5 (leave: nothing).
+bool AskChoice(Choice& choice) {
+  for (const char* line : kChoiceBox) WriteScreenRecord(Record().At(kChoiceBoxColumn, line));
+  KeyStroke key;
+  do {
+    key = ReadKey();
+  } while (key.scanCode < ScanF(1) || key.scanCode > ScanF(5));
+  if (key.scanCode == ScanF(5)) return false;
+  choice = static_cast<Choice>(key.scanCode - ScanF(1) + 1);
+  return true;
+}
+
+// The object's name, asked until it is found; false for a blank answer.
+bool AskObject(ObjectDescriptor& object) {
+  for (;;) {
+    ShowCursor();
+    WriteEmptyRecords(2);
+    WriteScreenRecord(kNamePrompt);
+    const std::string typed = ReadTypedLine(kLongestAnswer);
+    HideCursor();
+    Name8 name = kBlankName8;
+    for (size_t i = 0; i < typed.size() && i < kNameLength; ++i) name[i] = typed[i];
+    if (CountNonBlank(name) == 0) return false;
+    LookupObject(name, object);
+    if (object.objectCode != kObjectNotFound) return true;
+    WriteScreenRecord(kNameNotFound);
+    Pause();
+  }
+}
+
+// The message for a choice the object cannot have, or nothing.
+const char* CombinationError(Choice choice, int16_t objectCode) {
+  const bool geocentric = choice == Choice::kApparent || choice == Choice::kAstrometric;
+  if ((objectCode == kEarth && geocentric) || (objectCode == kSun && choice == Choice::kHeliocentric)) {
+    return kImpossible;
+  }
+  if (objectCode < 0 && !geocentric) return kSolarSystemOnly;
+  return nullptr;
+}
+
+std::string ObjectName(const ObjectDescriptor& object) {
+  return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
+}
+
+void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
+  const bool body = object.objectCode >= 0;
+  Record title;
+  Record first;
+  Record second;
+  first.At(13, "Date").At(31, "Time");
+  switch (choice) {
+    case Choice::kApparent:
+    case Choice::kAstrometric:
+      title.At(choice == Choice::kApparent ? 28 : 26,
+               std::string(choice == Choice::kApparent ? kApparentTitle : kAstrometricTitle) + ObjectName(object));
+      first.At(43, "RA").At(59, "Dec");
+      second.At(3, kPlaceColumns).At(56, kUnitMarks);
+      if (body) {
+        first.At(71, "Dist");
+        second.Append("        AU");
+      }
+      break;
+    case Choice::kHeliocentric:
+      title.At(23, std::string(kHeliocentricTitle) + ObjectName(object));
+      first.At(43, "Long").At(59, "Lat").At(71, "Dist");
+      second.At(3, kHeliocentricColumns).At(43, kUnitMarks).At(58, kUnitMarks).At(72, "AU");
+      break;
+    case Choice::kBarycentric:
+      title.At(23, std::string(kBarycentricTitle) + ObjectName(object));
+      first.At(46, "X").At(60, "Y").At(74, "Z");
+      second.At(3, kBarycentricColumns).At(46, "au").At(60, "au").At(74, "au");
+      break;
+  }
+  WriteTableRecord(title);
+  WriteTableRecord(first);
+  WriteTableRecord(second);
+}
+
+std::string Sexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                        int16_t length) {
+  std::string text;
+  FormatSexagesimal(value, unit, signMode, leadDigits, decimals, length, text);
+  return text;
+}
+
+// The geocentric place of the object at jd (TDT): right ascension,
+// declination and, for a body, the distance.
+bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
+  double ra = 0.0;
+  double dec = 0.0;
+  double distance = 0.0;
+  double horizParallax = 0.0;
+  double semidiameter = 0.0;
+  double starExtra = 0.0;
+  int16_t status = 0;
+  ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, ra, dec, distance, horizParallax, semidiameter,
+              starExtra, status);
+  if (status != 0) return false;
+  line.At(38, Sexagesimal(ra, 3, 0, 2, 3, 14)).At(53, Sexagesimal(dec, 4, 2, 3, 2, 14));
+  if (objectCode >= 0) line.At(67, FormatFixed(distance, 12, 7));
+  return true;
+}
+
+// Heliocentric ecliptic longitude, latitude and radius vector of date at jd (TDB).
+bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
+  Vector3 position{};
+  Vector3 velocity{};
+  int16_t status = 0;
+  EphemerisPosition(jd, objectCode, 1, position, velocity, status);
+  if (status != 0) return false;
+  // From the mean equator and equinox of J2000.0 to those of the date, then
+  // about the equinox onto the mean ecliptic of the date.
+  Vector3 ofDate{};
+  Precession(kJ2000, position, jd, ofDate);
+  const double t = (jd - kJ2000) / kDaysPerCentury;
+  const double obliquity = MeanObliquity(t) / 3600.0 * kRadiansPerDegree;
+  const double x = ofDate[0];
+  const double y = ofDate[1] * std::cos(obliquity) + ofDate[2] * std::sin(obliquity);
+  const double z = -ofDate[1] * std::sin(obliquity) + ofDate[2] * std::cos(obliquity);
+  const double r = std::sqrt(x * x + y * y + z * z);
+  const double latitude = r > 0.0 ? std::asin(z / r) : 0.0;
+  const double longitude = std::atan2(y, x);
+  line.At(38, Sexagesimal(longitude, 2, 0, 3, 1, 14)).At(53, Sexagesimal(latitude, 2, 2, 3, 1, 14));
+  line.At(67, FormatFixed(r, 12, 7));
+  return true;
+}
+
+// Barycentric rectangular coordinates at jd (TDB), J2000.0 equator and equinox.
+bool BarycentricColumns(int16_t objectCode, double jd, Record& line) {
+  Vector3 position{};
+  Vector3 velocity{};
+  int16_t status = 0;
+  EphemerisPosition(jd, objectCode, 0, position, velocity, status);
+  if (status != 0) return false;
+  line.At(37, FormatFixed(position[0], 14, 7)).At(51, FormatFixed(position[1], 14, 7));
+  line.At(65, FormatFixed(position[2], 14, 7));
+  return true;
+}
+
+// One data line; false when the date lies outside the tables (the engine has
+// said so on the screen).
+bool WriteDataLine(Choice choice, int16_t objectCode, double jd) {
+  Record line;
+  bool placed = false;
+  switch (choice) {
+    case Choice::kApparent:
+    case Choice::kAstrometric:
+      placed = PlaceColumns(choice, objectCode, jd, line);
+      break;
+    case Choice::kHeliocentric:
+      placed = HeliocentricColumns(objectCode, jd, line);
+      break;
+    case Choice::kBarycentric:
+      placed = BarycentricColumns(objectCode, jd, line);
+      break;
+  }
+  if (!placed) return false;
+  std::string dateColumns;
+  DateTimeColumns(jd, dateColumns);
+  line.At(2, dateColumns);
+  WriteTableRecord(line);
+  return true;
+}
+
+}  // namespace
+
+void PositionsReport() {
+  runState.evaluationLevel = 1;
+  Choice choice = Choice::kApparent;
+  ObjectDescriptor object;
+  for (;;) {
+    if (!AskChoice(choice)) return;
+    if (!AskObject(object)) return;
+    const char* error = CombinationError(choice, object.objectCode);
+    if (error == nullptr) break;
+    WriteScreenRecord(error);
+    Pause();
+  }
+
+  double jd = 0.0;
+  double step = 0.0;
+  ToJulianDate(initialValues.startDate, jd);
+  ToJulianDate(initialValues.interval, step);
+  WriteHeadings(choice, object);
+  for (int line = 1; line <= initialValues.lineCount; ++line) {
+    if (!WriteDataLine(choice, object.objectCode, jd)) break;
+    jd += step;
+  }
+  Pause();
+}
