@@ -43,6 +43,7 @@ int ReadPage(int32_t afterNumber, int count) {
 }  // namespace
 
 CatalogFileHandle OpenCatalogFile(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return {};  // no such file name
   CatalogFileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) return file;
   struct stat status {};

@@ -450,6 +450,20 @@ TEST_F(CatalogFiles, PageReadErrorStartsAgainAtTheBeginning) {
   EXPECT_EQ(Lookup("400").objectCode, kObjectNotFound);
 }
 
+TEST_F(CatalogFiles, ExtremeNumbersAreListed) {
+  const double values[] = {1e300, -1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(), -0.0, 23.99999999999, -90.0, 2147483648.0};
+  std::string bytes = fixture::HeaderRecord("9", "EXTREMES");
+  for (const double v : values) bytes += fixture::StarRecordBytes({"X", "", "", v, v, v, v, 0, 0, 0});
+  fixture::WriteFile("extreme.cat", bytes);
+  const std::string screen = ChangeCatalogWith("extreme.cat\nY\n");
+  EXPECT_EQ(Count(screen, "   X       "), 9);
+  EXPECT_EQ(Count(screen, kPause), 1);
+  // Just below a full day: brought into the day, then rounded up to 24 h.
+  EXPECT_EQ(Count(screen, "   24 00 00.0000"), 1);
+  EXPECT_EQ(Count(screen, "   -90 00 00.000"), 1);
+}
+
 TEST_F(CatalogFiles, ArbitraryBytesNeverBreakTheCommand) {
   std::mt19937 random(20240601u);
   std::uniform_int_distribution<int> byte(0, 255);
