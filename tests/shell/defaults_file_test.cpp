@@ -46,9 +46,7 @@ TEST(DefaultsFile, DosLineEndsAndAMissingLastNewline) {
 }
 
 TEST(DefaultsFile, ImpliedDecimalsWithoutAPoint) {
-  std::string text = kValid;
-  text.replace(text.find("51.47700"), 8, "      40");  // "40" ending in column 32 of line 2
-  const auto values = Read(text);
+  const auto values = Read(Replaced(kValid, "51.47700", "      40"));  // "40" ending in column 32 of line 2
   ASSERT_TRUE(values);
   EXPECT_DOUBLE_EQ(values->latitude, 0.0004);
 }
@@ -60,14 +58,20 @@ TEST(DefaultsFile, BlankFieldsReadAsZero) {
   EXPECT_EQ(values->lineCount, 0);
 }
 
+// The text with the first `what` replaced by `with`.
+std::string Replaced(const std::string& text, const std::string& what, const std::string& with) {
+  const size_t at = text.find(what);
+  return text.substr(0, at) + with + text.substr(at + what.size());
+}
+
 TEST(DefaultsFile, ReadErrors) {
   const std::string cases[] = {
       kValid.substr(0, kValid.find("Time zone")),           // only five lines
       "",                                                   // empty file
-      std::string(kValid).replace(kValid.find("0.25"), 1, "x"),  // a letter in a field
-      std::string(kValid).replace(kValid.find("2447892.5"), 1, std::string(1, '\0')),
+      Replaced(kValid, "0.25", "x.25"),                     // a letter in a field
+      Replaced(kValid, "2447892.5", std::string(1, '\0') + "447892.5"),
       std::string(100000, '\xff'),                         // one overlong line of binary
-      std::string(kValid).replace(kValid.find("  12"), 4, " 1.2"),  // a point in an integer field
+      Replaced(kValid, "  12", " 1.2"),                     // a point in an integer field
   };
   for (const std::string& text : cases) EXPECT_FALSE(Read(text)) << text.substr(0, 60);
 }
