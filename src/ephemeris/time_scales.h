@@ -1,11 +1,16 @@
 #pragma once
 // TDB, TDT and UT.
 
-// TDT - UT in seconds, fixed for the whole window of the tables.
+// TDT - UT in seconds, fixed for the whole window of the tables (there is no
+// table of its change with time).
 inline constexpr double DeltaT = 57.1;
 
-// TDB - TDT by the two-term periodic formula.
+// TDB - TDT by the two-term periodic formula (the Earth's eccentric orbit and
+// the Jupiter-Saturn term).
 //   Given:    jd            Julian date on either dynamical scale
 //   Returned: jdShifted     jd - deltaSeconds/86400 (the TDT of a TDB date)
 //             deltaSeconds  TDB - TDT, seconds
+// Notes: |deltaSeconds| <= 0.001658 + 0.00002073 s for any finite jd; the
+// arguments are not reduced to one revolution before their sines are taken.
+// A NaN or infinite jd gives NaN outputs (no other effect).
 void TdbMinusTdt(double jd, double& jdShifted, double& deltaSeconds);

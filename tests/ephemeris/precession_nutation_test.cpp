@@ -1,1 +1,218 @@
+#include "ephemeris/precession_nutation.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "ephemeris/reference_fixture.h"
+#include "shell/run_state.h"
+
+namespace {
+
+constexpr double kJ2000 = 2451545.0;
+constexpr double kArcsecondsPerRadian = 206264.8062470964;
+
+class PrecessionNutation : public ::testing::Test {
+ protected:
+  void SetUp() override { runState.evaluationLevel = 1; }
+  void TearDown() override { runState.evaluationLevel = 0; }
+};
+
+// Column j of a matrix routine: its image of the unit vector e_j.
+Vector3 Unit(int j) {
+  Vector3 e{0.0, 0.0, 0.0};
+  e[j] = 1.0;
+  return e;
+}
+
+TEST_F(PrecessionNutation, MeanObliquityAtJ2000) {
+  EXPECT_EQ(MeanObliquity(0.0), 84381.448);  // 23 deg 26' 21.448"
+}
+
+TEST_F(PrecessionNutation, MeanObliquityAndNutationAnglesAgreeWithErfa) {
+  // eraObl80 and eraNut80 (double precision, every argument exact); the
+  // engine's series is summed from single-precision terms.
+  const ReferenceTable table = ReadReferenceTable("erfa_nutation.csv");
+  const std::size_t cT = table.Column("t"), cPsi = table.Column("delta_psi"),
+                    cEps = table.Column("delta_eps"), cObl = table.Column("mean_obliquity");
+  double largestPsi = 0.0;
+  double largestEps = 0.0;
+  for (const auto& row : table.rows) {
+    double deltaPsi = 0.0;
+    double deltaEps = 0.0;
+    NutationAngles(row[cT], deltaPsi, deltaEps);
+    largestPsi = std::fmax(largestPsi, std::fabs(deltaPsi - row[cPsi]));
+    largestEps = std::fmax(largestEps, std::fabs(deltaEps - row[cEps]));
+    EXPECT_NEAR(MeanObliquity(row[cT]), row[cObl], 1e-9) << row[cT];
+  }
+  EXPECT_LT(largestPsi, 1e-4);
+  EXPECT_LT(largestEps, 1e-4);
+  std::printf("[ measured ] NutationAngles - eraNut80: |dpsi| %.2e\", |deps| %.2e\"\n", largestPsi, largestEps);
+}
+
+TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
+  const ReferenceTable table = ReadReferenceTable("erfa_nutation.csv");
+  runState.evaluationLevel = 2;
+  for (const auto& row : table.rows) {
+    const double t = row[table.Column("t")];
+    double deltaPsi = 0.0;
+    double deltaEps = 0.0;
+    NutationAngles(t, deltaPsi, deltaEps);
+    // What is left out is at most the sum of the smaller amplitudes (< 0.4").
+    EXPECT_NEAR(deltaPsi, row[table.Column("delta_psi")], 0.4);
+    EXPECT_NEAR(deltaEps, row[table.Column("delta_eps")], 0.2);
+  }
+}
+
+TEST_F(PrecessionNutation, TheTableHoldsTheIau1980Terms) {
+  // The first row: the 18.6-year term of the Moon's node.
+  EXPECT_EQ(kNutationTerms[0].psi, -171996.0f);
+  EXPECT_EQ(kNutationTerms[0].psiRate, -174.2f);
+  EXPECT_EQ(kNutationTerms[0].eps, 92025.0f);
+  EXPECT_EQ(kNutationTerms[0].epsRate, 8.9f);
+  // Every multiplier combination appears once.
+  for (int i = 0; i < kNutationTermCount; ++i)
+    for (int j = i + 1; j < kNutationTermCount; ++j) {
+      bool same = true;
+      for (int a = 0; a < 5; ++a) same = same && kNutationTerms[i].multiplier[a] == kNutationTerms[j].multiplier[a];
+      EXPECT_FALSE(same) << i + 1 << " and " << j + 1;
+    }
+}
+
+TEST_F(PrecessionNutation, PrecessionAndNutationMatricesAgreeWithErfa) {
+  const ReferenceTable table = ReadReferenceTable("erfa_matrices.csv");
+  double largestP = 0.0;
+  double largestN = 0.0;
+  for (const auto& row : table.rows) {
+    const double jd = row[0];
+    for (int j = 0; j < 3; ++j) {
+      Vector3 out{};
+      Precession(kJ2000, Unit(j), jd, out);
+      for (int i = 0; i < 3; ++i) largestP = std::fmax(largestP, std::fabs(out[i] - row[1 + 3 * i + j]));
+      Nutation(jd, Unit(j), out);
+      for (int i = 0; i < 3; ++i) largestN = std::fmax(largestN, std::fabs(out[i] - row[10 + 3 * i + j]));
+    }
+  }
+  EXPECT_LT(largestP, 1e-14);
+  // Single-precision nutation angles: about 1e-5" = 5e-11 rad.
+  EXPECT_LT(largestN, 5e-10);
+  std::printf("[ measured ] matrix elements - ERFA: precession %.2e, nutation %.2e\n", largestP, largestN);
+}
+
+TEST_F(PrecessionNutation, PrecessionToTheSameEpochIsTheIdentity) {
+  for (double epoch : {kJ2000, 2448000.5, 2433282.5}) {
+    for (int j = 0; j < 3; ++j) {
+      Vector3 out{};
+      Precession(epoch, Unit(j), epoch, out);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], i == j ? 1.0 : 0.0, 1e-16) << epoch;
+    }
+  }
+}
+
+TEST_F(PrecessionNutation, PrecessionThereAndBackReturnsTheVector) {
+  const Vector3 v{0.3, -0.8, 0.52};
+  Vector3 there{};
+  Vector3 back{};
+  Precession(kJ2000, v, 2448000.5, there);
+  Precession(2448000.5, there, kJ2000, back);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], v[i], 1e-9);  // the angles' series are not exactly inverse
+  // About 50" a year: ten years move the equinox by some 500".
+  const double angle = std::acos((v[0] * there[0] + v[1] * there[1] + v[2] * there[2]) /
+                                 (v[0] * v[0] + v[1] * v[1] + v[2] * v[2])) *
+                       kArcsecondsPerRadian;
+  EXPECT_GT(angle, 100.0);
+  EXPECT_LT(angle, 600.0);
+}
+
+TEST_F(PrecessionNutation, PrecessionReusesItsMatrixForEpochsWithinAMicroday) {
+  for (int level : {1, 2}) {
+    runState.evaluationLevel = level;
+    const Vector3 v{1.0, 0.0, 0.0};
+    const Vector3 w{0.2, 0.7, -0.1};
+    Vector3 primed{};
+    Vector3 expected{};
+    Vector3 got{};
+    Precession(kJ2000, v, 2448010.5 + 30.0 * level, primed);  // fill the cache for this pair
+    Precession(kJ2000, w, 2448010.5 + 30.0 * level, expected);
+    Precession(kJ2000 + 5e-7, w, 2448010.5 + 30.0 * level + 9e-7, got);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], expected[i]) << level;
+  }
+  // In full accuracy 2e-6 day is a new pair of epochs.
+  runState.evaluationLevel = 1;
+  const Vector3 w{0.2, 0.7, -0.1};
+  Vector3 first{};
+  Vector3 second{};
+  Precession(kJ2000, w, 2448000.5, first);
+  Precession(kJ2000, w, 2448000.5 + 2e-6, second);
+  EXPECT_TRUE(first[0] != second[0] || first[1] != second[1] || first[2] != second[2]);
+}
+
+TEST_F(PrecessionNutation, ReducedPrecessionReusesItsMatrixWithinADay) {
+  runState.evaluationLevel = 2;
+  const Vector3 w{0.2, 0.7, -0.1};
+  Vector3 base{};
+  Vector3 out{};
+  Precession(kJ2000, w, 2448100.0, base);
+  // A table stepped by a quarter of a day: the first matrix serves the
+  // three following lines and is recomputed on the fourth.
+  for (double step : {0.25, 0.5, 0.75}) {
+    Precession(kJ2000, w, 2448100.0 + step, out);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], base[i]) << step;
+  }
+  Precession(kJ2000, w, 2448101.0, out);
+  EXPECT_NE(out[0], base[0]);
+  runState.evaluationLevel = 1;
+  Vector3 full{};
+  Precession(kJ2000, w, 2448101.0, full);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], full[i]);  // computed afresh, not reused
+  // The other epoch counts too.
+  runState.evaluationLevel = 2;
+  Precession(kJ2000 + 1.0, w, 2448101.0, out);
+  Precession(kJ2000, w, 2448101.0, base);
+  EXPECT_NE(out[0], base[0]);
+}
+
+TEST_F(PrecessionNutation, ReducedNutationReusesItsMatrixWithinADay) {
+  runState.evaluationLevel = 2;
+  const Vector3 w{0.2, 0.7, -0.1};
+  Vector3 first{};
+  Vector3 out{};
+  Nutation(2448030.0, w, first);  // far from any earlier call: computed
+  Nutation(2448040.0, w, first);
+  Nutation(2448040.9, w, out);  // 0.9 day apart: the same matrix
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], first[i]);
+  Nutation(2448041.0, w, out);  // 1.0 day apart: a new matrix
+  EXPECT_TRUE(out[0] != first[0] || out[1] != first[1] || out[2] != first[2]);
+  Vector3 again{};
+  Nutation(2448041.0, w, again);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(again[i], out[i]);
+}
+
+TEST_F(PrecessionNutation, FullNutationIsComputedOnEveryCall) {
+  runState.evaluationLevel = 1;
+  const Vector3 w{0.2, 0.7, -0.1};
+  Vector3 a{};
+  Vector3 b{};
+  Nutation(2448040.0, w, a);
+  Nutation(2448040.1, w, b);
+  EXPECT_TRUE(a[0] != b[0] || a[1] != b[1] || a[2] != b[2]);
+}
+
+TEST_F(PrecessionNutation, NutationRotatesByTheAnglesOfDate) {
+  // The equinox moves along the equator by dpsi cos(eps): the image of x has
+  // right ascension atan2(n21, n11) = dpsi cos eps to first order.
+  const double jd = 2448075.5;
+  const double t = (jd - kJ2000) / 36525.0;
+  double deltaPsi = 0.0;
+  double deltaEps = 0.0;
+  NutationAngles(t, deltaPsi, deltaEps);
+  Vector3 x{};
+  Nutation(jd, Unit(0), x);
+  const double eps = (MeanObliquity(t) + deltaEps) / kArcsecondsPerRadian;
+  EXPECT_NEAR(std::atan2(x[1], x[0]) * kArcsecondsPerRadian, deltaPsi * std::cos(eps), 1e-6);
+  // A rotation keeps lengths.
+  EXPECT_NEAR(x[0] * x[0] + x[1] * x[1] + x[2] * x[2], 1.0, 1e-15);
+}
+
+}  // namespace
