@@ -23,6 +23,12 @@ const std::string kValid =
     "Time zone               -5\n"
     "anything after the sixth line is ignored\n";
 
+// The text with the first `what` replaced by `with`.
+std::string Replaced(const std::string& text, const std::string& what, const std::string& with) {
+  const size_t at = text.find(what);
+  return text.substr(0, at) + with + text.substr(at + what.size());
+}
+
 TEST(DefaultsFile, ReadsTheSixFields) {
   const auto values = Read(kValid);
   ASSERT_TRUE(values);
@@ -56,12 +62,6 @@ TEST(DefaultsFile, BlankFieldsReadAsZero) {
   ASSERT_TRUE(values);
   EXPECT_EQ(values->startDate, 0.0);
   EXPECT_EQ(values->lineCount, 0);
-}
-
-// The text with the first `what` replaced by `with`.
-std::string Replaced(const std::string& text, const std::string& what, const std::string& with) {
-  const size_t at = text.find(what);
-  return text.substr(0, at) + with + text.substr(at + what.size());
 }
 
 TEST(DefaultsFile, ReadErrors) {
