@@ -48,43 +48,47 @@ double FundamentalArgument(double t, double constant, double revolutionsPerCentu
   return std::fmod(arcseconds, kArcsecondsPerRevolution) / kArcsecondsPerRadian;
 }
 
-// Cosines and sines of the multiples -4 .. +4 of one argument (index m + 4).
-// Only the multiples the table uses are formed: up to twice every argument,
-// three times l, four times F, D and Omega.
+// Cosines and sines of the multiples -4 .. +4 of the five arguments, multiple
+// m of argument a at index 9 a + m + 4. Only the multiples the table uses are
+// formed: up to twice every argument, three times l, four times F, D and
+// Omega; the others stay 0.
+constexpr int MultipleIndex(int a, int m) { return 9 * a + m + 4; }
 struct Multiples {
-  float cosine[9];
-  float sine[9];
+  float cosine[45];
+  float sine[45];
 };
 
-void FillMultiples(double argument, bool third, bool fourth, Multiples& out) {
+void FillMultiples(int a, double argument, bool third, bool fourth, Multiples& out) {
   const float c = static_cast<float>(std::cos(argument));
   const float s = static_cast<float>(std::sin(argument));
-  for (int i = 0; i < 9; ++i) {
-    out.cosine[i] = 0.0f;
-    out.sine[i] = 0.0f;
+  float* cosine = out.cosine + MultipleIndex(a, 0);  // cosine[m] for m = -4 .. 4
+  float* sine = out.sine + MultipleIndex(a, 0);
+  for (int m = -4; m <= 4; ++m) {
+    cosine[m] = 0.0f;
+    sine[m] = 0.0f;
   }
-  out.cosine[4] = 1.0f;
+  cosine[0] = 1.0f;
   const float c2 = 1.0f - 2.0f * s * s;
   const float s2 = 2.0f * s * c;
-  out.cosine[5] = c;
-  out.sine[5] = s;
-  out.cosine[3] = c;
-  out.sine[3] = -s;
-  out.cosine[6] = c2;
-  out.sine[6] = s2;
-  out.cosine[2] = c2;
-  out.sine[2] = -s2;
+  cosine[1] = c;
+  sine[1] = s;
+  cosine[-1] = c;
+  sine[-1] = -s;
+  cosine[2] = c2;
+  sine[2] = s2;
+  cosine[-2] = c2;
+  sine[-2] = -s2;
   if (third) {
-    out.cosine[7] = c * (4.0f * c * c - 3.0f);
-    out.sine[7] = s * (3.0f - 4.0f * s * s);
+    cosine[3] = c * (4.0f * c * c - 3.0f);
+    sine[3] = s * (3.0f - 4.0f * s * s);
   }
   if (fourth) {
     const float c4 = 8.0f * c * c * (c * c - 1.0f) + 1.0f;
     const float s4 = 4.0f * s * c * (1.0f - 2.0f * s * s);
-    out.cosine[8] = c4;
-    out.sine[8] = s4;
-    out.cosine[0] = c4;
-    out.sine[0] = -s4;
+    cosine[4] = c4;
+    sine[4] = s4;
+    cosine[-4] = c4;
+    sine[-4] = -s4;
   }
 }
 
@@ -245,6 +249,62 @@ constexpr bool MultipliersInRange() {
   return true;
 }
 static_assert(MultipliersInRange(), "a nutation multiplier without its multiple-angle formula");
+
+// The rows sorted by the number of arguments they combine (1 .. 5), each with
+// the indices of its nonzero multiples in argument order, so that every group
+// runs a loop of fixed length: the combination of a row is that of the
+// described loop (start from (1, 0), rotate by each multiple that is not 0, in
+// the order l, l', F, D, Omega), without its branches.
+struct TermGroups {
+  int16_t row[kNutationTermCount];
+  uint8_t factor[kNutationTermCount][5];
+  int16_t start[7];  // group k occupies start[k] .. start[k + 1] - 1
+};
+
+constexpr TermGroups MakeTermGroups() {
+  TermGroups g{};
+  int next = 0;
+  for (int k = 0; k <= 5; ++k) {
+    g.start[k] = static_cast<int16_t>(next);
+    for (int row = 0; row < kNutationTermCount; ++row) {
+      int n = 0;
+      uint8_t factor[5] = {};
+      for (int a = 0; a < 5; ++a) {
+        const int m = kNutationTerms[row].multiplier[a];
+        if (m != 0) factor[n++] = static_cast<uint8_t>(MultipleIndex(a, m));
+      }
+      if (n != k) continue;
+      g.row[next] = static_cast<int16_t>(row);
+      for (int i = 0; i < 5; ++i) g.factor[next][i] = factor[i];
+      ++next;
+    }
+  }
+  g.start[6] = static_cast<int16_t>(next);
+  return g;
+}
+constexpr TermGroups kTermGroups = MakeTermGroups();
+static_assert(kTermGroups.start[6] == kNutationTermCount);
+static_assert(kTermGroups.start[1] == 0, "a nutation row without an argument");
+
+// Combined cosine and sine of the argument of every row of group K.
+template <int K>
+void CombineGroup(const Multiples& multiples, float* cTerm, float* sTerm) {
+  for (int j = kTermGroups.start[K]; j < kTermGroups.start[K + 1]; ++j) {
+    const uint8_t* factor = kTermGroups.factor[j];
+    // (1, 0) turned by the first multiple is that multiple itself.
+    float c = multiples.cosine[factor[0]];
+    float s = multiples.sine[factor[0]];
+    for (int i = 1; i < K; ++i) {
+      const float cm = multiples.cosine[factor[i]];
+      const float sm = multiples.sine[factor[i]];
+      const float cNew = c * cm - s * sm;
+      s = s * cm + c * sm;
+      c = cNew;
+    }
+    cTerm[kTermGroups.row[j]] = c;
+    sTerm[kTermGroups.row[j]] = s;
+  }
+}
 }  // namespace
 
 double MeanObliquity(double t) { return 84381.448 + ((0.001813 * t - 0.00059) * t - 46.8150) * t; }
@@ -310,34 +370,46 @@ void NutationAngles(double t, double& deltaPsi, double& deltaEps) {
       // Omega, longitude of the Moon's mean ascending node (retrograde)
       FundamentalArgument(t, 450160.280, -5.0, -482890.539, 7.455, 0.008),
   };
-  Multiples multiples[5];
-  for (int a = 0; a < 5; ++a) FillMultiples(argument[a], HasThird(a), HasFourth(a), multiples[a]);
+  Multiples multiples;
+  for (int a = 0; a < 5; ++a) FillMultiples(a, argument[a], HasThird(a), HasFourth(a), multiples);
 
   const int count = Reduced() ? kReducedNutationTermCount : kNutationTermCount;
   const float tf = static_cast<float>(t);
   double sumPsi = 0.0;
   double sumEps = 0.0;
+  // The cosine and sine of each row's argument by the addition theorems.
+  float cTerm[kNutationTermCount];
+  float sTerm[kNutationTermCount];
+  if (count == kNutationTermCount) {
+    CombineGroup<1>(multiples, cTerm, sTerm);
+    CombineGroup<2>(multiples, cTerm, sTerm);
+    CombineGroup<3>(multiples, cTerm, sTerm);
+    CombineGroup<4>(multiples, cTerm, sTerm);
+    CombineGroup<5>(multiples, cTerm, sTerm);
+  } else {
+    for (int row = 0; row < count; ++row) {
+      float c = 1.0f;
+      float s = 0.0f;
+      for (int a = 0; a < 5; ++a) {
+        const int m = kNutationTerms[row].multiplier[a];
+        if (m == 0) continue;
+        const float cm = multiples.cosine[MultipleIndex(a, m)];
+        const float sm = multiples.sine[MultipleIndex(a, m)];
+        const float cNew = c * cm - s * sm;
+        s = s * cm + c * sm;
+        c = cNew;
+      }
+      cTerm[row] = c;
+      sTerm[row] = s;
+    }
+  }
+  // Amplitudes with their rates (0 after row 20), smallest terms first.
   for (int row = count - 1; row >= 0; --row) {
     const NutationTerm& term = kNutationTerms[row];
-    float c = 1.0f;
-    float s = 0.0f;
-    for (int a = 0; a < 5; ++a) {
-      const int m = term.multiplier[a];
-      if (m == 0) continue;
-      const float cm = multiples[a].cosine[m + 4];
-      const float sm = multiples[a].sine[m + 4];
-      const float cNew = c * cm - s * sm;
-      s = s * cm + c * sm;
-      c = cNew;
-    }
-    float psi = term.psi;
-    float eps = term.eps;
-    if (row < kNutationTermsWithRates) {
-      psi += term.psiRate * tf;
-      eps += term.epsRate * tf;
-    }
-    sumPsi += psi * s;
-    sumEps += eps * c;
+    const float psi = term.psi + term.psiRate * tf;
+    const float eps = term.eps + term.epsRate * tf;
+    sumPsi += psi * sTerm[row];
+    sumEps += eps * cTerm[row];
   }
   deltaPsi = sumPsi * 0.0001;
   deltaEps = sumEps * 0.0001;

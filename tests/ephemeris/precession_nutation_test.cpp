@@ -65,6 +65,76 @@ TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
   }
 }
 
+// The series as described, step by step: single-precision cosines and sines
+// of the five arguments and of their multiples, each row's argument combined
+// by the addition theorems over its nonzero multipliers in the order l, l',
+// F, D, Omega, and the terms summed in double precision, smallest first.
+void DescribedNutationAngles(double t, int count, double& deltaPsi, double& deltaEps) {
+  const double constant[5] = {485866.733, 1287099.804, 335778.877, 1072261.307, 450160.280};
+  const double turns[5] = {1325.0, 99.0, 1342.0, 1236.0, -5.0};
+  const double rate[5] = {715922.633, 1292581.224, 295263.137, 1105601.328, -482890.539};
+  const double t2[5] = {31.310, -0.577, -13.257, -6.891, 7.455};
+  const double t3[5] = {0.064, -0.012, 0.011, 0.019, 0.008};
+  float cosine[5][9] = {}, sine[5][9] = {};
+  for (int a = 0; a < 5; ++a) {
+    const double x = turns[a] * t;
+    const double arcsec = constant[a] + (x - std::trunc(x)) * 1296000.0 + ((t3[a] * t + t2[a]) * t + rate[a]) * t;
+    const double radians = std::fmod(arcsec, 1296000.0) / kArcsecondsPerRadian;
+    const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    cosine[a][4] = 1.0f;
+    cosine[a][5] = cosine[a][3] = c;
+    sine[a][5] = s;
+    sine[a][3] = -s;
+    cosine[a][6] = cosine[a][2] = 1.0f - 2.0f * s * s;
+    sine[a][6] = 2.0f * s * c;
+    sine[a][2] = -(2.0f * s * c);
+    if (a == 0) {
+      cosine[a][7] = c * (4.0f * c * c - 3.0f);
+      sine[a][7] = s * (3.0f - 4.0f * s * s);
+    }
+    if (a >= 2) {
+      cosine[a][8] = cosine[a][0] = 8.0f * c * c * (c * c - 1.0f) + 1.0f;
+      sine[a][8] = 4.0f * s * c * (1.0f - 2.0f * s * s);
+      sine[a][0] = -(4.0f * s * c * (1.0f - 2.0f * s * s));
+    }
+  }
+  double sumPsi = 0.0, sumEps = 0.0;
+  for (int row = count - 1; row >= 0; --row) {
+    const NutationTerm& term = kNutationTerms[row];
+    float c = 1.0f, s = 0.0f;
+    for (int a = 0; a < 5; ++a) {
+      const int m = term.multiplier[a];
+      if (m == 0) continue;
+      const float cm = cosine[a][m + 4], sm = sine[a][m + 4];
+      const float cNew = c * cm - s * sm;
+      s = s * cm + c * sm;
+      c = cNew;
+    }
+    float psi = term.psi, eps = term.eps;
+    if (row < 20) {
+      psi += term.psiRate * static_cast<float>(t);
+      eps += term.epsRate * static_cast<float>(t);
+    }
+    sumPsi += psi * s;
+    sumEps += eps * c;
+  }
+  deltaPsi = sumPsi * 0.0001;
+  deltaEps = sumEps * 0.0001;
+}
+
+TEST_F(PrecessionNutation, NutationAnglesFollowTheDescribedSinglePrecisionSteps) {
+  for (int level : {1, 2}) {
+    runState.evaluationLevel = static_cast<int16_t>(level);
+    for (double t = -0.12; t < -0.08; t += 0.000731) {
+      double psi = 0.0, eps = 0.0, expectedPsi = 0.0, expectedEps = 0.0;
+      NutationAngles(t, psi, eps);
+      DescribedNutationAngles(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
+      EXPECT_NEAR(psi, expectedPsi, 1e-12) << t;
+      EXPECT_NEAR(eps, expectedEps, 1e-12) << t;
+    }
+  }
+}
+
 TEST_F(PrecessionNutation, TheTableHoldsTheIau1980Terms) {
   // The first row: the 18.6-year term of the Moon's node.
   EXPECT_EQ(kNutationTerms[0].psi, -171996.0f);

@@ -1,0 +1,5 @@
+#pragma once
+// Counts the calls of operator new in the whole program (the replacement
+// operators live in allocation_counter.cpp).
+
+long AllocationCount();

@@ -1,0 +1,18 @@
+#pragma once
+// The peer of the benchmarks: the full-accuracy apparent place with the
+// reduction chain of ERFA (eraLd, eraAb, eraPmat76, eraNut80, eraObl80,
+// eraNumat, eraC2s) on the engine's own tables (EphemerisPosition for every
+// vector), following the same light-time rule. TDB from TDT by the engine's
+// two-term formula (eraDtdb's full series would weigh the peer down unfairly).
+
+#include <cstdint>
+
+// Apparent place of body 0 .. 10 (not 3) at a TDT date; ra hours, dec degrees.
+// Returns the window status of EphemerisPosition.
+int16_t ErfaBodyApparentPlace(double jdTdt, int16_t body, double& ra, double& dec, double& distance);
+
+// Apparent place of catalog star k (1 .. 200) at a TDT date.
+int16_t ErfaStarApparentPlace(double jdTdt, int k, double& ra, double& dec);
+
+// Greenwich apparent sidereal time (hours) with eraGmst82 + eraNut80/eraObl80.
+double ErfaApparentSiderealTime(double jdHigh, double jdLow);
