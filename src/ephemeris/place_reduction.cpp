@@ -61,16 +61,16 @@ void RetardedVector(double jdTdb, int16_t body, const Vector3& eb, Vector3& p, d
   // Moon at t1 minus the Earth at jdTdb, i.e. GeocentricMoon(t1) + E(t1) -
   // E(jdTdb); both Earth positions come from the series of the sub-interval of
   // jdTdb, so that the truncation errors of the shortened series cancel also
-  // when t1 lies in the previous sub-interval. In full accuracy eb is that
-  // series' value (the Earth cache is reused only by requests at the same or a
-  // lower accuracy); in reduced accuracy eb may be a full-accuracy value from
-  // the cache, so E(jdTdb) is evaluated afresh.
-  Vector3 earthAtInstant = eb;
+  // when t1 lies in the previous sub-interval. E(jdTdb) is evaluated afresh
+  // rather than taken from eb: eb may come from the Earth cache, filled at full
+  // accuracy (in reduced accuracy) or for a date up to 1e-8 day away (which
+  // would move the Moon by 0.01").
+  Vector3 earthAtInstant{0.0, 0.0, 0.0};
   if (moon) {
     GeocentricMoon(jdTdb, p, status);
     if (status != kStatusDone) return;
     tau = Norm(p) / kLightAuPerDay;
-    if (Reduced()) EarthPositionInSubIntervalOf(jdTdb, jdTdb, earthAtInstant);
+    EarthPositionInSubIntervalOf(jdTdb, jdTdb, earthAtInstant);
   } else {
     EphemerisPosition(jdTdb, body, 0, target, unusedVelocity, status);
     if (status != kStatusDone) return;

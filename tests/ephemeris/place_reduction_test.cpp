@@ -16,6 +16,7 @@
 #include "ephemeris/message_sink.h"
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/reference_fixture.h"
+#include "ephemeris/time_scales.h"
 #include "shell/run_state.h"
 
 // Counts the allocations of the whole test program, so that a test can show
@@ -305,6 +306,34 @@ TEST_F(PlaceReduction, ReducedMoonDoesNotJumpAfterASubIntervalBoundary) {
     }
   }
   std::printf("[ measured ] reduced Moon at the sub-interval boundaries: within %.3f\" of full\n", largest);
+}
+
+TEST_F(PlaceReduction, TheMoonIgnoresAnEarthCachedForANeighbouringDate) {
+  // A star place takes the Earth at the TDT date; a body place a moment later
+  // at the same TDT date wants it at TDB, which may differ by less than the
+  // cache's 1e-8 day. The Moon, 400 times nearer than the Sun, must not take
+  // that neighbouring Earth position.
+  double jd = 2448000.5;
+  for (double step = 0.0; step < 400.0; step += 0.01) {
+    double shifted = 0.0, delta = 0.0;
+    TdbMinusTdt(2448000.5 + step, shifted, delta);
+    if (std::fabs(delta) > 0.0003 && std::fabs(delta) < 0.0008) {
+      jd = 2448000.5 + step;
+      break;
+    }
+  }
+  for (int level : {1, 2}) {
+    runState.evaluationLevel = static_cast<int16_t>(level);
+    for (int16_t kind : {1, 2}) {
+      PlaceOf(jd - 3.0, kind, kMars);  // the cache now holds another date
+      const Place alone = PlaceOf(jd, kind, kMoon);
+      PlaceOf(jd - 3.0, kind, kMars);
+      PlaceOf(jd, kind, -18);  // Sirius: the Earth cached at the TDT date
+      const Place afterStar = PlaceOf(jd, kind, kMoon);
+      EXPECT_LT(SeparationArcsec(alone.ra, alone.dec, afterStar.ra, afterStar.dec), 1e-4) << level << " " << kind;
+      EXPECT_EQ(alone.distance, afterStar.distance);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
