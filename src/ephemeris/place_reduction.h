@@ -66,10 +66,15 @@ void ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, double& 
 //             distance      AU, geometric distance at the instant (TDB)
 //             status        0 done; 1 or 2 from EphemerisPosition, with ra,
 //                           dec and distance 0
+// Light time: the body is taken at t1 = t - tau and tau formed again until two
+// retarded dates agree to 1e-8 day (one pass in reduced accuracy; a guard
+// stops after 50 passes, never reached by dates of the window), the Earth
+// staying at the instant t (TDB).
 // The Moon's geocentric vector at the retarded date t1 is formed as
 // GeocentricMoon(t1) + E(t1) - E(t), both Earth positions E from the series of
 // the sub-interval that holds the instant t, so that the truncation errors of
-// the Earth's series cancel also across a sub-interval boundary.
+// the Earth's series cancel also across a sub-interval boundary (and no Earth
+// position cached for another date or accuracy enters).
 void BodyApparentPlace(double jdTdt, int16_t body, int16_t observerBody, double& ra, double& dec,
                        double& distance, int16_t& status);
 

@@ -48,6 +48,15 @@ double FundamentalArgument(double t, double constant, double revolutionsPerCentu
   return std::fmod(arcseconds, kArcsecondsPerRevolution) / kArcsecondsPerRadian;
 }
 
+// Argument a (0 l, 1 l', 2 F, 3 D, 4 Omega) has a formula for its multiple m
+// (checked against the table at compile time below).
+constexpr bool HasThird(int a) { return a == 0; }
+constexpr bool HasFourth(int a) { return a >= 2; }
+constexpr bool MultipleAvailable(int a, int m) {
+  const int k = m < 0 ? -m : m;
+  return k <= 2 || (m == 3 && HasThird(a)) || (k == 4 && HasFourth(a));
+}
+
 // Cosines and sines of the multiples -4 .. +4 of the five arguments, multiple
 // m of argument a at index 9 a + m + 4. Only the multiples the table uses are
 // formed: up to twice every argument, three times l, four times F, D and
@@ -58,7 +67,7 @@ struct Multiples {
   float sine[45];
 };
 
-void FillMultiples(int a, double argument, bool third, bool fourth, Multiples& out) {
+void FillMultiples(int a, double argument, Multiples& out) {
   const float c = static_cast<float>(std::cos(argument));
   const float s = static_cast<float>(std::sin(argument));
   float* cosine = out.cosine + MultipleIndex(a, 0);  // cosine[m] for m = -4 .. 4
@@ -78,11 +87,11 @@ void FillMultiples(int a, double argument, bool third, bool fourth, Multiples& o
   sine[2] = s2;
   cosine[-2] = c2;
   sine[-2] = -s2;
-  if (third) {
+  if (HasThird(a)) {
     cosine[3] = c * (4.0f * c * c - 3.0f);
     sine[3] = s * (3.0f - 4.0f * s * s);
   }
-  if (fourth) {
+  if (HasFourth(a)) {
     const float c4 = 8.0f * c * c * (c * c - 1.0f) + 1.0f;
     const float s4 = 4.0f * s * c * (1.0f - 2.0f * s * s);
     cosine[4] = c4;
@@ -92,16 +101,8 @@ void FillMultiples(int a, double argument, bool third, bool fourth, Multiples& o
   }
 }
 
-// Argument a (0 l, 1 l', 2 F, 3 D, 4 Omega) has a formula for its multiple m
-// (checked against the table at compile time below).
-constexpr bool HasThird(int a) { return a == 0; }
-constexpr bool HasFourth(int a) { return a >= 2; }
-constexpr bool MultipleAvailable(int a, int m) {
-  const int k = m < 0 ? -m : m;
-  return k <= 2 || (m == 3 && HasThird(a)) || (k == 4 && HasFourth(a));
-}
-
-void FillMatrix(double jdTdb, Matrix3& n) {
+// The nutation matrix of jdTdb: mean to true equator and equinox.
+void FillNutationMatrix(double jdTdb, Matrix3& n) {
   const double t = (jdTdb - kJ2000) / kDaysPerCentury;
   const double eps0 = MeanObliquity(t) / kArcsecondsPerRadian;
   double deltaPsi = 0.0;
@@ -349,7 +350,7 @@ void Nutation(double jdTdb, const Vector3& vectorIn, Vector3& vectorOut) {
   NutationCache& cache = nutationCache;
   const bool reuse = cache.filled && Reduced() && std::fabs(jdTdb - cache.jdTdb) < kReducedReuse;
   if (!reuse) {
-    FillMatrix(jdTdb, cache.matrix);
+    FillNutationMatrix(jdTdb, cache.matrix);
     cache.jdTdb = jdTdb;
     cache.filled = true;
   }
@@ -371,7 +372,7 @@ void NutationAngles(double t, double& deltaPsi, double& deltaEps) {
       FundamentalArgument(t, 450160.280, -5.0, -482890.539, 7.455, 0.008),
   };
   Multiples multiples;
-  for (int a = 0; a < 5; ++a) FillMultiples(a, argument[a], HasThird(a), HasFourth(a), multiples);
+  for (int a = 0; a < 5; ++a) FillMultiples(a, argument[a], multiples);
 
   const int count = Reduced() ? kReducedNutationTermCount : kNutationTermCount;
   const float tf = static_cast<float>(t);
