@@ -54,21 +54,39 @@ int16_t SeriesCount(const TableView& table) {
 }
 
 // Whole-window table at normalized time t.
-void EvaluateWholeWindow(const TableView& table, double t, Vector3& result) {
-  const int16_t count = SeriesCount(table);
-  for (int axis = 0; axis < 3; ++axis) {
-    ChebyshevSum(table.coefficients + axis * table.fullCount, count, t, result[axis]);
+// The three components' Clenshaw recurrences run side by side in one loop:
+// the same operations per component as ChebyshevSum (so the same results, to
+// the bit), but three independent chains the processor can overlap.
+void ChebyshevSum3(const double* x, const double* y, const double* z, int16_t count, double t, Vector3& result) {
+  double bx = x[count - 1], by = y[count - 1], bz = z[count - 1];
+  double bx1 = 0.0, by1 = 0.0, bz1 = 0.0;
+  double bx2 = 0.0, by2 = 0.0, bz2 = 0.0;
+  const double twoT = 2.0 * t;
+  for (int j = count - 2; j >= 0; --j) {
+    bx2 = bx1;
+    by2 = by1;
+    bz2 = bz1;
+    bx1 = bx;
+    by1 = by;
+    bz1 = bz;
+    bx = x[j] + twoT * bx1 - bx2;
+    by = y[j] + twoT * by1 - by2;
+    bz = z[j] + twoT * bz1 - bz2;
   }
+  result = {(bx - bx2) / 2.0, (by - by2) / 2.0, (bz - bz2) / 2.0};
+}
+
+void EvaluateWholeWindow(const TableView& table, double t, Vector3& result) {
+  const double* x = table.coefficients;
+  ChebyshevSum3(x, x + table.fullCount, x + 2 * table.fullCount, SeriesCount(table), t, result);
 }
 
 // Sub-interval k (0 .. 4) of a five-sub-interval table at normalized time t.
 // The stride between sub-intervals is the full count also in reduced mode.
 void EvaluateSubInterval(const TableView& table, int k, double t, Vector3& result) {
-  const int16_t count = SeriesCount(table);
   const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(kSubIntervalCount) * table.fullCount;
-  for (int axis = 0; axis < 3; ++axis) {
-    ChebyshevSum(table.coefficients + axis * block + k * table.fullCount, count, t, result[axis]);
-  }
+  const double* x = table.coefficients + static_cast<std::ptrdiff_t>(k) * table.fullCount;
+  ChebyshevSum3(x, x + block, x + 2 * block, SeriesCount(table), t, result);
 }
 
 // Index of the sub-interval containing jd: the integer part of
