@@ -2,6 +2,7 @@
 
 #include "format/record.h"
 #include "shell/command_runner.h"
+#include "shell/line_editor.h"
 
 ScriptedConsole::ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands)
     : in_(in), out_(out), runsCommands_(runsCommands) {}
@@ -48,17 +49,12 @@ std::string PrintableText(std::string_view text) {
 std::string ScriptedConsole::ReadLine(size_t maxLength) {
   out_.flush();
   std::string line;
-  int b = Next(false);
-  if (b == kEndOfInput) {
+  if (EditLine(*this, decoder_, line, nullptr) == LineEnd::kEndOfInput) {
     SignalEndOfInput();
     return {};
   }
-  while (b != kEndOfInput && b != '\n') {
-    if (b != '\r') line += static_cast<char>(b);
-    b = Next(false);
-  }
   line = FirstCharacters(line, maxLength);
-  out_ << PrintableText(line);
+  out_ << PrintableText(line);  // what a terminal would have shown
   return line;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shell/command_runner.h"
+#include "shell/line_editor.h"
 #include "shell/terminfo_keys.h"
 #include "shell/scripted_console.h"
 
@@ -149,39 +150,16 @@ KeyStroke TerminalConsole::ReadKey() {
 }
 
 std::string TerminalConsole::ReadLine(size_t maxLength) {
-  constexpr int kBackspace = 0x08;
-  constexpr int kDelete = 0x7F;
-  constexpr int kEraseLine = 0x15;  // Ctrl+U
-  constexpr int kEndOfText = 0x04;  // Ctrl+D
-  constexpr size_t kMostBytes = 1024;
+  // Typed characters are echoed as they come, erasures rubbed out.
+  class TerminalEcho final : public LineEcho {
+   public:
+    void Typed(char byte) override { WriteAll(&byte, 1); }
+    void Erased() override { WriteAll("\b \b", 3); }
+  } echo;
   std::string line;
-  for (;;) {
-    const int b = Next(false);
-    if (b == kEndOfInput || (b == kEndOfText && line.empty())) {
-      SignalEndOfInput();
-      return {};
-    }
-    if (b == '\r' || b == '\n') break;
-    if (b == kBackspace || b == kDelete || b == kEraseLine) {
-      do {
-        if (line.empty()) break;
-        // Remove one character: its continuation bytes and its lead byte.
-        while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
-        if (!line.empty()) line.pop_back();
-        WriteAll("\b \b", 3);
-      } while (b == kEraseLine);
-      continue;
-    }
-    if (b == 0x1B) {  // a function or cursor key while typing: not part of the line
-      PutBack(b);
-      KeyStroke ignored;
-      decoder_.Decode(*this, ignored);
-      continue;
-    }
-    if (b < 0x20 || line.size() >= kMostBytes) continue;
-    line += static_cast<char>(b);
-    const char c = static_cast<char>(b);
-    WriteAll(&c, 1);
+  if (EditLine(*this, decoder_, line, &echo) == LineEnd::kEndOfInput) {
+    SignalEndOfInput();
+    return {};
   }
   // The cursor stays after the answer; the next record starts its own line.
   return FirstCharacters(line, maxLength);

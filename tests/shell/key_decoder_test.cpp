@@ -98,3 +98,57 @@ TEST(KeyDecoder, AnnouncedSequencesComeFirst) {
 }
 
 }  // namespace
+
+#include "shell/line_editor.h"
+
+namespace {
+
+struct Edited {
+  LineEnd end;
+  std::string line;
+};
+
+Edited Edit(const std::string& bytes) {
+  StringSource source(bytes);
+  KeyDecoder decoder;
+  Edited result{LineEnd::kReturn, {}};
+  result.end = EditLine(source, decoder, result.line, nullptr);
+  return result;
+}
+
+TEST(LineEditor, EditingKeysAndDroppedSequences) {
+  struct Case {
+    std::string bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"MARS\n", "MARS"},
+      {"MAX\x7fRS\r", "MARS"},              // Delete erases one character
+      {"MAX\bRS\n", "MARS"},                // so does Backspace
+      {"junk\x15MARS\n", "MARS"},           // Ctrl+U the whole line
+      {"\x7f\x7fMARS\n", "MARS"},           // nothing to erase
+      {"MA\x1b[15~RS\x1bOP\n", "MARS"},     // function keys are not part of the line
+      {"M\tA\x01RS\n", "MARS"},             // nor are control characters
+      {"\xc3\x85X\x7f\x7f" "B\n", "B"},     // an erased character takes all its bytes
+      {"tail", "tail"},                     // the input ends inside the line
+  };
+  for (const Case& c : cases) {
+    const Edited e = Edit(c.bytes);
+    EXPECT_EQ(e.end, LineEnd::kReturn);
+    EXPECT_EQ(e.line, c.line);
+  }
+  // "\r\n" ends one line, not two; a lone "\r" (Return on a terminal) ends one.
+  StringSource source("A\r\nB\rC\n");
+  KeyDecoder decoder;
+  std::string line;
+  for (const char* expected : {"A", "B", "C"}) {
+    EXPECT_EQ(EditLine(source, decoder, line, nullptr), LineEnd::kReturn);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_EQ(EditLine(source, decoder, line, nullptr), LineEnd::kEndOfInput);
+  EXPECT_EQ(Edit("").end, LineEnd::kEndOfInput);
+  EXPECT_EQ(Edit("\x04").end, LineEnd::kEndOfInput);
+  EXPECT_EQ(Edit(std::string(5000, 'x') + "\n").line.size(), 1024u);
+}
+
+}  // namespace
