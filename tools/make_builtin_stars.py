@@ -84,7 +84,9 @@ def main():
             single(number(row["vmag"], slot, "vmag")),
         ]
         lines.append(f"    {{{', '.join(fields)}}},  // {slot}, FK5 {row['fk5_number']}\n")
-    with open(OUTPUT, "w", newline="\n") as f:
+    # An optional argument names another output file (for the regeneration check).
+    output = sys.argv[1] if len(sys.argv) > 1 else OUTPUT
+    with open(output, "w", newline="\n") as f:
         f.write(HEADER)
         f.writelines(lines)
         f.write(TRAILER)
