@@ -160,13 +160,19 @@ bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
   return true;
 }
 
+// The body's position from the tables at jd (TDB) about the barycentre
+// (origin 0) or the Sun (origin 1); false outside the window.
+bool TablePosition(int16_t objectCode, double jd, int16_t origin, Vector3& position) {
+  Vector3 velocity{};
+  int16_t status = 0;
+  EphemerisPosition(jd, objectCode, origin, position, velocity, status);
+  return status == 0;
+}
+
 // Heliocentric ecliptic longitude, latitude and radius vector of date at jd (TDB).
 bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
   Vector3 position{};
-  Vector3 velocity{};
-  int16_t status = 0;
-  EphemerisPosition(jd, objectCode, 1, position, velocity, status);
-  if (status != 0) return false;
+  if (!TablePosition(objectCode, jd, 1, position)) return false;
   // From the mean equator and equinox of J2000.0 to those of the date, then
   // about the equinox onto the mean ecliptic of the date.
   Vector3 ofDate{};
@@ -187,10 +193,7 @@ bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
 // Barycentric rectangular coordinates at jd (TDB), J2000.0 equator and equinox.
 bool BarycentricColumns(int16_t objectCode, double jd, Record& line) {
   Vector3 position{};
-  Vector3 velocity{};
-  int16_t status = 0;
-  EphemerisPosition(jd, objectCode, 0, position, velocity, status);
-  if (status != 0) return false;
+  if (!TablePosition(objectCode, jd, 0, position)) return false;
   line.At(37, FormatFixed(position[0], 14, 7)).At(51, FormatFixed(position[1], 14, 7));
   line.At(65, FormatFixed(position[2], 14, 7));
   return true;

@@ -13,7 +13,7 @@ using e2e::FindLine;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
-const std::string kPauseLine = "Pause - Please enter a blank line (to continue) or a DOS command.";
+using e2e::kPauseLine;
 
 TEST(CatalogSession, CatalogOneFromTheShippedFile) {
   SessionOptions options;

@@ -25,7 +25,7 @@ using e2e::SessionOptions;
 
 const std::string kF1(e2e::kF1), kF2(e2e::kF2), kF3(e2e::kF3), kF4(e2e::kF4), kF5(e2e::kF5),
     kF7(e2e::kF7), kF10(e2e::kF10);
-const std::string kPauseLine = "Pause - Please enter a blank line (to continue) or a DOS command.";
+using e2e::kPauseLine;
 const std::string kChoiceTop = AtColumn(19, "╔════╤═════════════════════════════════════╗");
 
 struct Reference {

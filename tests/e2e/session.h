@@ -24,6 +24,9 @@ inline constexpr std::string_view kF9 = "\x1b[20~";
 inline constexpr std::string_view kF10 = "\x1b[21~";
 inline constexpr std::string_view kAltF1 = "\x1b[1;3P";
 
+// The screen line of the pause after a table or a message.
+inline const std::string kPauseLine = "Pause - Please enter a blank line (to continue) or a DOS command.";
+
 struct SessionFile {
   std::string name;
   std::string content;  // bytes

@@ -18,7 +18,7 @@ using e2e::SessionOptions;
 const std::string kMenuTop = AtColumn(12, "╔════╤═════════════════════╦════╤═════════════════════╗");
 const std::string kMenuLast = AtColumn(12, "╚════╧═════════════════════╩════╧═════════════════════╝");
 const std::string kEndMiddle = AtColumn(27, "║ End of Astrotabulator ║");
-const std::string kPauseLine = "Pause - Please enter a blank line (to continue) or a DOS command.";
+using e2e::kPauseLine;
 
 // A defaults file line: a label in the columns before the field, the value
 // right-aligned so that it ends in the field's last column.
