@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "catalog/catalog_file.h"
+#include "catalog/object_question.h"
 #include "catalog/catalog_record.h"
 #include "catalog/change_catalog.h"
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 #include "catalog_fixture.h"
-#include "shell/console.h"
-#include "shell/scripted_console.h"
+#include "console/console.h"
+#include "console/scripted_console.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ class CatalogFiles : public ::testing::Test {
   // write messages); screen receives what was written.
   ObjectDescriptor Lookup(const std::string& typed, std::string* screen = nullptr) {
     ObjectDescriptor object;
-    const std::string written = Run("", [&] { LookupObject(ToName8(typed), object); });
+    const std::string written = Run("", [&] { LookupAndReport(ToName8(typed), object); });
     if (screen != nullptr) *screen = written;
     return object;
   }

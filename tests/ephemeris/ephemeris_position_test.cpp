@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ephemeris/coefficient_tables.h"
-#include "ephemeris/message_sink.h"
-#include "shell/run_state.h"
+#include "format/message_sink.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
 class EphemerisPositionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
     messages.clear();
     InstallMessageSink(CaptureMessage);
   }
   void TearDown() override {
     InstallMessageSink(nullptr);
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
   }
 };
 
@@ -275,7 +275,7 @@ TEST_F(EphemerisPositionTest, EarthInSubIntervalOfExtrapolatesAndClamps) {
   EarthPositionInSubIntervalOf(kLast, std::numeric_limits<double>::quiet_NaN(), p);
   ExpectSame(p, Direct(kEarthTable, 5, 0, (kLast - 2447915.5) / 40.0, 50));
   // Reduced count, and no message.
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EarthPositionInSubIntervalOf(kBoundaries[0], kBoundaries[0], p);
   ExpectSame(p, Direct(kEarthTable, 5, 1, -1.0, 20));
   EXPECT_TRUE(messages.empty());
@@ -369,11 +369,11 @@ TEST_F(EphemerisPositionTest, FullThenReducedAtTheSameDateGivesTheFullPosition) 
   const double t = (jd - (kFirst + k * 80.0 + 40.0)) / 40.0;
   Vector3 full{}, v{};
   int16_t status = -1;
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   EphemerisPosition(jd, kEarth, 0, full, v, status);
   ExpectSame(full, Direct(kEarthTable, 5, k, t, 50));
 
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   Vector3 reduced{}, reducedVelocity{};
   EphemerisPosition(jd + 0.5e-8, kEarth, 0, reduced, reducedVelocity, status);
   ExpectSame(reduced, full);  // from the cache
@@ -390,17 +390,17 @@ TEST_F(EphemerisPositionTest, ReducedThenFullAtTheSameDateRecomputes) {
   const double t = (jd - (kFirst + 40.0)) / 40.0;
   Vector3 reduced{}, full{}, v{};
   int16_t status = -1;
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EphemerisPosition(jd, kEarth, 0, reduced, v, status);
   ExpectSame(reduced, Direct(kEarthTable, 5, 0, t, 20));
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   EphemerisPosition(jd, kEarth, 0, full, v, status);
   ExpectSame(full, Direct(kEarthTable, 5, 0, t, 50));
   EXPECT_GT(MaxAbs(Minus(full, reduced)), 1e-12);
   // The Moon at full accuracy no longer takes the reduced Earth either.
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EphemerisPosition(jd + 1.0, kEarth, 0, reduced, v, status);  // reduced entry for another date
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   Vector3 moon{};
   const double t1 = (jd + 1.0 - (kFirst + 40.0)) / 40.0;
   EphemerisPosition(jd + 1.0, kMoon, 0, moon, v, status);
@@ -418,7 +418,7 @@ TEST_F(EphemerisPositionTest, CacheKeyedOnTheDateWithinOneHundredMillionthOfADay
 }
 
 TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   const double jd = 2448061.4375;  // sub-interval 2
   const double t = WholeWindowTime(jd);
   const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
@@ -455,11 +455,11 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   EphemerisPosition(jd, kMars, 1, p, v, status);
   ExpectSame(p, Minus(Direct(kMarsTable, 1, 0, t, 14), Direct(kSunTable, 1, 0, t, 16)));
   // Any level of 2 or more is reduced.
-  runState.evaluationLevel = 7;
+  engineState.evaluationLevel = 7;
   EphemerisPosition(jd, kMercury, 0, p, v, status);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
   // Levels 0 and 1 are full.
-  runState.evaluationLevel = 0;
+  engineState.evaluationLevel = 0;
   EphemerisPosition(jd, kMercury, 0, p, v, status);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 200));
 }
@@ -526,7 +526,7 @@ TEST_F(EphemerisPositionTest, FullAccuracyAgreesWithDe200) {
 // In reduced accuracy the series are shorter; the Earth stays within 3e-7 AU
 // and the planets within 6e-6 AU (Saturn's 4 terms) of DE200.
 TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   for (const FixtureRow& row : ReadFixture()) {
     Vector3 p{}, v{};
     int16_t status = -1;
