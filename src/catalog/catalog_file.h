@@ -17,8 +17,9 @@ struct CatalogFileCloser {
 };
 using CatalogFileHandle = std::unique_ptr<std::FILE, CatalogFileCloser>;
 
-// Opens path for reading by record number. Empty when the file cannot be
-// opened or is not a regular file (a directory opens on Linux, but reads fail).
+// Opens path (its bytes as typed) for reading by record number, without
+// waiting. Empty when the file cannot be opened or is not a regular file (a
+// FIFO, a device, a directory).
 CatalogFileHandle OpenCatalogFile(const std::string& path);
 
 // Reads record recordNumber (1 is the header) of file into bytes.

@@ -24,5 +24,6 @@ void SetCursorPosition(int16_t column, int16_t row) { ActiveConsole().SetCursorP
 KeyStroke ReadKey() { return ActiveConsole().ReadKey(); }
 void HideCursor() { ActiveConsole().HideCursor(); }
 void ShowCursor() { ActiveConsole().ShowCursor(); }
+void FlushScreen() { ActiveConsole().Flush(); }
 std::string ReadTypedLine(size_t maxLength) { return ActiveConsole().ReadLine(maxLength); }
 char ReadTypedChar() { return ActiveConsole().ReadChar(); }

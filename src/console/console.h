@@ -33,6 +33,9 @@ class Console {
   virtual void NewLine() = 0;
   virtual void NewPage() = 0;
   virtual void ReturnToLineStart() = 0;
+  // Gets what was written onto the screen now (a console that buffers its
+  // output holds it back otherwise until the next question).
+  virtual void Flush() {}
 
   virtual void SetCursorPosition(int16_t column, int16_t row) = 0;
   virtual void HideCursor() = 0;
@@ -69,5 +72,6 @@ void SetCursorPosition(int16_t column, int16_t row);
 KeyStroke ReadKey();
 void HideCursor();
 void ShowCursor();
+void FlushScreen();
 std::string ReadTypedLine(size_t maxLength);
 char ReadTypedChar();

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Opens `path` for appending (creating it when needed). False when it can be
-// neither opened nor created.
+// Opens `path` (its bytes as typed) for appending, creating it when needed.
+// False when it can be neither opened nor created, or is no regular file (a
+// FIFO, a device, a directory); opening never waits.
 bool OpenOutputFile(const std::string& path);
 void CloseOutputFile();
 // Writes one record (carriage control first) and flushes it, so that nothing

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,13 +92,37 @@ TEST_F(ShellCommands, AppendingKeepsWhatWasThere) {
   EXPECT_EQ(FileBytes(), "one\ntwo\n");
 }
 
+// A regular file that cannot grow: the process may write no byte beyond
+// the first one (a full disk, as far as the program can tell).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(ShellCommands, WriteErrorsAreReportedOnceOnTheScreen) {
   Use("");
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ASSERT_TRUE(OpenOutputFile("/dev/full"));
-  WriteTableRecord(" a");
-  WriteTableRecord(" b");
-  const std::string screen = out_.str();
+  std::string screen;
+  {
+    const FileSizeLimit limit(1);
+    ASSERT_TRUE(OpenOutputFile(path_));
+    WriteTableRecord(" a");
+    WriteTableRecord(" b");
+    screen = out_.str();
+  }
   const auto first = screen.find("could not be written");
   ASSERT_NE(first, std::string::npos) << screen;
   EXPECT_EQ(screen.find("could not be written", first + 1), std::string::npos);
@@ -102,6 +131,20 @@ TEST_F(ShellCommands, WriteErrorsAreReportedOnceOnTheScreen) {
 TEST_F(ShellCommands, DirectoriesAreNoOutputFile) {
   Use("");
   EXPECT_FALSE(OpenOutputFile(fs::temp_directory_path().string()));
+  EXPECT_EQ(runState.outputFileOpen, 0);
+}
+
+// Opening must not wait for the other end of a FIFO, and a device is no file
+// of tables either.
+TEST_F(ShellCommands, FifosAndDevicesAreRefusedAtOnce) {
+  Use("");
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenOutputFile(path_));
+  EXPECT_EQ(runState.outputFileOpen, 0);
+  EXPECT_TRUE(fs::is_fifo(path_));
+  if (fs::exists("/dev/null")) {
+    EXPECT_FALSE(OpenOutputFile("/dev/null"));
+  }
   EXPECT_EQ(runState.outputFileOpen, 0);
 }
 

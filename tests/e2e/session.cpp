@@ -1,6 +1,7 @@
 #include "e2e/session.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,20 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     });
   }
   for (const SessionFile& file : options.files) WriteBytes(session.directory / file.name, file.content);
+  for (const SessionSpecialFile& special : options.specialFiles) {
+    const fs::path path = session.directory / special.name;
+    switch (special.kind) {
+      case SessionSpecialFile::Kind::kFifo:
+        if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        break;
+      case SessionSpecialFile::Kind::kSymlink:
+        fs::create_symlink(special.target, path);
+        break;
+      case SessionSpecialFile::Kind::kDirectory:
+        fs::create_directory(path);
+        break;
+    }
+  }
   if (options.withStarCatalog) {
     fs::copy_file(fs::path(ASTROTAB_BUILD_DIR) / "STAR1.CAT", session.directory / "STAR1.CAT");
   }
