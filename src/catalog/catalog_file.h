@@ -40,7 +40,11 @@ struct CatalogReadErrors {
   std::array<int32_t, kCapacity> records{};
   int16_t count = 0;
 
+  // A record is noted once: paging that starts again at the beginning of a
+  // short file fails at the same record a second time.
   void Note(int32_t record) {
+    for (int16_t k = 0; k < count; ++k)
+      if (records[static_cast<size_t>(k)] == record) return;
     if (count < kCapacity) records[static_cast<size_t>(count++)] = record;
   }
 };
