@@ -11,7 +11,7 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
 #include "physical/physical_ephemeris.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Tolerances {
 };
 
 TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
-  runState.evaluationLevel = 2;  // the accuracy the commands use
+  engineState.evaluationLevel = kReducedAccuracy;  // the accuracy the commands use
   const ReferenceTable table = ReadReferenceTable("physical_reference.csv");
   const std::size_t body = table.Column("body");
   const std::size_t jd = table.Column("jd");
