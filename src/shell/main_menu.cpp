@@ -6,6 +6,7 @@
 #include "catalog/change_catalog.h"
 #include "format/message_sink.h"
 #include "format/record.h"
+#include "physical/physical_ephemeris_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "console/console.h"
@@ -56,6 +57,7 @@ Command CommandOfKey(int functionKey) {
     case 1: return InitialValuesDialog;
     case 2: return OutputFileCommand;
     case 3: return PositionsReport;
+    case 4: return PhysicalEphemerisReport;
     case 5: return SiderealTimeReport;
     case 9: return ChangeCatalog;
     default: return nullptr;

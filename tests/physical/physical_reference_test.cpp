@@ -26,6 +26,7 @@ struct Tolerances {
   double planetDiameter;
   double subPoint;   // degrees
   double magnitude;
+  double surfaceBrightness;
   double poleAngle;  // degrees
 };
 
@@ -36,6 +37,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   const std::size_t jd = table.Column("jd");
   const std::size_t lightTime = table.Column("light_time");
   const std::size_t magnitude = table.Column("magnitude");
+  const std::size_t surface = table.Column("surface_brightness");
   const std::size_t diameter = table.Column("diameter");
   const std::size_t fraction = table.Column("fraction");
   const std::size_t phase = table.Column("phase");
@@ -57,6 +59,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
     worst.diameter = std::max(worst.diameter, std::fabs(data.equatorialDiameter - row[diameter]));
     if (b != kMoon) worst.planetDiameter = std::max(worst.planetDiameter, std::fabs(data.equatorialDiameter - row[diameter]));
     worst.magnitude = std::max(worst.magnitude, std::fabs(data.magnitude - row[magnitude]));
+    worst.surfaceBrightness = std::max(worst.surfaceBrightness, std::fabs(data.surfaceBrightness - row[surface]));
     for (double d : {AngleDifference(data.subEarthLongitude, row[earthLongitude]),
                      data.subEarthLatitude - row[earthLatitude],
                      AngleDifference(data.subSolarLongitude, row[sunLongitude]),
@@ -77,11 +80,14 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   EXPECT_LT(worst.planetDiameter, 5e-4);
   EXPECT_LT(worst.subPoint, 0.002);
   EXPECT_LT(worst.magnitude, 1e-4);
+  // The polar semidiameter to first order in the flattening against the
+  // exact projected ellipse: 0.001 magnitude for Saturn.
+  EXPECT_LT(worst.surfaceBrightness, 0.005);
   EXPECT_LT(worst.poleAngle, 0.001);
   std::printf("largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
-              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, pole position angle %.2e deg\n",
+              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle %.2e deg\n",
               worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint, worst.magnitude,
-              worst.poleAngle);
+              worst.surfaceBrightness, worst.poleAngle);
 }
 
 }  // namespace
