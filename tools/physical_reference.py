@@ -21,7 +21,8 @@ than the engine's:
   the bodies whose W grows, east longitudes for Venus, Uranus and Pluto;
 - north pole position angle from the pole and the apparent direction carried
   to the true equator and equinox of date (eraPmat76, eraNut80, eraNumat) by
-  the spherical-triangle formula;
+  the spherical-triangle formula, and the angle of the pole's point of the
+  surface from the centre of the disk (eraSepp);
 - the visual magnitude by the formulas the program uses (V0, the phase
   laws, Saturn's ring term) on these independent inputs.
 
@@ -153,6 +154,14 @@ def physical(de, jd, body):
     pn = erfa.numat(erfa.obl80(jd, 0.0), *erfa.nut80(jd, 0.0)) @ erfa.pmat76(jd, 0.0)
     pole = erfa.s2c(math.radians(ra0), math.radians(dec0))
     pole_pa = position_angle(pn @ pole, pn @ u)
+    # The pole's point of the surface: its angle from the centre of the disk,
+    # negative when it lies beyond the centre, seen along the aberrated
+    # direction (the program gives its tangent, 0.006" more at the Moon's limb).
+    centre = u * delta * AU_KM
+    pole_point = pole * req * (1.0 - f)
+    pole_distance = math.degrees(erfa.sepp(centre, centre + pole_point)) * 3600.0
+    if pole_point @ u > 0.0:
+        pole_distance = -pole_distance
 
     if body == 10:
         magnitude = surface = 100000000.0
@@ -174,7 +183,7 @@ def physical(de, jd, body):
     retarded_earth = np.linalg.norm(de.body(body, retarded) - de.earth(retarded)[0]) / C_AU_PER_DAY
     RETARDED_EARTH[body] = max(RETARDED_EARTH.get(body, 0.0), abs(retarded_earth - tau) * 1440.0)
     return (tau * 1440.0, magnitude, surface, diameter, fraction, phase, earth_lon, earth_lat, sun_lon, sun_lat,
-            pole_pa)
+            pole_pa, pole_distance)
 
 
 def main():
@@ -199,7 +208,7 @@ def main():
     print("# Light time to the Earth at the retarded date instead of the instant: largest difference, minutes,")
     print("# " + ", ".join("%d: %.4f" % (b, RETARDED_EARTH[b]) for b in sorted(RETARDED_EARTH)))
     print("body,jd,light_time,magnitude,surface_brightness,diameter,fraction,phase,earth_longitude,earth_latitude,"
-          "sun_longitude,sun_latitude,pole_position_angle")
+          "sun_longitude,sun_latitude,pole_position_angle,pole_distance")
     for row in rows:
         print(",".join([str(row[0]), repr(row[1])] + [repr(float(x)) for x in row[2:]]))
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ constexpr char kNotAPlanet[] = " Object must be a planet.";
 constexpr char kNotTheEarth[] = " Cannot compute Physical Ephemeris of Earth.";
 constexpr char kNameNotFound[] = " Name not found.  Try again.";
 constexpr char kChoicePrompt[] = " Choose: Illumination or Rotation: ";
+constexpr size_t kLongestChoiceAnswer = 128;  // only its first character counts
 constexpr char kTitle[] = "Physical Ephemeris of ";
 constexpr int kTitleColumn = 25;
 constexpr char kDegree[] = "°";
@@ -63,7 +65,7 @@ bool AskBody(ObjectDescriptor& object) {
 Table AskTable() {
   WriteScreenRecord(kChoicePrompt);
   ShowCursor();
-  const std::string answer = ReadTypedLine(kLongestNameAnswer);
+  const std::string answer = ReadTypedLine(kLongestChoiceAnswer);
   HideCursor();
   const char first = answer.empty() ? ' ' : answer[0];
   return first == 'I' || first == 'i' ? Table::kIllumination : Table::kRotation;

@@ -230,6 +230,9 @@ TEST(PhysicalSession, RotationOfThePlanetsAndTheMoon) {
       ExpectAngle(line, 45, 51, reference.at("sun_longitude"), 0.01);
       ExpectField(line, 52, 58, reference.at("sun_latitude"), 0.01);
       ExpectAngle(line, 77, 80, reference.at("pole_position_angle"), 1.0);
+      // At the Moon's limb the printed tangent exceeds the reference's angle
+      // by 0.006" and the reduced lunar series adds 0.003".
+      ExpectField(line, 70, 76, reference.at("pole_distance"), body.number == kMoon.number ? 0.02 : 0.01);
     }
     EXPECT_EQ(LineAt(lines, title + 10), kPauseLine);
   }

@@ -28,6 +28,8 @@ struct Tolerances {
   double magnitude;
   double surfaceBrightness;
   double poleAngle;  // degrees
+  double poleDistance;  // seconds of arc
+  double planetPoleDistance;
 };
 
 TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
@@ -46,6 +48,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   const std::size_t sunLongitude = table.Column("sun_longitude");
   const std::size_t sunLatitude = table.Column("sun_latitude");
   const std::size_t poleAngle = table.Column("pole_position_angle");
+  const std::size_t poleDistance = table.Column("pole_distance");
 
   Tolerances worst{};
   for (const auto& row : table.rows) {
@@ -68,6 +71,9 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
     }
     worst.poleAngle =
         std::max(worst.poleAngle, std::fabs(AngleDifference(data.northPolePositionAngle, row[poleAngle])));
+    const double poleDifference = std::fabs(data.northPoleDistance - row[poleDistance]);
+    worst.poleDistance = std::max(worst.poleDistance, poleDifference);
+    if (b != kMoon) worst.planetPoleDistance = std::max(worst.planetPoleDistance, poleDifference);
   }
   // The engine runs its reduced series (Saturn's is off by some 1000 km, the
   // Moon's by about a kilometre: 0.005" of its diameter); the reference has
@@ -84,10 +90,14 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   // exact projected ellipse: 0.001 magnitude for Saturn.
   EXPECT_LT(worst.surfaceBrightness, 0.005);
   EXPECT_LT(worst.poleAngle, 0.001);
+  // The program's distance is the tangent of the angle: 0.006" more at the
+  // Moon's limb.
+  EXPECT_LT(worst.poleDistance, 0.015);
+  EXPECT_LT(worst.planetPoleDistance, 5e-4);
   std::printf("largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
-              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle %.2e deg\n",
+              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle %.2e deg, pole distance %.2e\" (planets %.2e\")\n",
               worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint, worst.magnitude,
-              worst.surfaceBrightness, worst.poleAngle);
+              worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance);
 }
 
 }  // namespace
