@@ -139,9 +139,10 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   Vector3 fromSun = Unit(bodyKm);
   Vector3 fromEarth = Unit(towardsBody);
 
-  // Phase: the angle Sun - body - Earth, and the lit share of the disk.
-  const double cosPhase = VecDot(fromSun, fromEarth);
-  data.phaseAngle = std::acos(std::clamp(cosPhase, -1.0, 1.0)) * kRadiansToDegrees;
+  // Phase: the angle Sun - body - Earth, and the lit share of the disk (the
+  // cosine held within -1 .. 1, which rounding of two unit vectors may leave).
+  const double cosPhase = std::clamp(VecDot(fromSun, fromEarth), -1.0, 1.0);
+  data.phaseAngle = std::acos(cosPhase) * kRadiansToDegrees;
   data.illuminatedFraction = (cosPhase + 1.0) * 0.5;
 
   BodyRotation rotation;
