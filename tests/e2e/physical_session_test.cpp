@@ -111,15 +111,12 @@ constexpr Body kPlanets[] = {
 };
 constexpr Body kMoon{10, "MOON", "Physical Ephemeris of MOON    "};
 
-const std::string kPlanetHeading1 =
-    AtColumn(13, "Date              Time    Light  Vis Sq\"  Diam Phase Angle Dfect");
+const std::string kPlanetHeading1 = AtColumn(13, "Date              Time    Light  Vis Sq\"  Diam Phase Angle Dfect");
 const std::string kPlanetHeading2 =
     AtColumn(3, "Julian Date   Year Mon Da  h  m  s   Min   Mag Mag   \"            °    \"");
 const std::string kMoonHeading1 = AtColumn(13, "Date               Time      Diam    Phase  Angle  Defect");
-const std::string kMoonHeading2 =
-    AtColumn(3, "Julian Date   Year Mon Da   h  m  s       \"              °       \"");
-const std::string kRotationHeading2 =
-    AtColumn(31, "│   Sub-Earth │      Sub-Solar         │North Pole");
+const std::string kMoonHeading2 = AtColumn(3, "Julian Date   Year Mon Da   h  m  s       \"              °       \"");
+const std::string kRotationHeading2 = AtColumn(31, "│   Sub-Earth │      Sub-Solar         │North Pole");
 const std::string kRotationHeading3 =
     AtColumn(13, "Date        Time  │ Long.   Lat.│ Long.   Lat.  Dist.  PA│ Dist.  PA");
 const std::string kRotationHeading4 =
@@ -254,8 +251,7 @@ TEST(PhysicalSession, PositionAngleFrom359AndAHalfShowsAs360) {
 }
 
 TEST(PhysicalSession, SunStarsEarthAndUnknownNamesAreAskedAgain) {
-  const auto session =
-      RunSession(kF4 + "SUN\n\nSIRIUS\n\nEARTH\n\nVULCAN\n\nMARS\nI\n\n" + kF10);
+  const auto session = RunSession(kF4 + "SUN\n\nSIRIUS\n\nEARTH\n\nVULCAN\n\nMARS\nI\n\n" + kF10);
   const auto lines = session.Lines();
   const struct {
     const char* typed;

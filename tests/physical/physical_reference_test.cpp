@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
 #include "physical/physical_ephemeris.h"
-#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ struct Tolerances {
   double lightTime;  // minutes
   double phase;      // degrees
   double fraction;
-  double diameter;   // seconds of arc
+  double diameter;  // seconds of arc
   double planetDiameter;
-  double subPoint;   // degrees
+  double subPoint;  // degrees
   double magnitude;
   double surfaceBrightness;
-  double poleAngle;  // degrees
+  double poleAngle;     // degrees
   double poleDistance;  // seconds of arc
   double planetPoleDistance;
 };
@@ -60,13 +60,13 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
     worst.phase = std::max(worst.phase, std::fabs(data.phaseAngle - row[phase]));
     worst.fraction = std::max(worst.fraction, std::fabs(data.illuminatedFraction - row[fraction]));
     worst.diameter = std::max(worst.diameter, std::fabs(data.equatorialDiameter - row[diameter]));
-    if (b != kMoon) worst.planetDiameter = std::max(worst.planetDiameter, std::fabs(data.equatorialDiameter - row[diameter]));
+    if (b != kMoon)
+      worst.planetDiameter = std::max(worst.planetDiameter, std::fabs(data.equatorialDiameter - row[diameter]));
     worst.magnitude = std::max(worst.magnitude, std::fabs(data.magnitude - row[magnitude]));
     worst.surfaceBrightness = std::max(worst.surfaceBrightness, std::fabs(data.surfaceBrightness - row[surface]));
-    for (double d : {AngleDifference(data.subEarthLongitude, row[earthLongitude]),
-                     data.subEarthLatitude - row[earthLatitude],
-                     AngleDifference(data.subSolarLongitude, row[sunLongitude]),
-                     data.subSolarLatitude - row[sunLatitude]}) {
+    for (double d :
+         {AngleDifference(data.subEarthLongitude, row[earthLongitude]), data.subEarthLatitude - row[earthLatitude],
+          AngleDifference(data.subSolarLongitude, row[sunLongitude]), data.subSolarLatitude - row[sunLatitude]}) {
       worst.subPoint = std::max(worst.subPoint, std::fabs(d));
     }
     worst.poleAngle =
@@ -94,10 +94,12 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   // Moon's limb.
   EXPECT_LT(worst.poleDistance, 0.015);
   EXPECT_LT(worst.planetPoleDistance, 5e-4);
-  std::printf("largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
-              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle %.2e deg, pole distance %.2e\" (planets %.2e\")\n",
-              worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint, worst.magnitude,
-              worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance);
+  std::printf(
+      "largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
+      "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle "
+      "%.2e deg, pole distance %.2e\" (planets %.2e\")\n",
+      worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint,
+      worst.magnitude, worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance);
 }
 
 }  // namespace
