@@ -16,7 +16,7 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
 #include "ephemeris/sidereal_time.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 #ifdef ASTRO_BENCH_ERFA_PEER
 #include "erfa_peer.h"
@@ -54,7 +54,7 @@ class AllocationCounter {
 
 void BM_EphemerisPosition(benchmark::State& state) {
   const int16_t body = static_cast<int16_t>(state.range(0));
-  runState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
   DateStepper date;
   Vector3 position{}, velocity{};
   int16_t status = 0;
@@ -72,7 +72,7 @@ BENCHMARK(BM_EphemerisPosition)
 
 void BM_ObjectPlace(benchmark::State& state) {
   const int16_t object = static_cast<int16_t>(state.range(0));
-  runState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
   DateStepper date;
   double ra, dec, distance, horizParallax, semidiameter, starExtra;
   int16_t status = 0;
@@ -87,7 +87,7 @@ BENCHMARK(BM_ObjectPlace)->ArgNames({"object", "level"})->ArgsProduct({{kMars, k
 
 void BM_SiderealTime(benchmark::State& state) {
   const int16_t kind = static_cast<int16_t>(state.range(0));
-  runState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
   DateStepper date;
   double gst = 0.0;
   AllocationCounter counter(state);
@@ -102,7 +102,7 @@ BENCHMARK(BM_SiderealTime)->ArgNames({"kind", "level"})->Args({0, 1})->Args({1, 
 #ifdef ASTRO_BENCH_ERFA_PEER
 void BM_ErfaApparentPlace(benchmark::State& state) {
   const int16_t object = static_cast<int16_t>(state.range(0));
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   DateStepper date;
   double ra, dec, distance;
   AllocationCounter counter(state);

@@ -2,37 +2,20 @@
 
 #include <sys/stat.h>
 
-#include "format/number_fields.h"
-#include "format/record.h"
-#include "shell/records.h"
-
 namespace {
-
-constexpr const char* kPageReadErrorText = "Error at record ";
-constexpr const char* kPageReadErrorFileText = " in catalog file";
-constexpr int kMessageColumn = 6;
 
 // The file the catalog in memory came from.
 CatalogFileHandle openCatalogFile;
 
-void WritePageReadError(int32_t recordNumber) {
-  WriteAsteriskLine();
-  WriteScreenRecord(Record(' ')
-                        .At(kMessageColumn, kPageReadErrorText)
-                        .Append(FormatInteger(recordNumber, 5))
-                        .Append(kPageReadErrorFileText));
-  WriteAsteriskLine();
-}
-
 // Reads up to count records that follow catalog number afterNumber into
 // slots 1, 2, ... of the page. Returns the number read; a record that cannot
-// be read stops the reading with its message.
-int ReadPage(int32_t afterNumber, int count) {
+// be read stops the reading and is noted.
+int ReadPage(int32_t afterNumber, int count, CatalogReadErrors& errors) {
   for (int k = 1; k <= count; ++k) {
     const int32_t recordNumber = afterNumber + k + 1;
     CatalogRecordBytes bytes{};
     if (ReadCatalogRecord(openCatalogFile.get(), recordNumber, bytes) != 0) {
-      WritePageReadError(recordNumber);
+      errors.Note(recordNumber);
       return k - 1;
     }
     starCatalog.Store(k, DecodeStarRecord(bytes));
@@ -67,13 +50,11 @@ void SetOpenCatalogFile(CatalogFileHandle file) { openCatalogFile = std::move(fi
 
 std::FILE* OpenCatalogFileHandle() { return openCatalogFile.get(); }
 
-void WriteAsteriskLine() { WriteScreenRecord(Record(' ').At(kMessageColumn, std::string(60, '*'))); }
-
-void LoadNextCatalogPage() {
+int16_t LoadNextCatalogPage(CatalogReadErrors& errors) {
   StarCatalog& catalog = starCatalog;
   // 16-bit numbers, 32-bit arithmetic: no difference here can overflow.
   const int32_t records = int32_t{catalog.lastNumber} - int32_t{catalog.firstNumber} + 1;
-  if (records <= kCatalogPageSize) return;  // the whole catalog is in memory
+  if (records <= kCatalogPageSize) return 0;  // the whole catalog is in memory
 
   int32_t afterNumber = catalog.pageLast;
   int32_t count = int32_t{catalog.lastNumber} - afterNumber;
@@ -82,15 +63,18 @@ void LoadNextCatalogPage() {
     count = kCatalogPageSize;
     afterNumber = 0;
   }
-  int read = ReadPage(afterNumber, count);
+  int read = ReadPage(afterNumber, count, errors);
+  bool failed = read < count;
   if (read == 0 && afterNumber > 0) {
     // Nothing after the page could be read: the file ends there, so the next
     // page is the first one of the catalog.
     afterNumber = 0;
     count = kCatalogPageSize;
-    read = ReadPage(afterNumber, count);
+    read = ReadPage(afterNumber, count, errors);
+    failed = failed || read < count;
   }
   // afterNumber + read <= lastNumber or <= 200: both fit 16 bits.
   catalog.pageFirst = static_cast<int16_t>(afterNumber + 1);
   catalog.pageLast = static_cast<int16_t>(afterNumber + read);
+  return failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // Catalog files read by record number, and the one catalog file that stays
 // open while its catalog is in memory (the lookup pages through it).
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -31,15 +32,23 @@ int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBy
 void SetOpenCatalogFile(CatalogFileHandle file);
 std::FILE* OpenCatalogFileHandle();
 
+// The records of the open catalog file that could not be read while pages
+// were loaded, oldest first, for the command that asked to report.
+struct CatalogReadErrors {
+  static constexpr int16_t kCapacity = 2;
+  std::array<int32_t, kCapacity> records{};
+  int16_t count = 0;
+
+  void Note(int32_t record) {
+    if (count < kCapacity) records[static_cast<size_t>(count++)] = record;
+  }
+};
+
 // Replaces the page in memory by the next up to 200 records of the open
 // catalog file, starting again at its beginning after its last record; does
 // nothing when the whole catalog fits one page. A record that cannot be read
-// ends the page, with the message
-//   ****...   Error at record nnnnn in catalog file   ****...
-// (a page of which not even the first record can be read is read again from
-// the beginning of the catalog, so that paging never sticks at the
-// unreadable end of a file).
-void LoadNextCatalogPage();
-
-// The line of 60 asterisks that frames the catalog error messages.
-void WriteAsteriskLine();
+// ends the page and is noted in errors (a page of which not even the first
+// record can be read is read again from the beginning of the catalog, so
+// that paging never sticks at the unreadable end of a file).
+// Returns 0 when every record asked for was read, 1 when one was not.
+int16_t LoadNextCatalogPage(CatalogReadErrors& errors);

@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "catalog/catalog_file.h"
+#include "catalog/catalog_messages.h"
 #include "catalog/object_lookup.h"
 #include "format/angle_format.h"
 #include "format/number_fields.h"
 #include "format/record.h"
-#include "shell/console.h"
-#include "shell/pause.h"
-#include "shell/records.h"
+#include "console/console.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+#include "console/records.h"
 
 namespace {
 
@@ -91,21 +93,15 @@ bool IsBlank(const CatalogIdentification& identification) {
   return true;
 }
 
-// FormatSexagesimal as a string. A damaged record may hold NaN, infinities
-// or absurd values: FormatSexagesimal shows those as asterisks.
-std::string SexagesimalText(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
-                            int16_t length) {
-  std::string text;
-  FormatSexagesimal(value, unit, signMode, leadDigits, decimals, length, text);
-  return text;
-}
-
-// One line of the listing: catalog number, the three names, ra and dec.
+// One line of the listing: catalog number, the three names, ra and dec. A
+// damaged record may hold NaN, infinities or absurd values: the angle texts
+// show those as asterisks.
 std::string ListingLine(int number, const StarRecord& star) {
   constexpr const char* kGap = "   ";
   return FormatInteger(number, 6) + kGap + RawText(star.designation.data(), 8) + kGap +
          RawText(star.properName.data(), 8) + kGap + RawText(star.dmNumber.data(), 8) +
-         SexagesimalText(star.ra, 3, 0, 2, 4, 16) + SexagesimalText(star.dec, 4, 2, 2, 3, 16);
+         FormatSexagesimal(star.ra, kCatalogRightAscensionField) +
+         FormatSexagesimal(star.dec, kCatalogDeclinationField);
 }
 
 // The whole file, not only the page in memory. A record that cannot be read
@@ -169,11 +165,7 @@ void LoadFirstPage(std::FILE* file, int16_t count, const std::string& name) {
 }  // namespace
 
 void ChangeCatalog() {
-  ShowCursor();
-  WriteEmptyRecords(2);
-  WriteScreenRecord(kCatalogPrompt);
-  const std::string answer = PaddedToCharacters(ReadTypedLine(kLineLength), kNameLength);
-  HideCursor();
+  const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength), kNameLength);
   if (Trimmed(answer).empty()) return;
 
   // A number chooses a file of the table; anything else is the file name.

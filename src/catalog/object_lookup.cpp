@@ -114,7 +114,11 @@ bool FindStarInPage(const Name8& typedName, int16_t n, int16_t& objectCode, Name
   return false;
 }
 
-bool FindByCatalogNumber(int number, int pages, int16_t& objectCode, Name8& objectName) {
+// A page that could not be read whole is searched, and the search ends
+// there (failedPage): an unreadable file is reported once, not once for
+// every page.
+bool FindByCatalogNumber(int number, int pages, int16_t& objectCode, Name8& objectName,
+                         CatalogReadErrors& errors, bool& failedPage) {
   if (number < starCatalog.firstNumber || number > starCatalog.lastNumber) return false;
   for (int examined = 1;; ++examined) {
     const int slot = SlotOfNumber(starCatalog, number);
@@ -123,8 +127,8 @@ bool FindByCatalogNumber(int number, int pages, int16_t& objectCode, Name8& obje
       objectName = starCatalog.designation[static_cast<size_t>(slot - 1)];
       return true;
     }
-    if (examined >= pages) return false;
-    LoadNextCatalogPage();
+    if (examined >= pages || failedPage) return false;
+    failedPage = LoadNextCatalogPage(errors) != 0;
   }
 }
 
@@ -139,28 +143,45 @@ bool FindSolarSystemBody(const Name8& typedName, int16_t n, int16_t& objectCode,
   return false;
 }
 
-bool FindStar(const Name8& typedName, int16_t n, int pages, int16_t& objectCode, Name8& objectName) {
+bool FindStar(const Name8& typedName, int16_t n, int pages, int16_t& objectCode, Name8& objectName,
+              CatalogReadErrors& errors) {
+  bool failedPage = false;
   for (int examined = 1;; ++examined) {
     if (FindStarInPage(typedName, n, objectCode, objectName)) return true;
-    if (examined >= pages) return false;
-    LoadNextCatalogPage();
+    if (examined >= pages || failedPage) return false;
+    failedPage = LoadNextCatalogPage(errors) != 0;
   }
 }
 
 }  // namespace
 
-void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName) {
+void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName, CatalogReadErrors& errors) {
   objectCode = kObjectNotFound;
   objectName = kBlankName8;
   const int16_t n = CountNonBlank(typedName);
   if (n == 0) return;
   const int pages = CatalogPages(starCatalog);
   const int number = ParseCatalogNumber(typedName);
-  if (FindByCatalogNumber(number, pages, objectCode, objectName)) return;
+  bool failedPage = false;
+  if (FindByCatalogNumber(number, pages, objectCode, objectName, errors, failedPage)) return;
+  if (failedPage) {
+    objectCode = kObjectNotFound;
+    objectName = kBlankName8;
+    return;
+  }
   if (FindSolarSystemBody(typedName, n, objectCode, objectName)) return;
-  if (FindStar(typedName, n, pages, objectCode, objectName)) return;
+  if (FindStar(typedName, n, pages, objectCode, objectName, errors)) return;
   objectCode = kObjectNotFound;
   objectName = kBlankName8;
+}
+
+void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName) {
+  CatalogReadErrors ignored;
+  LookupObject(typedName, objectCode, objectName, ignored);
+}
+
+void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadErrors& errors) {
+  LookupObject(typedName, object.objectCode, object.objectName, errors);
 }
 
 void LookupObject(const Name8& typedName, ObjectDescriptor& object) {

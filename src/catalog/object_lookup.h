@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "catalog/catalog_file.h"
 #include "catalog/star_catalog.h"
 
 inline constexpr int16_t kObjectNotFound = 99;
@@ -71,6 +72,12 @@ int16_t ParseCatalogNumber(const Name8& text);
 // names, then among the three names of every star, page by page for a
 // catalog of more than 200 records (the page in memory is then the one in
 // which the search ended).
-//   Returned: objectCode, objectName as in ObjectDescriptor.
+//   Returned: objectCode, objectName as in ObjectDescriptor; errors: the
+//             catalog records that could not be read while paging (the
+//             lookup then ends as not found, after searching the part of
+//             the page that was read), for the caller to report.
+void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName, CatalogReadErrors& errors);
+void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadErrors& errors);
+// The same, for callers that have no screen (tests, tools): read errors dropped.
 void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName);
 void LookupObject(const Name8& typedName, ObjectDescriptor& object);

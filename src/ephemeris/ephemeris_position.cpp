@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "ephemeris/coefficient_tables.h"
-#include "ephemeris/message_sink.h"
-#include "shell/run_state.h"
+#include "format/message_sink.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr double kSubIntervalHalf = kEphemerisWindow.half / kSubIntervalCount;  
 
 // The count n of every series: N in full mode, Nr in reduced mode.
 int16_t SeriesCount(const TableView& table) {
-  return runState.evaluationLevel >= 2 ? table.reducedCount : table.fullCount;
+  return engineState.evaluationLevel >= 2 ? table.reducedCount : table.fullCount;
 }
 
 // Whole-window table at normalized time t.
@@ -108,10 +108,10 @@ double SubIntervalTime(double jd, int k) {
 bool EarthCacheHit(double jdTdb) {
   const double difference = jdTdb - earthCache.date;
   return difference < kCacheTolerance && difference > -kCacheTolerance &&
-         runState.evaluationLevel >= earthCache.mode;
+         engineState.evaluationLevel >= earthCache.mode;
 }
 
-// Date check of step 1. NaN compares false both ways and is taken as after
+// Whether a TDB date lies in the window of the tables. NaN compares false both ways and is taken as after
 // the window (status 2), as is +infinity; -infinity is before it.
 bool DateInWindow(double jdTdb, int16_t& status) {
   if (kEphemerisWindow.first > jdTdb) {
@@ -168,7 +168,7 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
       const int k = SubIntervalIndex(jdTdb);
       EvaluateSubInterval(View(kEarthTable), k, SubIntervalTime(jdTdb, k), position);
       earthCache.date = jdTdb;
-      earthCache.mode = runState.evaluationLevel;
+      earthCache.mode = engineState.evaluationLevel;
       earthCache.position = position;
     }
     if (origin == 0) EvaluateWholeWindow(View(kEarthVelocityTable), t, velocity);

@@ -40,7 +40,7 @@ inline constexpr int16_t kStatusAfterWindow = 2;
 //   Returned: position  AU, J2000.0 equator and equinox
 //             velocity  AU/day; zero except for body 3 with origin 0
 //             status    0 done, 1 before the window, 2 after it
-// Reads runState.evaluationLevel: 2 or more cuts every series to its reduced
+// Reads engineState.evaluationLevel: 2 or more cuts every series to its reduced
 // length. Outside the window the message goes to the message sink and neither
 // vector is touched.
 void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& position, Vector3& velocity,
@@ -59,7 +59,7 @@ void ChebyshevSum(const double* coefficients, int16_t count, double t, double& r
 //   Given:    jdTdb   Julian date, TDB
 //   Returned: position  AU, J2000.0 equator and equinox, Moon minus Earth
 //             status    0 done, 1 before the window, 2 after it
-// Same date check, window messages and count rule (runState.evaluationLevel)
+// Same date check, window messages and count rule (engineState.evaluationLevel)
 // as EphemerisPosition; outside the window position is not touched.
 void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status);
 

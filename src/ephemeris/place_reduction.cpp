@@ -6,20 +6,13 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/time_scales.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
+#include "format/astronomical_constants.h"
 
 namespace {
 // IAU 1976 system of astronomical constants.
-constexpr double kLightAuPerDay = 173.1446333;        // c in AU per day
-constexpr double kLightMetresPerSecond = 299792458.0;  // c in m/s
-constexpr double kAuKilometres = 149597870.0;
-constexpr double kAuMetres = 1.4959787e11;
 constexpr double kSunGm = 1.32712438e20;  // heliocentric gravitational constant, m^3/s^2
-constexpr double kArcsecondsPerRadian = 206264.8062470964;
 constexpr double kArcsecondsPerRadianAsin = 206264.8062471;  // as used in the arcsine forms
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kParallaxAt1Au = 8.794148;  // equatorial horizontal parallax at 1 AU, arcseconds
 constexpr double kNoParallax = 1e-7;        // arcseconds, a practically infinite distance
 constexpr double kNearBody = 1.1;           // AU: nearer bodies get the arcsine forms
@@ -30,7 +23,7 @@ constexpr double kNearBody = 1.1;           // AU: nearer bodies get the arcsine
 constexpr double kLightTimeConvergence = 1e-8;
 constexpr int kMaxLightTimePasses = 50;
 
-bool Reduced() { return runState.evaluationLevel >= 2; }
+bool Reduced() { return engineState.evaluationLevel >= 2; }
 
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const Vector3& a) { return std::sqrt(Dot(a, a)); }
@@ -237,7 +230,7 @@ void StarVectors(double raJ2000, double decJ2000, double pmRa, double pmDec, dou
   position = {dist * cd * ca, dist * cd * sa, dist * sd};
   // Proper motions (per century) to AU per day at the star's distance, and
   // the radial velocity from km/s to AU per day.
-  const double k = parallax * kDaysPerCentury;
+  const double k = parallax * kDaysPerJulianCentury;
   const double muAlpha = pmRa * 15.0 * cd / k;
   const double muDelta = pmDec / k;
   const double v = radialVelocity * kSecondsPerDay / kAuKilometres;
@@ -334,7 +327,7 @@ void ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, double& 
     horizParallax = kParallaxAt1Au / d;
     semidiameter = radius / d;
     starExtra = 0.0;
-    if (runState.evaluationLevel == 1 && d < kNearBody) {
+    if (engineState.evaluationLevel == 1 && d < kNearBody) {
       const double dArcseconds = d * kArcsecondsPerRadianAsin;
       horizParallax = std::asin(kParallaxAt1Au / dArcseconds) * kArcsecondsPerRadianAsin;
       semidiameter = std::asin(radius / dArcseconds) * kArcsecondsPerRadianAsin;

@@ -3,7 +3,7 @@
 // light time, gravitational deflection of light by the Sun, relativistic
 // aberration, IAU 1976 precession and IAU 1980 nutation.
 //
-// runState.evaluationLevel 2 or more (reduced accuracy, about an arcsecond):
+// engineState.evaluationLevel 2 or more (reduced accuracy, about an arcsecond):
 // one light-time pass, no heliocentric Earth and no deflection, shorter
 // series and cached matrices; the parallax and semidiameter use the arcsine
 // forms only when evaluationLevel is 1. No routine here allocates memory; the

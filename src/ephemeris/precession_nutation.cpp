@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
+#include "format/astronomical_constants.h"
 
 namespace {
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kArcsecondsPerRadian = 206264.8062470964;
 constexpr double kArcsecondsPerRevolution = 1296000.0;
 // Cache tolerances, days.
 constexpr double kSameEpoch = 1e-6;
@@ -19,7 +17,7 @@ void Apply(const Matrix3& m, const Vector3& in, Vector3& out) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
 }
 
-bool Reduced() { return runState.evaluationLevel >= 2; }
+bool Reduced() { return engineState.evaluationLevel >= 2; }
 
 struct PrecessionCache {
   bool filled = false;
@@ -103,7 +101,7 @@ void FillMultiples(int a, double argument, Multiples& out) {
 
 // The nutation matrix of jdTdb: mean to true equator and equinox.
 void FillNutationMatrix(double jdTdb, Matrix3& n) {
-  const double t = (jdTdb - kJ2000) / kDaysPerCentury;
+  const double t = (jdTdb - kJ2000) / kDaysPerJulianCentury;
   const double eps0 = MeanObliquity(t) / kArcsecondsPerRadian;
   double deltaPsi = 0.0;
   double deltaEps = 0.0;
@@ -254,7 +252,7 @@ static_assert(MultipliersInRange(), "a nutation multiplier without its multiple-
 // The rows sorted by the number of arguments they combine (1 .. 5), each with
 // the indices of its nonzero multiples in argument order, so that every group
 // runs a loop of fixed length: the combination of a row is that of the
-// described loop (start from (1, 0), rotate by each multiple that is not 0, in
+// plain loop (start from (1, 0), rotate by each multiple that is not 0, in
 // the order l, l', F, D, Omega), without its branches.
 struct TermGroups {
   int16_t row[kNutationTermCount];
@@ -318,8 +316,8 @@ void Precession(double epochFrom, const Vector3& vectorIn, double epochTo, Vecto
                                       (Reduced() && dFrom < kReducedReuse && dTo < kReducedReuse));
   if (!reuse) {
     // IAU 1976 precession angles (Lieske et al. 1977), arcseconds.
-    const double t0 = (epochFrom - kJ2000) / kDaysPerCentury;
-    const double t = (epochTo - epochFrom) / kDaysPerCentury;
+    const double t0 = (epochFrom - kJ2000) / kDaysPerJulianCentury;
+    const double t = (epochTo - epochFrom) / kDaysPerJulianCentury;
     const double rate = 2306.2181 + (1.39656 - 0.000139 * t0) * t0;
     const double zeta = ((0.017998 * t + (0.30188 - 0.000344 * t0)) * t + rate) * t / kArcsecondsPerRadian;
     const double z = ((0.018203 * t + (1.09468 + 0.000066 * t0)) * t + rate) * t / kArcsecondsPerRadian;

@@ -3,7 +3,7 @@
 //
 // Both matrix routines keep their last matrix in static storage. Precession
 // reuses it when both epochs lie within 1e-6 day of those it was made for (in
-// either accuracy), and in reduced accuracy (runState.evaluationLevel >= 2)
+// either accuracy), and in reduced accuracy (engineState.evaluationLevel >= 2)
 // when both lie within 1 day. Nutation reuses its matrix only in reduced
 // accuracy, for dates within 1 day. A cache is used only once it has been
 // filled (the empty cache never stands for a matrix).

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "ephemeris/precession_nutation.h"
+#include "format/astronomical_constants.h"
 
 namespace {
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kArcsecondsPerRadian = 206264.8062470964;
 constexpr double kArcsecondsPerTimeSecond = 15.0;
 // IAU 1982 GMST (Aoki et al. 1982), seconds of time, with the epoch at noon:
 // 24110.54841 s + 12 h.
@@ -21,8 +19,8 @@ constexpr long double kHoursPerDay = 24.0L;
 }  // namespace
 
 void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours) {
-  const double th = (jdHigh - kJ2000) / kDaysPerCentury;
-  const double tl = jdLow / kDaysPerCentury;
+  const double th = (jdHigh - kJ2000) / kDaysPerJulianCentury;
+  const double tl = jdLow / kDaysPerJulianCentury;
   const double t = th + tl;
 
   // Equation of the equinoxes: the true equinox runs ahead of the mean one by

@@ -1,12 +1,11 @@
 #include "ephemeris/time_scales.h"
+#include "format/astronomical_constants.h"
 
 #include <cmath>
 
 namespace {
 // Epoch of the formula: JD 2433282.5 = 1950 January 1.0.
 constexpr double kEpoch1950 = 2433282.5;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kSecondsPerDay = 86400.0;
 // Earth's mean anomaly: rate (radians per Julian century) and value at 1950.
 constexpr double kAnomalyRate = 628.3019415;
 constexpr double kAnomalyAt1950 = 6.248291;
@@ -21,7 +20,7 @@ constexpr double kAmplitude2 = 0.00002073;
 }  // namespace
 
 void TdbMinusTdt(double jd, double& jdShifted, double& deltaSeconds) {
-  const double t = (jd - kEpoch1950) / kDaysPerCentury;
+  const double t = (jd - kEpoch1950) / kDaysPerJulianCentury;
   const double meanAnomaly = kAnomalyRate * t + kAnomalyAt1950;
   const double second = kSecondRate * t + kSecondAt1950;
   // The Earth runs faster near perihelion: the clock rate follows the

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "format/astronomical_constants.h"
 #include "format/number_fields.h"
 
 namespace {
 
 constexpr double kSecondsOfTimePerRadian = 13750.987083139758;  // 86400 / 2pi
-constexpr double kArcsecondsPerRadian = 206264.80624709636;     // 648000 / pi
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kArcsecondsPerTurn = 1296000.0;
 constexpr double kArcminutesPerTurn = 21600.0;
 
@@ -171,4 +170,10 @@ void FormatLocation(double& longitude, double latitude, std::string& longitudeTe
   if (longitude < -180.0) longitude += 360.0;
   LocationText(longitude, 'E', 'W', longitudeText);
   LocationText(latitude, 'N', 'S', latitudeText);
+}
+
+std::string FormatSexagesimal(double value, const SexagesimalLayout& layout) {
+  std::string text;
+  FormatSexagesimal(value, layout.unit, layout.signMode, layout.leadDigits, layout.decimals, layout.length, text);
+  return text;
 }

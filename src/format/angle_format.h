@@ -27,6 +27,40 @@
 void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
                        int16_t length, std::string& text);
 
+// The arguments of FormatSexagesimal after the value, as one named layout.
+struct SexagesimalLayout {
+  int16_t unit;
+  int16_t signMode;
+  int16_t leadDigits;
+  int16_t decimals;
+  int16_t length;
+};
+
+// The layouts of the tables' columns.
+// Hours unsigned, hh mm ss.sss: right ascension.
+inline constexpr SexagesimalLayout kRightAscensionField{3, 0, 2, 3, 14};
+// Degrees signed, +ddd mm ss.ss: declination.
+inline constexpr SexagesimalLayout kDeclinationField{4, 2, 3, 2, 14};
+// Radians as arc, unsigned, ddd mm ss.s: ecliptic longitude.
+inline constexpr SexagesimalLayout kEclipticLongitudeField{2, 0, 3, 1, 14};
+// Radians as arc, signed, +ddd mm ss.s: ecliptic latitude.
+inline constexpr SexagesimalLayout kEclipticLatitudeField{2, 2, 3, 1, 14};
+// Hours unsigned, hh mm ss, nine characters: the time of day of a date.
+inline constexpr SexagesimalLayout kTimeOfDayField{3, 0, 2, 0, 9};
+// Hours unsigned, hh mm ss.ssss: sidereal time (length set by the column).
+inline constexpr SexagesimalLayout kSiderealTimeField{3, 0, 2, 4, 14};
+// The catalog listing: hh mm ss.ssss and +dd mm ss.sss, sixteen characters.
+inline constexpr SexagesimalLayout kCatalogRightAscensionField{3, 0, 2, 4, 16};
+inline constexpr SexagesimalLayout kCatalogDeclinationField{4, 2, 2, 3, 16};
+
+// FormatSexagesimal of value in a named layout.
+std::string FormatSexagesimal(double value, const SexagesimalLayout& layout);
+// The same layout in another length.
+inline constexpr SexagesimalLayout WithLength(SexagesimalLayout layout, int16_t length) {
+  layout.length = length;
+  return layout;
+}
+
 // Degrees and decimal minutes in the style of navigation tables: eight
 // characters right-aligned in L.
 //   Given:    value  degrees.

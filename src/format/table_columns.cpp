@@ -15,8 +15,7 @@ void DateTimeColumns(double jd, std::string& text) {
   double hours = 0.0;
   FromJulianDate(jd, year, month, day, monthName, hours);
 
-  std::string timeText;
-  FormatSexagesimal(hours, 3, 0, 2, 0, 9, timeText);
+  const std::string timeText = FormatSexagesimal(hours, kTimeOfDayField);
   const bool valid = year != kInvalidDateField;
   text = FormatFixed(jd, 13, 5);
   text += valid ? FormatInteger(year, 6) : std::string(6, '*');

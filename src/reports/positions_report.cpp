@@ -5,19 +5,21 @@
 #include <string>
 
 #include "catalog/object_lookup.h"
+#include "catalog/object_question.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
 #include "ephemeris/precession_nutation.h"
 #include "format/angle_format.h"
+#include "format/astronomical_constants.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
-#include "shell/console.h"
-#include "shell/initial_values.h"
-#include "shell/pause.h"
-#include "shell/records.h"
-#include "shell/run_state.h"
+#include "console/console.h"
+#include "console/initial_values.h"
+#include "console/pause.h"
+#include "console/records.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -51,11 +53,6 @@ constexpr char kPlaceColumns[] = "Julian Date   Year Mon Da  h  m  s    h  m  s"
 constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
 constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
 
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr size_t kNameLength = 8;
-constexpr size_t kLongestAnswer = 128;
 
 // The choice box until F1..F4 (a choice) or F5 (leave: nothing).
 bool AskChoice(Choice& choice) {
@@ -67,24 +64,6 @@ bool AskChoice(Choice& choice) {
   if (key.scanCode == ScanF(5)) return false;
   choice = static_cast<Choice>(key.scanCode - ScanF(1) + 1);
   return true;
-}
-
-// The object's name, asked until it is found; false for a blank answer.
-bool AskObject(ObjectDescriptor& object) {
-  for (;;) {
-    ShowCursor();
-    WriteEmptyRecords(2);
-    WriteScreenRecord(kNamePrompt);
-    const std::string typed = ReadTypedLine(kLongestAnswer);
-    HideCursor();
-    Name8 name = kBlankName8;
-    for (size_t i = 0; i < typed.size() && i < kNameLength; ++i) name[i] = typed[i];
-    if (CountNonBlank(name) == 0) return false;
-    LookupObject(name, object);
-    if (object.objectCode != kObjectNotFound) return true;
-    WriteScreenRecord(kNameNotFound);
-    Pause();
-  }
 }
 
 // The message for a choice the object cannot have, or nothing.
@@ -135,13 +114,6 @@ void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
   WriteTableRecord(second);
 }
 
-std::string Sexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
-                        int16_t length) {
-  std::string text;
-  FormatSexagesimal(value, unit, signMode, leadDigits, decimals, length, text);
-  return text;
-}
-
 // The geocentric place of the object at jd (TDT): right ascension,
 // declination and, for a body, the distance.
 bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
@@ -155,7 +127,7 @@ bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
   ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, ra, dec, distance, horizParallax, semidiameter,
               starExtra, status);
   if (status != 0) return false;
-  line.At(38, Sexagesimal(ra, 3, 0, 2, 3, 14)).At(53, Sexagesimal(dec, 4, 2, 3, 2, 14));
+  line.At(38, FormatSexagesimal(ra, kRightAscensionField)).At(53, FormatSexagesimal(dec, kDeclinationField));
   if (objectCode >= 0) line.At(67, FormatFixed(distance, 12, 7));
   return true;
 }
@@ -177,7 +149,7 @@ bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
   // about the equinox onto the mean ecliptic of the date.
   Vector3 ofDate{};
   Precession(kJ2000, position, jd, ofDate);
-  const double t = (jd - kJ2000) / kDaysPerCentury;
+  const double t = (jd - kJ2000) / kDaysPerJulianCentury;
   const double obliquity = MeanObliquity(t) / 3600.0 * kRadiansPerDegree;
   const double x = ofDate[0];
   const double y = ofDate[1] * std::cos(obliquity) + ofDate[2] * std::sin(obliquity);
@@ -185,7 +157,8 @@ bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
   const double r = std::sqrt(x * x + y * y + z * z);
   const double latitude = r > 0.0 ? std::asin(z / r) : 0.0;
   const double longitude = std::atan2(y, x);
-  line.At(38, Sexagesimal(longitude, 2, 0, 3, 1, 14)).At(53, Sexagesimal(latitude, 2, 2, 3, 1, 14));
+  line.At(38, FormatSexagesimal(longitude, kEclipticLongitudeField))
+      .At(53, FormatSexagesimal(latitude, kEclipticLatitudeField));
   line.At(67, FormatFixed(r, 12, 7));
   return true;
 }
@@ -227,12 +200,12 @@ bool WriteDataLine(Choice choice, int16_t objectCode, double jd) {
 }  // namespace
 
 void PositionsReport() {
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   Choice choice = Choice::kApparent;
   ObjectDescriptor object;
   for (;;) {
     if (!AskChoice(choice)) return;
-    if (!AskObject(object)) return;
+    if (!AskObjectName(kNamePrompt, kNameNotFound, object)) return;
     const char* error = CombinationError(choice, object.objectCode);
     if (error == nullptr) break;
     WriteScreenRecord(error);

@@ -8,10 +8,10 @@
 #include "format/julian_date.h"
 #include "format/record.h"
 #include "format/table_columns.h"
-#include "shell/initial_values.h"
-#include "shell/pause.h"
-#include "shell/records.h"
-#include "shell/run_state.h"
+#include "console/initial_values.h"
+#include "console/pause.h"
+#include "console/records.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -38,9 +38,7 @@ void WriteHeadings(const std::string& longitudeText) {
 }
 
 std::string HoursText(double hours, int16_t length) {
-  std::string text;
-  FormatSexagesimal(hours, 3, 0, 2, 4, length, text);
-  return text;
+  return FormatSexagesimal(hours, WithLength(kSiderealTimeField, length));
 }
 
 void WriteLine(double t, double longitude) {
@@ -64,7 +62,7 @@ void WriteLine(double t, double longitude) {
 }  // namespace
 
 void SiderealTimeReport() {
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   double t = 0.0;
   double step = 0.0;
   ToJulianDate(initialValues.startDate, t);

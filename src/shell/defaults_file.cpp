@@ -7,8 +7,8 @@
 #include <string>
 
 #include "format/record.h"
-#include "shell/number_reader.h"
-#include "shell/records.h"
+#include "console/number_reader.h"
+#include "console/records.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <istream>
 #include <optional>
 
-#include "shell/initial_values.h"
+#include "console/initial_values.h"
 
 // Writes the box that says whether the defaults file was found.
 void ShowDefaultsStatus(bool found);

@@ -5,11 +5,11 @@
 
 #include "format/number_fields.h"
 #include "format/record.h"
-#include "shell/console.h"
-#include "shell/initial_values.h"
-#include "shell/number_reader.h"
-#include "shell/pause.h"
-#include "shell/records.h"
+#include "console/console.h"
+#include "console/initial_values.h"
+#include "console/number_reader.h"
+#include "console/prompt.h"
+#include "console/records.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ constexpr char kPressKey[] = "Press F key to modify:";
 constexpr int kTitleColumn = 30;
 constexpr int kPressKeyColumn = 22;
 constexpr int kBoxColumn = 20;
+constexpr size_t kLongestAnswer = 128;
 
 constexpr std::array<const char*, 10> kBox = {
     "╔═══════════════════════╤════════════════╗",
@@ -71,10 +72,7 @@ void WriteDialog() {
 // the value as it is.
 void AskValue(int key) {
   for (;;) {
-    ShowCursor();
-    WriteEmptyRecords(2);
-    WriteScreenRecord(kPrompts[static_cast<size_t>(key - 1)]);
-    const std::string answer = ReadTypedLine(128);
+    const std::string answer = AskLine(kPrompts[static_cast<size_t>(key - 1)], kLongestAnswer);
     if (answer.find_first_not_of(" \t") == std::string::npos) return;
     InitialValues& v = initialValues;
     bool read = false;

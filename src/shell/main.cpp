@@ -7,10 +7,10 @@
 #include <iostream>
 #include <memory>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "shell/main_menu.h"
-#include "shell/scripted_console.h"
-#include "shell/terminal_console.h"
+#include "console/scripted_console.h"
+#include "console/terminal_console.h"
 
 namespace {
 

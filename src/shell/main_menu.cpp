@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "catalog/change_catalog.h"
-#include "ephemeris/message_sink.h"
+#include "format/message_sink.h"
 #include "format/record.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
-#include "shell/output_file.h"
-#include "shell/records.h"
-#include "shell/run_state.h"
+#include "console/output_file.h"
+#include "console/records.h"
+#include "console/run_state.h"
 
 namespace {
 

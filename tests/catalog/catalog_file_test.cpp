@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "catalog/catalog_file.h"
+#include "catalog/object_question.h"
 #include "catalog/catalog_record.h"
 #include "catalog/change_catalog.h"
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 #include "catalog_fixture.h"
-#include "shell/console.h"
-#include "shell/scripted_console.h"
+#include "console/console.h"
+#include "console/scripted_console.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ class CatalogFiles : public ::testing::Test {
   // write messages); screen receives what was written.
   ObjectDescriptor Lookup(const std::string& typed, std::string* screen = nullptr) {
     ObjectDescriptor object;
-    const std::string written = Run("", [&] { LookupObject(ToName8(typed), object); });
+    const std::string written = Run("", [&] { LookupAndReport(ToName8(typed), object); });
     if (screen != nullptr) *screen = written;
     return object;
   }
@@ -448,6 +449,22 @@ TEST_F(CatalogFiles, PageReadErrorStartsAgainAtTheBeginning) {
   // Every number that can be read is found, and one that cannot is not.
   for (int n : {1, 150, 250, 300}) EXPECT_EQ(Lookup(std::to_string(n)).objectCode, -((n - 1) % 200 + 1)) << n;
   EXPECT_EQ(Lookup("400").objectCode, kObjectNotFound);
+}
+
+// A header that promises far more records than the file holds: every page
+// after the first fails, and a name that is not there must not fail once
+// for every page of the promised catalog.
+TEST_F(CatalogFiles, AnUnreadableCatalogIsReportedOncePerLookup) {
+  fixture::WriteFile("short.cat", fixture::NumberedCatalog("30000", 250));
+  ChangeCatalogWith("short.cat\nN");
+  for (const char* typed : {"NOSUCH", "29999"}) {
+    std::string screen;
+    EXPECT_EQ(Lookup(typed, &screen).objectCode, kObjectNotFound) << typed;
+    EXPECT_EQ(Count(screen, "Error at record"), 1) << typed << "\n" << screen;
+    EXPECT_EQ(Count(screen, kAsteriskLine), 2) << typed;
+  }
+  // What can be read is still found.
+  EXPECT_EQ(Lookup("S0003").objectCode, -3);
 }
 
 TEST_F(CatalogFiles, ExtremeNumbersAreListed) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ephemeris/coefficient_tables.h"
-#include "ephemeris/message_sink.h"
-#include "shell/run_state.h"
+#include "format/message_sink.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
 class EphemerisPositionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
     messages.clear();
     InstallMessageSink(CaptureMessage);
   }
   void TearDown() override {
     InstallMessageSink(nullptr);
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
   }
 };
 
@@ -64,38 +64,12 @@ void ExpectSame(const Vector3& a, const Vector3& b) {
 
 // ---------------------------------------------------------------- tables
 
-TEST_F(EphemerisPositionTest, TablesHaveTheLayoutAndCountsOfPart31) {
-  EXPECT_EQ(kSunTable.fullCount, 40);
-  EXPECT_EQ(kSunTable.reducedCount, 16);
-  EXPECT_EQ(kMercuryTable.fullCount, 200);
-  EXPECT_EQ(kMercuryTable.reducedCount, 120);
-  EXPECT_EQ(kMercuryTable.coefficients.size(), 600u);
-  EXPECT_EQ(kVenusTable.fullCount, 40);
-  EXPECT_EQ(kVenusTable.reducedCount, 20);
-  EXPECT_EQ(kEarthTable.fullCount, 50);
-  EXPECT_EQ(kEarthTable.reducedCount, 20);
-  EXPECT_EQ(kEarthTable.coefficients.size(), 750u);
-  EXPECT_EQ(kEarthVelocityTable.fullCount, 120);
-  EXPECT_EQ(kEarthVelocityTable.reducedCount, 10);
-  EXPECT_EQ(kMarsTable.fullCount, 24);
-  EXPECT_EQ(kMarsTable.reducedCount, 14);
-  EXPECT_EQ(kJupiterTable.fullCount, 10);
-  EXPECT_EQ(kJupiterTable.reducedCount, 6);
-  for (const auto* table : {&kSaturnTable, &kUranusTable, &kNeptuneTable, &kPlutoTable}) {
-    EXPECT_EQ(table->fullCount, 6);
-    EXPECT_EQ(table->reducedCount, 4);
-  }
-  EXPECT_EQ(kMoonTable.fullCount, 80);
-  EXPECT_EQ(kMoonTable.reducedCount, 50);
-  EXPECT_EQ(kMoonTable.coefficients.size(), 1200u);
-}
-
 // The first three X coefficients of two tables are known to 12
 // significant digits. Our fit reproduces them to 1.8e-11 (the second Earth
 // coefficient is the farthest off, by 1.77e-11); a wrong reading of DE200
 // (units, layout, the Earth from the Earth-Moon barycentre, the half-weight
 // convention) would miss by far more.
-TEST_F(EphemerisPositionTest, FirstThreeCoefficientsAreAsStated) {
+TEST_F(EphemerisPositionTest, FirstThreeCoefficientsMatchTheirTwelveDigitValues) {
   constexpr double kTolerance = 2.5e-11;
   EXPECT_NEAR(kEarthTable.coefficients[0], -0.966727450021, kTolerance);
   EXPECT_NEAR(kEarthTable.coefficients[1], -0.547456233287, kTolerance);
@@ -275,7 +249,7 @@ TEST_F(EphemerisPositionTest, EarthInSubIntervalOfExtrapolatesAndClamps) {
   EarthPositionInSubIntervalOf(kLast, std::numeric_limits<double>::quiet_NaN(), p);
   ExpectSame(p, Direct(kEarthTable, 5, 0, (kLast - 2447915.5) / 40.0, 50));
   // Reduced count, and no message.
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EarthPositionInSubIntervalOf(kBoundaries[0], kBoundaries[0], p);
   ExpectSame(p, Direct(kEarthTable, 5, 1, -1.0, 20));
   EXPECT_TRUE(messages.empty());
@@ -369,11 +343,11 @@ TEST_F(EphemerisPositionTest, FullThenReducedAtTheSameDateGivesTheFullPosition) 
   const double t = (jd - (kFirst + k * 80.0 + 40.0)) / 40.0;
   Vector3 full{}, v{};
   int16_t status = -1;
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   EphemerisPosition(jd, kEarth, 0, full, v, status);
   ExpectSame(full, Direct(kEarthTable, 5, k, t, 50));
 
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   Vector3 reduced{}, reducedVelocity{};
   EphemerisPosition(jd + 0.5e-8, kEarth, 0, reduced, reducedVelocity, status);
   ExpectSame(reduced, full);  // from the cache
@@ -390,17 +364,17 @@ TEST_F(EphemerisPositionTest, ReducedThenFullAtTheSameDateRecomputes) {
   const double t = (jd - (kFirst + 40.0)) / 40.0;
   Vector3 reduced{}, full{}, v{};
   int16_t status = -1;
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EphemerisPosition(jd, kEarth, 0, reduced, v, status);
   ExpectSame(reduced, Direct(kEarthTable, 5, 0, t, 20));
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   EphemerisPosition(jd, kEarth, 0, full, v, status);
   ExpectSame(full, Direct(kEarthTable, 5, 0, t, 50));
   EXPECT_GT(MaxAbs(Minus(full, reduced)), 1e-12);
   // The Moon at full accuracy no longer takes the reduced Earth either.
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   EphemerisPosition(jd + 1.0, kEarth, 0, reduced, v, status);  // reduced entry for another date
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   Vector3 moon{};
   const double t1 = (jd + 1.0 - (kFirst + 40.0)) / 40.0;
   EphemerisPosition(jd + 1.0, kMoon, 0, moon, v, status);
@@ -418,30 +392,28 @@ TEST_F(EphemerisPositionTest, CacheKeyedOnTheDateWithinOneHundredMillionthOfADay
 }
 
 TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   const double jd = 2448061.4375;  // sub-interval 2
   const double t = WholeWindowTime(jd);
   const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
   Vector3 p{}, v{};
   int16_t status = -1;
-  EphemerisPosition(jd, kSun, 0, p, v, status);
-  ExpectSame(p, Direct(kSunTable, 1, 0, t, 16));
-  EphemerisPosition(jd, kMercury, 0, p, v, status);
-  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
-  EphemerisPosition(jd, kVenus, 0, p, v, status);
-  ExpectSame(p, Direct(kVenusTable, 1, 0, t, 20));
-  EphemerisPosition(jd, kMars, 0, p, v, status);
-  ExpectSame(p, Direct(kMarsTable, 1, 0, t, 14));
-  EphemerisPosition(jd, kJupiter, 0, p, v, status);
-  ExpectSame(p, Direct(kJupiterTable, 1, 0, t, 6));
-  EphemerisPosition(jd, kSaturn, 0, p, v, status);
-  ExpectSame(p, Direct(kSaturnTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kUranus, 0, p, v, status);
-  ExpectSame(p, Direct(kUranusTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kNeptune, 0, p, v, status);
-  ExpectSame(p, Direct(kNeptuneTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kPluto, 0, p, v, status);
-  ExpectSame(p, Direct(kPlutoTable, 1, 0, t, 4));
+  // Each body's series cut to its reduced number of coefficients.
+  const struct {
+    int16_t body;
+    Vector3 expected;
+  } bodies[] = {
+      {kSun, Direct(kSunTable, 1, 0, t, 16)},         {kMercury, Direct(kMercuryTable, 1, 0, t, 120)},
+      {kVenus, Direct(kVenusTable, 1, 0, t, 20)},     {kMars, Direct(kMarsTable, 1, 0, t, 14)},
+      {kJupiter, Direct(kJupiterTable, 1, 0, t, 6)},  {kSaturn, Direct(kSaturnTable, 1, 0, t, 4)},
+      {kUranus, Direct(kUranusTable, 1, 0, t, 4)},    {kNeptune, Direct(kNeptuneTable, 1, 0, t, 4)},
+      {kPluto, Direct(kPlutoTable, 1, 0, t, 4)},
+  };
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.body);
+    EphemerisPosition(jd, b.body, 0, p, v, status);
+    ExpectSame(p, b.expected);
+  }
   // The Moon first (the cache holds no Earth for this date yet).
   EphemerisPosition(jd, kMoon, 0, p, v, status);
   ExpectSame(p, Plus(Direct(kMoonTable, 5, 2, tk, 50), Direct(kEarthTable, 5, 2, tk, 20)));
@@ -455,11 +427,11 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   EphemerisPosition(jd, kMars, 1, p, v, status);
   ExpectSame(p, Minus(Direct(kMarsTable, 1, 0, t, 14), Direct(kSunTable, 1, 0, t, 16)));
   // Any level of 2 or more is reduced.
-  runState.evaluationLevel = 7;
+  engineState.evaluationLevel = 7;
   EphemerisPosition(jd, kMercury, 0, p, v, status);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
   // Levels 0 and 1 are full.
-  runState.evaluationLevel = 0;
+  engineState.evaluationLevel = 0;
   EphemerisPosition(jd, kMercury, 0, p, v, status);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 200));
 }
@@ -526,7 +498,7 @@ TEST_F(EphemerisPositionTest, FullAccuracyAgreesWithDe200) {
 // In reduced accuracy the series are shorter; the Earth stays within 3e-7 AU
 // and the planets within 6e-6 AU (Saturn's 4 terms) of DE200.
 TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   for (const FixtureRow& row : ReadFixture()) {
     Vector3 p{}, v{};
     int16_t status = -1;

@@ -13,11 +13,11 @@
 
 #include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/message_sink.h"
+#include "format/message_sink.h"
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/reference_fixture.h"
 #include "ephemeris/time_scales.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 // Counts the allocations of the whole test program, so that a test can show
 // that the place reduction makes none.
@@ -123,13 +123,13 @@ class PlaceReduction : public ::testing::Test {
  protected:
   void SetUp() override {
     savedCatalog = starCatalog;
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
     messages.clear();
     InstallMessageSink(CaptureMessage);
   }
   void TearDown() override {
     InstallMessageSink(nullptr);
-    runState.evaluationLevel = 0;
+    engineState.evaluationLevel = 0;
     starCatalog = savedCatalog;
   }
   StarCatalog savedCatalog;
@@ -243,13 +243,13 @@ TEST_F(PlaceReduction, ReducedAccuracyStaysWithinTwoArcsecondsOfFull) {
   double largest[11] = {};
   int hidden = 0;
   for (double jd : dates) {
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
     const Place sun = PlaceOf(jd, 1, kSun);
     for (int16_t body : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}) {
       for (int16_t kind : {1, 2}) {
-        runState.evaluationLevel = 1;
+        engineState.evaluationLevel = 1;
         const Place full = PlaceOf(jd, kind, body);
-        runState.evaluationLevel = 2;
+        engineState.evaluationLevel = 2;
         const Place reduced = PlaceOf(jd, kind, body);
         ASSERT_EQ(full.status, 0);
         ASSERT_EQ(reduced.status, 0);
@@ -282,7 +282,7 @@ TEST_F(PlaceReduction, ReducedMoonDoesNotJumpAfterASubIntervalBoundary) {
         Place full, reduced;
         for (int k = 0; k < 2; ++k) {
           const bool doFull = (k == 0) == (order == 0);
-          runState.evaluationLevel = doFull ? 1 : 2;
+          engineState.evaluationLevel = doFull ? 1 : 2;
           (doFull ? full : reduced) = PlaceOf(b + dt, 1, kMoon);
         }
         ASSERT_EQ(full.status, 0);
@@ -297,7 +297,7 @@ TEST_F(PlaceReduction, ReducedMoonDoesNotJumpAfterASubIntervalBoundary) {
     // plus the small step of the shortened Moon series itself where its own
     // retarded date crosses the boundary (0.3"); an Earth position from the
     // wrong series made a jump of 10" to 23" here.
-    runState.evaluationLevel = 2;
+    engineState.evaluationLevel = 2;
     Place previous = PlaceOf(b - kOneSecond, 1, kMoon);
     for (double dt = -0.75; dt <= 2.0; dt += 0.25) {
       const Place now = PlaceOf(b + dt * kOneSecond, 1, kMoon);
@@ -323,7 +323,7 @@ TEST_F(PlaceReduction, TheMoonIgnoresAnEarthCachedForANeighbouringDate) {
     }
   }
   for (int level : {1, 2}) {
-    runState.evaluationLevel = static_cast<int16_t>(level);
+    engineState.evaluationLevel = static_cast<int16_t>(level);
     for (int16_t kind : {1, 2}) {
       PlaceOf(jd - 3.0, kind, kMars);  // the cache now holds another date
       const Place alone = PlaceOf(jd, kind, kMoon);
@@ -342,7 +342,7 @@ TEST_F(PlaceReduction, TheMoonIgnoresAnEarthCachedForANeighbouringDate) {
 TEST_F(PlaceReduction, NearBodiesUseTheArcsineFormsInFullAccuracyOnly) {
   const double jd = 2448000.5;
   const double arcsec = 206264.8062471;
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   const Place moon = PlaceOf(jd, 1, kMoon);
   ASSERT_EQ(moon.status, 0);
   EXPECT_DOUBLE_EQ(moon.horizParallax, std::asin(8.794148 / (moon.distance * arcsec)) * arcsec);
@@ -356,7 +356,7 @@ TEST_F(PlaceReduction, NearBodiesUseTheArcsineFormsInFullAccuracyOnly) {
   EXPECT_DOUBLE_EQ(jupiter.horizParallax, 8.794148 / jupiter.distance);
   EXPECT_DOUBLE_EQ(jupiter.semidiameter, 98.4432 / jupiter.distance);
 
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   const Place reduced = PlaceOf(jd, 1, kMoon);
   EXPECT_DOUBLE_EQ(reduced.horizParallax, 8.794148 / reduced.distance);
   EXPECT_DOUBLE_EQ(reduced.semidiameter, 2.39634584 / reduced.distance);
@@ -427,7 +427,7 @@ TEST_F(PlaceReduction, DatesThatAreNotNumbersOrFarAwayAreWindowFailures) {
     for (int16_t kind : {1, 2}) {
       for (int level : {1, 2}) {
         for (const Case& c : cases) {
-          runState.evaluationLevel = level;
+          engineState.evaluationLevel = level;
           messages.clear();
           const Place p = PlaceOf(c.jd, kind, object);
           EXPECT_EQ(p.status, c.status) << c.jd << " object " << object;
@@ -492,7 +492,7 @@ TEST_F(PlaceReduction, StarRecordsThatAreNotNumbersGiveNoPlace) {
     PutStar(7, v.ra, v.dec, v.pmRa, v.pmDec, v.parallax, v.radialVelocity, v.magnitude);
     for (int16_t kind : {1, 2}) {
       for (int level : {1, 2}) {
-        runState.evaluationLevel = level;
+        engineState.evaluationLevel = level;
         const Place p = PlaceOf(2448000.5, kind, -7);
         EXPECT_EQ(p.status, kStatusNoPlace) << "case " << index;
         EXPECT_EQ(p.ra, 0.0);
@@ -548,7 +548,7 @@ TEST_F(PlaceReduction, DeflectionBendsLightAwayFromTheSun) {
   const double bend = (after - before) * kArcsecondsPerRadian;
   EXPECT_NEAR(bend, 0.004072 * 1.0 / std::tan(e / 2.0) * 1.0, 0.01);
   EXPECT_GT(bend, 0.2);
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   SolarDeflection(star, earth, out);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], star[i]);
 }
@@ -623,7 +623,7 @@ TEST_F(PlaceReduction, ThePlacesAllocateNoMemory) {
   InstallMessageSink(nullptr);
   const long before = allocationCount;
   for (int level : {1, 2}) {
-    runState.evaluationLevel = static_cast<int16_t>(level);
+    engineState.evaluationLevel = static_cast<int16_t>(level);
     for (double jd = kWindowFirst - 2.0; jd < kWindowLast + 2.0; jd += 3.7) {
       for (int16_t object : {0, 4, 10, -3, 11})
         for (int16_t kind : {1, 2}) ObjectPlace(jd, kind, object, ra, dec, distance, hp, sd, extra, status);

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ephemeris/reference_fixture.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr double kArcsecondsPerRadian = 206264.8062470964;
 
 class PrecessionNutation : public ::testing::Test {
  protected:
-  void SetUp() override { runState.evaluationLevel = 1; }
-  void TearDown() override { runState.evaluationLevel = 0; }
+  void SetUp() override { engineState.evaluationLevel = 1; }
+  void TearDown() override { engineState.evaluationLevel = 0; }
 };
 
 // Column j of a matrix routine: its image of the unit vector e_j.
@@ -53,7 +53,7 @@ TEST_F(PrecessionNutation, MeanObliquityAndNutationAnglesAgreeWithErfa) {
 
 TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
   const ReferenceTable table = ReadReferenceTable("erfa_nutation.csv");
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   for (const auto& row : table.rows) {
     const double t = row[table.Column("t")];
     double deltaPsi = 0.0;
@@ -65,11 +65,11 @@ TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
   }
 }
 
-// The series as described, step by step: single-precision cosines and sines
+// A second, plain sum of the series: single-precision cosines and sines
 // of the five arguments and of their multiples, each row's argument combined
 // by the addition theorems over its nonzero multipliers in the order l, l',
 // F, D, Omega, and the terms summed in double precision, smallest first.
-void DescribedNutationAngles(double t, int count, double& deltaPsi, double& deltaEps) {
+void PlainSinglePrecisionNutation(double t, int count, double& deltaPsi, double& deltaEps) {
   const double constant[5] = {485866.733, 1287099.804, 335778.877, 1072261.307, 450160.280};
   const double turns[5] = {1325.0, 99.0, 1342.0, 1236.0, -5.0};
   const double rate[5] = {715922.633, 1292581.224, 295263.137, 1105601.328, -482890.539};
@@ -122,13 +122,15 @@ void DescribedNutationAngles(double t, int count, double& deltaPsi, double& delt
   deltaEps = sumEps * 0.0001;
 }
 
-TEST_F(PrecessionNutation, NutationAnglesFollowTheDescribedSinglePrecisionSteps) {
+// The engine groups the rows and drops the branches for speed; the plain
+// loop must give the same sums.
+TEST_F(PrecessionNutation, NutationAnglesEqualAPlainSinglePrecisionSum) {
   for (int level : {1, 2}) {
-    runState.evaluationLevel = static_cast<int16_t>(level);
+    engineState.evaluationLevel = static_cast<int16_t>(level);
     for (double t = -0.12; t < -0.08; t += 0.000731) {
       double psi = 0.0, eps = 0.0, expectedPsi = 0.0, expectedEps = 0.0;
       NutationAngles(t, psi, eps);
-      DescribedNutationAngles(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
+      PlainSinglePrecisionNutation(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
       EXPECT_NEAR(psi, expectedPsi, 1e-12) << t;
       EXPECT_NEAR(eps, expectedEps, 1e-12) << t;
     }
@@ -197,7 +199,7 @@ TEST_F(PrecessionNutation, PrecessionThereAndBackReturnsTheVector) {
 
 TEST_F(PrecessionNutation, PrecessionReusesItsMatrixForEpochsWithinAMicroday) {
   for (int level : {1, 2}) {
-    runState.evaluationLevel = level;
+    engineState.evaluationLevel = level;
     const Vector3 v{1.0, 0.0, 0.0};
     const Vector3 w{0.2, 0.7, -0.1};
     Vector3 primed{};
@@ -209,7 +211,7 @@ TEST_F(PrecessionNutation, PrecessionReusesItsMatrixForEpochsWithinAMicroday) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], expected[i]) << level;
   }
   // In full accuracy 2e-6 day is a new pair of epochs.
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 first{};
   Vector3 second{};
@@ -219,7 +221,7 @@ TEST_F(PrecessionNutation, PrecessionReusesItsMatrixForEpochsWithinAMicroday) {
 }
 
 TEST_F(PrecessionNutation, ReducedPrecessionReusesItsMatrixWithinADay) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 base{};
   Vector3 out{};
@@ -232,19 +234,19 @@ TEST_F(PrecessionNutation, ReducedPrecessionReusesItsMatrixWithinADay) {
   }
   Precession(kJ2000, w, 2448101.0, out);
   EXPECT_NE(out[0], base[0]);
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   Vector3 full{};
   Precession(kJ2000, w, 2448101.0, full);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], full[i]);  // computed afresh, not reused
   // The other epoch counts too.
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   Precession(kJ2000 + 1.0, w, 2448101.0, out);
   Precession(kJ2000, w, 2448101.0, base);
   EXPECT_NE(out[0], base[0]);
 }
 
 TEST_F(PrecessionNutation, ReducedNutationReusesItsMatrixWithinADay) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = 2;
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 first{};
   Vector3 out{};
@@ -260,7 +262,7 @@ TEST_F(PrecessionNutation, ReducedNutationReusesItsMatrixWithinADay) {
 }
 
 TEST_F(PrecessionNutation, FullNutationIsComputedOnEveryCall) {
-  runState.evaluationLevel = 1;
+  engineState.evaluationLevel = 1;
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 a{};
   Vector3 b{};

@@ -7,7 +7,7 @@
 
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/reference_fixture.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr double kSecondsPerHour = 3600.0;
 
 class SiderealTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override { runState.evaluationLevel = 1; }
-  void TearDown() override { runState.evaluationLevel = 0; }
+  void SetUp() override { engineState.evaluationLevel = 1; }
+  void TearDown() override { engineState.evaluationLevel = 0; }
 };
 
 // Difference a - b of two times of day in seconds, across midnight.
@@ -93,9 +93,9 @@ TEST_F(SiderealTimeTest, ReducedApparentTimeStaysNearTheFullOne) {
   double full = 0.0;
   double reduced = 0.0;
   for (double jd = 2447875.5; jd <= 2448275.5; jd += 7.7) {
-    runState.evaluationLevel = 1;
+    engineState.evaluationLevel = 1;
     SiderealTime(jd, 0.6, 1, full);
-    runState.evaluationLevel = 2;
+    engineState.evaluationLevel = 2;
     SiderealTime(jd, 0.6, 1, reduced);
     EXPECT_LT(std::fabs(DifferenceSeconds(reduced, full)), 0.03) << jd;
   }

@@ -1,8 +1,8 @@
-#include "shell/records.h"
+#include "console/records.h"
 
-#include "shell/console.h"
-#include "shell/output_file.h"
-#include "shell/run_state.h"
+#include "console/console.h"
+#include "console/output_file.h"
+#include "console/run_state.h"
 
 namespace {
 

@@ -1,11 +1,16 @@
-#include "shell/number_reader.h"
+#include "console/number_reader.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "console/pause.h"
+#include "console/records.h"
+
 namespace {
+
+constexpr char kInvalidInput[] = " Invalid character in input!  Try again.";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,4 +130,10 @@ std::optional<int16_t> ReadFixedInteger(std::string_view field) {
   const std::string compact = WithoutBlanks(field);
   if (compact.empty()) return int16_t{0};
   return ToInteger16(compact);
+}
+
+void ReportInvalidInput() {
+  WriteEmptyRecords(2);
+  WriteScreenRecord(kInvalidInput);
+  Pause();
 }

@@ -1,13 +1,12 @@
-#include "shell/pause.h"
+#include "console/pause.h"
 
 #include <string>
 
-#include "shell/console.h"
-#include "shell/records.h"
+#include "console/console.h"
+#include "console/records.h"
 
 namespace {
 constexpr char kPauseText[] = " Pause - Please enter a blank line (to continue) or a DOS command.";
-constexpr char kInvalidInput[] = " Invalid character in input!  Try again.";
 constexpr size_t kCommandLength = 128;
 }  // namespace
 
@@ -18,10 +17,4 @@ void Pause() {
   HideCursor();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
   if (!line.empty()) ActiveConsole().RunCommand(line);
-}
-
-void ReportInvalidInput() {
-  WriteEmptyRecords(2);
-  WriteScreenRecord(kInvalidInput);
-  Pause();
 }

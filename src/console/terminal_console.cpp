@@ -1,4 +1,4 @@
-#include "shell/terminal_console.h"
+#include "console/terminal_console.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/command_runner.h"
-#include "shell/line_editor.h"
-#include "shell/terminfo_keys.h"
-#include "shell/scripted_console.h"
+#include "console/command_runner.h"
+#include "console/line_editor.h"
+#include "console/terminfo_keys.h"
+#include "console/scripted_console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST(KeyDecoder, AnnouncedSequencesComeFirst) {
 
 }  // namespace
 
-#include "shell/line_editor.h"
+#include "console/line_editor.h"
 
 namespace {
 

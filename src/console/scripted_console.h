@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/console.h"
-#include "shell/key_decoder.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
 
 class ScriptedConsole final : public Console, private ByteSource {
  public:

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "shell/console.h"
-#include "shell/key_decoder.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
 
 class TerminalConsole final : public Console, private ByteSource {
  public:

@@ -1,4 +1,4 @@
-#include "shell/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <string_view>
 

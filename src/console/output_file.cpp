@@ -1,14 +1,15 @@
-#include "shell/output_file.h"
+#include "console/output_file.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 
 #include "format/record.h"
-#include "shell/console.h"
-#include "shell/pause.h"
-#include "shell/records.h"
-#include "shell/run_state.h"
+#include "console/console.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+#include "console/records.h"
+#include "console/run_state.h"
 
 namespace {
 
@@ -96,11 +97,7 @@ void OutputFileCommand() {
     WriteScreenRecord(kNoMoreData);
     CloseOutputFile();
   } else {
-    WriteEmptyRecords(2);
-    WriteScreenRecord(kPrompt);
-    ShowCursor();
-    const std::string typed = ReadTypedLine(kNameLength);
-    HideCursor();
+    const std::string typed = AskLine(kPrompt, kNameLength);
     const std::string name = WithoutTrailingBlanks(typed);
     if (name.find_first_not_of(' ') == std::string::npos) return;
     const bool existed = Exists(name);

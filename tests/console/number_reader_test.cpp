@@ -1,4 +1,4 @@
-#include "shell/number_reader.h"
+#include "console/number_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ephemeris/message_sink.h"
+#include "format/message_sink.h"
 
 namespace {
 MessageSink installedSink = nullptr;

@@ -19,3 +19,7 @@ std::optional<int16_t> ReadFreeFormInteger(std::string_view text);
 std::optional<double> ReadFixedReal(std::string_view field, int impliedDecimals);
 // A fixed-column integer field: blanks ignored, all blank is 0, optional sign.
 std::optional<int16_t> ReadFixedInteger(std::string_view field);
+
+// For an answer that is not a number: two empty records and " Invalid
+// character in input!  Try again.", then the pause.
+void ReportInvalidInput();

@@ -1,8 +1,8 @@
-#include "shell/scripted_console.h"
+#include "console/scripted_console.h"
 
 #include "format/record.h"
-#include "shell/command_runner.h"
-#include "shell/line_editor.h"
+#include "console/command_runner.h"
+#include "console/line_editor.h"
 
 ScriptedConsole::ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands)
     : in_(in), out_(out), runsCommands_(runsCommands) {}

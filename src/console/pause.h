@@ -3,7 +3,3 @@
 // continue) or a DOS command." A line that is not empty is run by /bin/sh.
 
 void Pause();
-
-// Writes two empty records and " Invalid character in input!  Try again.",
-// then pauses.
-void ReportInvalidInput();

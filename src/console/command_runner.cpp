@@ -1,4 +1,4 @@
-#include "shell/command_runner.h"
+#include "console/command_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>

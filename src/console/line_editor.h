@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/key_decoder.h"
+#include "console/key_decoder.h"
 
 // Told of what the typing does, to show it on a terminal.
 class LineEcho {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 // Where the bytes come from. Next returns a byte 0..255, kNoByte when none
 // arrives in time (only a terminal times out, inside an escape sequence), or

@@ -9,12 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "shell/console.h"
-#include "shell/output_file.h"
-#include "shell/pause.h"
-#include "shell/records.h"
-#include "shell/run_state.h"
-#include "shell/scripted_console.h"
+#include "console/console.h"
+#include "console/output_file.h"
+#include "console/number_reader.h"
+#include "console/pause.h"
+#include "console/records.h"
+#include "console/run_state.h"
+#include "console/scripted_console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/terminfo_keys.h"
+#include "console/terminfo_keys.h"
 
 #include <unistd.h>
 

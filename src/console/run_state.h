@@ -1,0 +1,12 @@
+#pragma once
+// The run-wide flag that the record writer and every report read: whether
+// table records also go to the output file.
+
+#include <cstdint>
+
+struct RunState {
+  // 1 exactly while the output file is open.
+  uint8_t outputFileOpen = 0;
+};
+
+inline RunState runState{};

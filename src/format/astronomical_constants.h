@@ -1,0 +1,25 @@
+#pragma once
+// Constants that more than one floor uses, each once. They sit on the lowest
+// floor so that the angle texts and the engine share one definition.
+// Short decimal literals that an algorithm uses on purpose stay beside it.
+
+// Julian date of the standard epoch J2000.0 (2000 January 1.5, TDB).
+inline constexpr double kJ2000 = 2451545.0;
+// Days in a Julian century.
+inline constexpr double kDaysPerJulianCentury = 36525.0;
+// 648000 / pi: seconds of arc in one radian, to the nearest double.
+inline constexpr double kArcsecondsPerRadian = 206264.80624709636;
+// pi / 180 to the nearest double.
+inline constexpr double kRadiansPerDegree = 0.017453292519943295;
+// Seconds of time in a day.
+inline constexpr double kSecondsPerDay = 86400.0;
+
+// IAU 1976 system of astronomical constants.
+// The astronomical unit, km.
+inline constexpr double kAuKilometres = 149597870.0;
+// The astronomical unit, m.
+inline constexpr double kAuMetres = 1.4959787e11;
+// The speed of light, m/s.
+inline constexpr double kLightMetresPerSecond = 299792458.0;
+// The speed of light in AU per day (86400 s / the light time for 1 AU).
+inline constexpr double kLightAuPerDay = 173.1446333;
