@@ -4,6 +4,8 @@
 // on purpose not values computed from pi: the tables they make reproduce
 // those literals to the last digit shown.
 
+#include "format/astronomical_constants.h"
+
 namespace physical {
 
 inline constexpr double kPi = 3.141592653589793;
@@ -12,13 +14,8 @@ inline constexpr double kDegreesToRadians = 0.01745329252;
 inline constexpr double kRadiansToDegrees = 57.29577951;
 inline constexpr double kRadiansToArcseconds = 206264.8062;
 
-// Epoch of the rotation elements and of the J2000.0 frame, Julian date (TDB).
-inline constexpr double kJ2000 = 2451545.0;
-inline constexpr double kDaysPerJulianCentury = 36525.0;
-
-// IAU 1976 astronomical unit, km, and the defining speed of light, km/s.
-inline constexpr double kAuKilometres = 149597870.0;
-inline constexpr double kLightKilometresPerSecond = 299792.458;
+// The speed of light, km/s (299792.458 exactly).
+inline constexpr double kLightKilometresPerSecond = kLightMetresPerSecond / 1000.0;
 
 inline constexpr double kSecondsPerMinute = 60.0;
 inline constexpr double kMinutesPerDay = 1440.0;

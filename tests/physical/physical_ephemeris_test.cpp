@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/message_sink.h"
+#include "format/message_sink.h"
 #include "ephemeris/place_reduction.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
 class PhysicalEphemerisTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runState.evaluationLevel = 2;
+    engineState.evaluationLevel = kReducedAccuracy;
     messages.clear();
     InstallMessageSink(CaptureMessage);
   }

@@ -10,7 +10,7 @@
 #include "physical/rotation_elements.h"
 #include "physical/sky_plane.h"
 #include "physical/vector_operations.h"
-#include "shell/run_state.h"
+#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ Vector3 NodeOfDate(double ra0Degrees, double jd) {
 }
 
 TEST(OrientationOfDateTest, PrimeMeridianLiesAtWAlongTheEquatorFromTheNode) {
-  runState.evaluationLevel = 2;
+  engineState.evaluationLevel = kReducedAccuracy;
   const double jd = 2448100.25;
   for (double w : {0.0, 37.5, 90.0, 200.0, -100.0, 1e6 + 12.3}) {
     BodyRotation rotation;
