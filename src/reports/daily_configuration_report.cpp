@@ -28,6 +28,19 @@ constexpr char kTitle[] = "Geocentric Configurations for ";
 constexpr char kTitleAt[] = " AT ";
 constexpr char kTitleScale[] = " TDT";
 
+// The three heading records: texts at their record columns (the blank
+// before "Object" is the carriage control).
+struct PlacedText {
+  int column = 0;
+  const char* text = nullptr;
+};
+constexpr std::array<std::array<PlacedText, 9>, 3> kHeadings = {{
+    {{{45, "Position wrt Sun"}, {64, "(Moon Phase)"}}},
+    {{{2, "Object "}, {15, "RA"}, {26, "Dec"}, {36, "Dist"}, {46, "HA Diff"}, {56, "Elong"}, {66, "Mag"},
+      {71, "Dia"}, {77, "%Il"}}},
+    {{{14, "h  m  s"}, {26, "°"}, {30, "'"}, {37, "AU"}, {49, "h  m"}, {60, "°"}, {73, "\""}}},
+}};
+
 constexpr std::string_view kNewMoon = "   (NEW)   ";
 constexpr std::string_view kCrescent = " (CRESCENT)";
 constexpr std::string_view kFirstQuarter = "(FIRST QTR)";
@@ -37,10 +50,12 @@ constexpr std::string_view kFullMoon = "   (FULL)  ";
 
 // Mean obliquity of the ecliptic at J2000.0, 84381.448" (IAU 1976).
 constexpr double kObliquityJ2000 = 0.40909280420293637;
+// pi, 2 pi, 180 / pi and pi / 12, each to the nearest double.
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kRadiansPerHour = 0.2617993877991494;
+// The sky turns 15 degrees in an hour of hour angle.
 constexpr double kDegreesPerHour = 15.0;
 // Within this elongation (degrees) a body mainly north or south of the Sun
 // is marked N or S rather than E or W.
@@ -92,19 +107,13 @@ void WriteHeadings(double t) {
                        .At(53, kTitleAt)
                        .At(57, FormatSexagesimal(hours, kTitleTimeField))
                        .At(65, kTitleScale));
-  WriteTableRecord(Record().At(45, "Position wrt Sun").At(64, "(Moon Phase)"));
-  WriteTableRecord(Record()
-                       .At(2, "Object ")
-                       .At(15, "RA")
-                       .At(26, "Dec")
-                       .At(36, "Dist")
-                       .At(46, "HA Diff")
-                       .At(56, "Elong")
-                       .At(66, "Mag")
-                       .At(71, "Dia")
-                       .At(77, "%Il"));
-  WriteTableRecord(
-      Record().At(14, "h  m  s").At(26, "°").At(30, "'").At(37, "AU").At(49, "h  m").At(60, "°").At(73, "\""));
+  for (const auto& heading : kHeadings) {
+    Record record;
+    for (const PlacedText& text : heading) {
+      if (text.text != nullptr) record.At(text.column, text.text);
+    }
+    WriteTableRecord(record);
+  }
 }
 
 // The apparent place of the entry's body at t (TDT); false outside the
