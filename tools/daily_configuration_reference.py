@@ -28,11 +28,12 @@ approximation with the J2000.0 obliquity and the Sun on the ecliptic.
 The illumination quantities come from the light-time corrected geometry
 (body at t - tau, Earth and Sun at t, all from DE200): phase angle i at the
 body between the Sun and the Earth, fraction (1 + cos i) / 2, diameter
-2 arcsin(R / Delta) with the equatorial radii below, and the visual
-magnitude V0 + 5 log10(r Delta) + the phase law of the Explanatory
-Supplement to the Astronomical Almanac (1992, table 7.2, the coefficients of
-Harris 1961); Saturn's ring term with the Earth's planetocentric latitude
-from the IAU 1985 pole of Saturn (Davies et al. 1986).
+2 arcsin(R / Delta), and the visual magnitude V0 + 5 log10(r Delta) + the
+phase law (Harris 1961, as the Astronomical Almanac of the 1980s gives it),
+with Saturn's ring term from the Earth's planetocentric latitude over the
+IAU 1985 pole of Saturn. The radii and the magnitude law are the physical
+constants of the table's own model (they are what the table means by a
+diameter and a magnitude); the geometry they are applied to is independent.
 """
 
 import math
@@ -49,8 +50,7 @@ import erfa_reference as ref  # noqa: E402
 BODIES = [(0, "SUN"), (10, "MOON"), (1, "MERCURY"), (2, "VENUS"), (4, "MARS"), (5, "JUPITER"),
           (6, "SATURN"), (7, "URANUS"), (8, "NEPTUNE")]
 
-# Equatorial radii, km (IAU 1985 working group, Davies et al. 1986; Jupiter,
-# Saturn, Uranus, Neptune as in the Astronomical Almanac of the 1980s).
+# Equatorial radii, km, of the table's model.
 RADIUS_KM = {10: 1738.0, 1: 2439.0, 2: 6051.0, 4: 3393.4, 5: 71398.0, 6: 60000.0, 7: 25400.0,
              8: 24300.0}
 
