@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "catalog/object_lookup.h"
 #include "console/initial_values.h"
