@@ -13,6 +13,7 @@
 #include "console/records.h"
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
@@ -179,11 +180,13 @@ bool IsListed(const NavigationData& data, int16_t objectCode, bool named) {
 }
 
 // Computes and writes the line of one entry; false when the instant lies
-// outside the tables (the engine has said so).
+// outside the tables (the engine has said so). Something with no place to
+// sight (the Earth, a star whose catalog values give none) has no line.
 bool WriteEntry(const NavigationInstant& instant, const ObjectDescriptor& object, bool named) {
   NavigationData data;
   int16_t status = 0;
   ComputeNavigationData(instant, object.objectCode, data, status);
+  if (status == kStatusNoPlace) return true;
   if (status != kStatusDone) return false;
   if (IsListed(data, object.objectCode, named)) WriteObjectLine(object.objectName, data);
   return true;

@@ -339,6 +339,15 @@ TEST(NavigationSession, NameNotFoundAskAgain) {
   ExpectObjectLine(table.lines[0], Reference("night", "SIRIUS"));
 }
 
+TEST(NavigationSession, TheEarthHasNoLineAndTheTableGoesOn) {
+  // The observer's own planet has no place in the sky; the Sun and Aries follow.
+  const auto session = RunSession(SetPosition("900101.18") + kF7 + "EARTH\n\n" + kF10);
+  const Table table = FindTable(session.Lines());
+  ASSERT_EQ(table.lines.size(), 2u) << session.screen;
+  ExpectObjectLine(table.lines[0], Reference("sun_noon", "SUN"));
+  ExpectAriesLine(table.lines[1], "sun_noon");
+}
+
 TEST(NavigationSession, ABlankNameGoesBackToTheMenu) {
   const auto session = RunSession(kF7 + "   \n" + kF10);
   EXPECT_EQ(session.screen.find("Pause - "), std::string::npos) << session.screen;
