@@ -76,8 +76,8 @@ void PrepareNavigationInstant(double jdUt, double latitude, double longitude, Na
   instant.cosLatitude = std::cos(Radians(latitude));
 }
 
-void ReduceSight(const NavigationInstant& instant, double ra, double dec, double horizParallax,
-                 double semidiameter, int16_t objectNumber, NavigationData& data) {
+void ReduceSight(const NavigationInstant& instant, double ra, double dec, double horizParallax, double semidiameter,
+                 int16_t objectNumber, NavigationData& data) {
   data = NavigationData{};
   data.gha = OneTurn(kDegreesPerHour * (instant.gst - ra));
   data.dec = dec;
@@ -98,8 +98,8 @@ void ReduceSight(const NavigationInstant& instant, double ra, double dec, double
   // Azimuth from north through east: atan2(-sin t, tan dec cos lat - cos t
   // sin lat), both arguments multiplied by cos dec so that the poles of the
   // sky need no tangent.
-  data.zn = OneTurn(
-      Degrees(std::atan2(-cosDec * sinT, sinDec * instant.cosLatitude - cosDec * cosT * instant.sinLatitude)));
+  data.zn =
+      OneTurn(Degrees(std::atan2(-cosDec * sinT, sinDec * instant.cosLatitude - cosDec * cosT * instant.sinLatitude)));
 
   if (!HasCorrections(data)) return;
   data.pa = ParallaxInAltitude(data.hc, horizParallax);
@@ -120,8 +120,8 @@ void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumbe
   double semidiameter = 0.0;
   double starExtra = 0.0;
   constexpr int16_t kApparentPlace = 1;
-  ObjectPlace(instant.jdTdt, kApparentPlace, objectNumber, ra, dec, distance, horizParallax, semidiameter,
-              starExtra, status);
+  ObjectPlace(instant.jdTdt, kApparentPlace, objectNumber, ra, dec, distance, horizParallax, semidiameter, starExtra,
+              status);
   if (status != kStatusDone) return;
   ReduceSight(instant, ra, dec, horizParallax, semidiameter, objectNumber, data);
 }

@@ -15,12 +15,12 @@ inline constexpr double kLowestCorrectedAltitude = -0.5;
 
 // What every object of one table shares: the instant and the assumed position.
 struct NavigationInstant {
-  double jdUt = 0.0;         // Julian date, UT
-  double jdTdt = 0.0;        // jdUt + DeltaT: the instant of the places, TDT
-  double gst = 0.0;          // Greenwich apparent sidereal time, hours, [0, 24)
-  double ghaAries = 0.0;     // Greenwich hour angle of the equinox, degrees, [0, 360)
-  double latitude = 0.0;     // degrees, north positive
-  double longitude = 0.0;    // degrees, east positive, brought once towards -180 .. 180
+  double jdUt = 0.0;       // Julian date, UT
+  double jdTdt = 0.0;      // jdUt + DeltaT: the instant of the places, TDT
+  double gst = 0.0;        // Greenwich apparent sidereal time, hours, [0, 24)
+  double ghaAries = 0.0;   // Greenwich hour angle of the equinox, degrees, [0, 360)
+  double latitude = 0.0;   // degrees, north positive
+  double longitude = 0.0;  // degrees, east positive, brought once towards -180 .. 180
   double sinLatitude = 0.0;
   double cosLatitude = 1.0;
 };
@@ -70,8 +70,8 @@ void PrepareNavigationInstant(double jdUt, double latitude, double longitude, Na
 //   the Moon's grows with its altitude, as the observer comes nearer to it
 //   (augmentation: 1 + sin hc / 60.27, its distance in Earth radii).
 // - The refraction is that of the lower limb's altitude hc - pa - sd.
-void ReduceSight(const NavigationInstant& instant, double ra, double dec, double horizParallax,
-                 double semidiameter, int16_t objectNumber, NavigationData& data);
+void ReduceSight(const NavigationInstant& instant, double ra, double dec, double horizParallax, double semidiameter,
+                 int16_t objectNumber, NavigationData& data);
 
 // The navigation quantities of one object at the instant of the table.
 //   Given:    instant       from PrepareNavigationInstant

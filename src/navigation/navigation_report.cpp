@@ -217,7 +217,8 @@ bool WriteListLines(const NavigationInstant& instant) {
 }
 
 void WriteAriesLine(const NavigationInstant& instant) {
-  WriteTableRecord(Record().At(kNameColumn, kAriesName).At(kGhaColumn, NavigationAngle(instant.ghaAries, kHourAngleMode)));
+  WriteTableRecord(
+      Record().At(kNameColumn, kAriesName).At(kGhaColumn, NavigationAngle(instant.ghaAries, kHourAngleMode)));
 }
 
 }  // namespace

@@ -62,9 +62,12 @@ std::string Columns(const std::string& line, int first, int last) {
   for (size_t i = 0; i < line.size();) {
     size_t length = 1;
     const auto byte = static_cast<unsigned char>(line[i]);
-    if (byte >= 0xF0) length = 4;
-    else if (byte >= 0xE0) length = 3;
-    else if (byte >= 0xC0) length = 2;
+    if (byte >= 0xF0)
+      length = 4;
+    else if (byte >= 0xE0)
+      length = 3;
+    else if (byte >= 0xC0)
+      length = 2;
     ++column;
     if (column >= first && column <= last) out += line.substr(i, length);
     i += length;
@@ -221,7 +224,8 @@ TEST(NavigationSession, TheMoonByDayThenTheSun) {
   ExpectObjectLine(table.lines[0], moon);
   ExpectObjectLine(table.lines[1], Reference("moon_day", "SUN"));
   ExpectAriesLine(table.lines[2], "moon_day");
-  EXPECT_GE(FindLine(session.Lines(), AtColumn(10, "Celestial Navigation Data for 1990 Jan  5 at 20 00 00 UT (GMT)")), 0);
+  EXPECT_GE(FindLine(session.Lines(), AtColumn(10, "Celestial Navigation Data for 1990 Jan  5 at 20 00 00 UT (GMT)")),
+            0);
 }
 
 TEST(NavigationSession, AStarBelowTheHorizonHasItsShortLine) {
@@ -278,8 +282,8 @@ TEST(NavigationSession, TheWholeListFromTheSouthernHemisphere) {
 TEST(NavigationSession, AllNeedsCatalogOne) {
   SessionOptions options;
   std::string bytes = fixture::HeaderRecord("1", "ONE STAR");
-  bytes += fixture::StarRecordBytes({"ALP  LYR", "VEGA", "+38 3238", 18.6156477778, 38.7836583333, 1.726, 28.61,
-                                     0.123f, -14.0f, 0.03f});
+  bytes += fixture::StarRecordBytes(
+      {"ALP  LYR", "VEGA", "+38 3238", 18.6156477778, 38.7836583333, 1.726, 28.61, 0.123f, -14.0f, 0.03f});
   options.files.push_back({"one.cat", bytes});
   for (const char* answer : {"ALL", "all"}) {
     const auto session = RunSession(kF9 + "one.cat\nN" + kF7 + answer + "\n\n" + kF10, options);
@@ -303,10 +307,10 @@ TEST(NavigationSession, CatalogOneFromAFileWithOtherNames) {
   // bodies; the names it does not find (Capella's among them) have no line.
   SessionOptions options;
   std::string bytes = fixture::HeaderRecord("200", "VEGA, CAPELLA RENAMED AND NUMBERED STARS");
-  bytes += fixture::StarRecordBytes({"ALP  LYR", "VEGA", "+38 3238", 18.6156477778, 38.7836583333, 1.726, 28.61,
-                                     0.123f, -14.0f, 0.03f});
-  bytes += fixture::StarRecordBytes({"ALP  AUR", "XYZZY", "+45 1077", 5.2781536111, 45.9980277778, 0.728, -42.47,
-                                     0.073f, 30.0f, 0.08f});
+  bytes += fixture::StarRecordBytes(
+      {"ALP  LYR", "VEGA", "+38 3238", 18.6156477778, 38.7836583333, 1.726, 28.61, 0.123f, -14.0f, 0.03f});
+  bytes += fixture::StarRecordBytes(
+      {"ALP  AUR", "XYZZY", "+45 1077", 5.2781536111, 45.9980277778, 0.728, -42.47, 0.073f, 30.0f, 0.08f});
   for (int n = 3; n <= 200; ++n) bytes += fixture::StarRecordBytes(fixture::NumberedStar(n));
   options.files.push_back({"STAR1.CAT", bytes});
   const auto session = RunSession(kF9 + "1\nN" + kF7 + "ALL\n\n" + kF10, options);

@@ -47,7 +47,7 @@ double RaForLocalHourAngle(double gst, double longitude, double t) {
 struct TriangleCase {
   const char* what;
   double latitude, longitude, t, dec;  // degrees; t the local hour angle
-  double hc, zn;                        // degrees, by hand
+  double hc, zn;                       // degrees, by hand
 };
 
 TEST_F(NavigationDataTest, AltitudeAndAzimuthOfHandWorkedTriangles) {
@@ -129,7 +129,7 @@ struct RefractionCase {
 };
 
 TEST_F(NavigationDataTest, StarCorrectionsAreTheRefractionAlone) {
-  const RefractionCase table[] = {{-0.49, 33.7}, {0.0, 29.0}, {1.0, 21.8}, {4.0, 11.3},  {10.0, 5.3},
+  const RefractionCase table[] = {{-0.49, 33.7}, {0.0, 29.0}, {1.0, 21.8}, {4.0, 11.3}, {10.0, 5.3},
                                   {16.0, 3.4},   {30.0, 1.7}, {45.0, 1.0}, {87.0, 0.0}, {89.5, 0.0}};
   // Seen from the north pole the altitude of a star is its declination.
   const NavigationInstant instant = InstantWithSiderealTime(3.0, 90.0, 0.0);
@@ -208,7 +208,9 @@ TEST_F(NavigationDataTest, OutsideTheWindowOfTheTables) {
   const struct {
     double jdUt;
     int16_t status;
-  } cases[] = {{2447875.0, kStatusBeforeWindow}, {2448276.0, kStatusAfterWindow}, {1e300, kStatusAfterWindow},
+  } cases[] = {{2447875.0, kStatusBeforeWindow},
+               {2448276.0, kStatusAfterWindow},
+               {1e300, kStatusAfterWindow},
                {-1e300, kStatusBeforeWindow}};
   for (const auto& c : cases) {
     for (int16_t object : {kSun, kMoon, int16_t{-18}}) {
@@ -241,7 +243,7 @@ TEST_F(NavigationDataTest, EmptyObjectAndEarth) {
 // reduced accuracy is good to about an arcsecond; the sessions print to 0.1'.
 TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
   const auto rows = navigation_reference::Read(ASTRO_NAVIGATION_DATA_DIR "/navigation_reference.csv");
-  double worstAngle = 0.0, worstZn = 0.0, worstCorrection = 0.0;
+  double worstAngle = 0.0, worstZn = 0.0, worstZnDegrees = 0.0, worstCorrection = 0.0;
   int compared = 0;
   for (const auto& row : rows) {
     NavigationInstant instant;
@@ -263,9 +265,11 @@ TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
     const double angle = std::max({std::fabs(navigation_reference::AngleDifference(data.gha, row.gha)),
                                    std::fabs(data.dec - row.dec), std::fabs(data.hc - row.hc)});
     // The azimuth moves fastest near the zenith: compare it as an arc on the sky.
-    const double zn = std::fabs(navigation_reference::AngleDifference(data.zn, row.zn)) * std::cos(row.hc * M_PI / 180.0);
+    const double znDegrees = std::fabs(navigation_reference::AngleDifference(data.zn, row.zn));
+    const double zn = znDegrees * std::cos(row.hc * M_PI / 180.0);
     worstAngle = std::max(worstAngle, angle);
     worstZn = std::max(worstZn, zn);
+    worstZnDegrees = std::max(worstZnDegrees, znDegrees);
     EXPECT_LT(angle, 2.0 * kArcsecond) << what;
     EXPECT_LT(zn, 2.0 * kArcsecond) << what;
     ASSERT_EQ(HasCorrections(data), row.corrected) << what;
@@ -278,8 +282,8 @@ TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
     ++compared;
   }
   EXPECT_EQ(compared, 5 * 63);
-  std::printf("largest difference from ERFA: GHA/Dec/Hc %.3f\", Zn (as arc) %.3f\", corrections %.5f'\n",
-              worstAngle * 3600.0, worstZn * 3600.0, worstCorrection);
+  std::printf("largest difference from ERFA: GHA/Dec/Hc %.3f\", Zn %.5f deg (%.3f\" as arc), corrections %.5f'\n",
+              worstAngle * 3600.0, worstZnDegrees, worstZn * 3600.0, worstCorrection);
 }
 
 }  // namespace

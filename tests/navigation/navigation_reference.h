@@ -17,11 +17,11 @@ namespace navigation_reference {
 struct Row {
   std::string session;
   double jdUt = 0, latitude = 0, longitude = 0;
-  int entry = 0;         // 1 .. 63 in the navigation list; 0 the Aries row
-  std::string name;      // as the table prints it, without trailing blanks
-  double gha = 0, dec = 0, hc = 0, zn = 0;  // degrees (Aries: gha only)
-  bool corrected = false;                   // hc > -0.5: the four below exist
-  double refr = 0, sd = 0, pa = 0, sum = 0; // arcminutes
+  int entry = 0;                             // 1 .. 63 in the navigation list; 0 the Aries row
+  std::string name;                          // as the table prints it, without trailing blanks
+  double gha = 0, dec = 0, hc = 0, zn = 0;   // degrees (Aries: gha only)
+  bool corrected = false;                    // hc > -0.5: the four below exist
+  double refr = 0, sd = 0, pa = 0, sum = 0;  // arcminutes
 };
 
 inline double Number(const std::string& field) { return field.empty() ? NAN : std::stod(field); }
