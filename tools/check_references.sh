@@ -51,6 +51,7 @@ while read -r tool fixture; do
   fi
 done <<LIST
 tools/report_reference.py tests/e2e/data/report_reference.csv
+tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
 LIST
 
 exit $status

@@ -21,6 +21,7 @@ using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
 using e2e::kPauseLine;
+using e2e::LineAt;
 using e2e::RunSession;
 using e2e::SessionOptions;
 using navigation_reference::AngleDifference;
@@ -167,7 +168,7 @@ void ExpectListTable(const e2e::Session& session, const std::string& label) {
   ASSERT_EQ(table.lines.size(), names.size() + 1) << session.screen;
   for (size_t k = 0; k < names.size(); ++k) ExpectObjectLine(table.lines[k], Reference(label, names[k]));
   ExpectAriesLine(table.lines.back(), label);
-  EXPECT_EQ(lines[static_cast<size_t>(table.title) + 8 + table.lines.size()], kPauseLine);
+  EXPECT_EQ(LineAt(lines, table.title + 8 + static_cast<int>(table.lines.size())), kPauseLine);
 }
 
 // The bytes of the output file for screen lines: a new line each, the box
@@ -191,7 +192,6 @@ TEST(NavigationSession, TheSunAloneWithTheOutputFileOpen) {
   const auto lines = session.Lines();
   const Table table = FindTable(lines);
   ASSERT_GE(table.title, 1) << session.screen;
-  const auto title = static_cast<size_t>(table.title);
   // The nine heading records.
   const std::vector<std::string> heading = {
       "",
@@ -204,11 +204,12 @@ TEST(NavigationSession, TheSunAloneWithTheOutputFileOpen) {
       AtColumn(2, "Object       GHA        Dec         Hc       Zn    │ Refr    SD     PA     Sum"),
       AtColumn(15, "°   '      °   '      °   '       °   │   '      '      '      '"),
   };
-  for (size_t k = 0; k < heading.size(); ++k) EXPECT_EQ(lines[title - 1 + k], heading[k]) << k;
+  for (size_t k = 0; k < heading.size(); ++k)
+    EXPECT_EQ(LineAt(lines, table.title - 1 + static_cast<int>(k)), heading[k]) << k;
   ASSERT_EQ(table.lines.size(), 2u) << session.screen;
   ExpectObjectLine(table.lines[0], Reference("sun_noon", "SUN"));
   ExpectAriesLine(table.lines[1], "sun_noon");
-  EXPECT_EQ(lines[title + 10], kPauseLine);
+  EXPECT_EQ(LineAt(lines, table.title + 10), kPauseLine);
 
   // Every heading and table record in the file, in the order of the screen.
   std::vector<std::string> recorded(lines.begin() + table.title - 1, lines.begin() + table.title + 10);
@@ -290,7 +291,7 @@ TEST(NavigationSession, AllNeedsCatalogOne) {
     const auto lines = session.Lines();
     const int message = FindLine(lines, "'ALL' option requires Catalog 1.");
     ASSERT_GE(message, 0) << session.screen;
-    EXPECT_EQ(lines[static_cast<size_t>(message) + 1], kPauseLine);
+    EXPECT_EQ(LineAt(lines, message + 1), kPauseLine);
     EXPECT_LT(FindLineContaining(lines, "Celestial Navigation Data"), 0);
     EXPECT_EQ(session.exitStatus, 0);
   }
@@ -334,7 +335,7 @@ TEST(NavigationSession, NameNotFoundAskAgain) {
   const auto lines = session.Lines();
   const int first = FindLine(lines, "Name not found. Try again.");
   ASSERT_GE(first, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(first) + 1], kPauseLine);
+  EXPECT_EQ(LineAt(lines, first + 1), kPauseLine);
   const int second = FindLine(lines, "Name not found. Try again.", first + 1);
   ASSERT_GT(second, first);
   EXPECT_GE(FindLineContaining(lines, "Enter object name: SIRIUS", second), 0);
@@ -372,9 +373,9 @@ TEST(NavigationSession, OutsideTheTablesTheTableStopsAfterItsHeading) {
     const auto lines = session.Lines();
     const Table table = FindTable(lines);
     ASSERT_GE(table.title, 0) << session.screen;
-    const auto message = static_cast<size_t>(table.title) + 8;
-    EXPECT_EQ(lines[message], c.message) << c.startDate << "\n" << session.screen;
-    EXPECT_EQ(FindLine(lines, kPauseLine, static_cast<int>(message)), static_cast<int>(message) + 2);
+    const int message = table.title + 8;
+    EXPECT_EQ(LineAt(lines, message), c.message) << c.startDate << "\n" << session.screen;
+    EXPECT_EQ(FindLine(lines, kPauseLine, message), message + 2);
     EXPECT_LT(FindLineContaining(lines, "ARIES"), 0);
     EXPECT_EQ(session.exitStatus, 0);
   }
