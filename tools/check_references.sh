@@ -52,6 +52,7 @@ while read -r tool fixture; do
 done <<LIST
 tools/report_reference.py tests/e2e/data/report_reference.csv
 tools/daily_configuration_reference.py tests/e2e/data/daily_configuration_reference.csv
+tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
 LIST
 
 exit $status
