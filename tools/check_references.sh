@@ -54,6 +54,8 @@ while read -r tool fixture options; do
   fi
 done <<LIST
 tools/report_reference.py tests/e2e/data/report_reference.csv
+tools/daily_configuration_reference.py tests/e2e/data/daily_configuration_reference.csv
+tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
 tools/physical_reference.py tests/physical/data/physical_reference.csv
 tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
 LIST
