@@ -71,10 +71,12 @@ Table AskTable() {
   return first == 'I' || first == 'i' ? Table::kIllumination : Table::kRotation;
 }
 
+// The object table's 8-character name, as screen text.
 std::string ObjectName(const ObjectDescriptor& object) {
   return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
 }
 
+// Headings, texts at their record columns above the fields they name.
 void WritePlanetIlluminationHeadings() {
   WriteTableRecord(Record()
                        .At(13, "Date")
@@ -214,6 +216,8 @@ Record RotationLine(double jd, const PhysicalData& data) {
 
 }  // namespace
 
+// The dialogue (name, then table), the title and headings, one line per
+// instant from the start date at the interval (dynamical time), the pause.
 void PhysicalEphemerisReport() {
   engineState.evaluationLevel = kReducedAccuracy;
   ObjectDescriptor object;
