@@ -21,7 +21,8 @@ than the engine's:
   the bodies whose W grows, east longitudes for Venus, Uranus and Pluto;
 - north pole position angle from the pole and the apparent direction carried
   to the true equator and equinox of date (eraPmat76, eraNut80, eraNumat) by
-  the spherical-triangle formula;
+  the spherical-triangle formula, and the angle of the pole's point of the
+  surface from the centre of the disk (eraSepp);
 - the visual magnitude by the formulas the program uses (V0, the phase
   laws, Saturn's ring term) on these independent inputs.
 
@@ -29,6 +30,10 @@ The engine takes the instant as TDB: so does this tool. Distances in km are
 the DE200 values in AU times 149597870.0 km.
 
 Usage: /usr/bin/python3 tools/physical_reference.py > tests/physical/data/physical_reference.csv
+       /usr/bin/python3 tools/physical_reference.py --session > tests/e2e/data/physical_reference.csv
+(--session: the instants of the end-to-end sessions: 1990 January 1 to 5 at 0h
+for every body, and Mercury on January 24 and 25, whose pole stands just west
+of north.)
 """
 
 import math
@@ -149,13 +154,26 @@ def physical(de, jd, body):
     pn = erfa.numat(erfa.obl80(jd, 0.0), *erfa.nut80(jd, 0.0)) @ erfa.pmat76(jd, 0.0)
     pole = erfa.s2c(math.radians(ra0), math.radians(dec0))
     pole_pa = position_angle(pn @ pole, pn @ u)
+    # The pole's point of the surface: its angle from the centre of the disk,
+    # negative when it lies beyond the centre, seen along the aberrated
+    # direction (the program gives its tangent, 0.006" more at the Moon's limb).
+    centre = u * delta * AU_KM
+    pole_point = pole * req * (1.0 - f)
+    pole_distance = math.degrees(erfa.sepp(centre, centre + pole_point)) * 3600.0
+    if pole_point @ u > 0.0:
+        pole_distance = -pole_distance
 
     if body == 10:
-        magnitude = 100000000.0
+        magnitude = surface = 100000000.0
     else:
         v0, law = MAGNITUDE[body]
         r = np.linalg.norm(helio)
         magnitude = 5.0 * math.log10(r * delta) + v0 + law(phase)
+        # Over the lit part of the projected ellipse, whose semi-minor axis
+        # is a sqrt(1 - e^2 cos^2 psi) seen from the planetocentric latitude psi.
+        semi = diameter / 2.0
+        minor = semi * math.sqrt(1.0 - (2.0 * f - f * f) * math.cos(earth_psi) ** 2)
+        surface = magnitude + 2.5 * math.log10(semi * minor * fraction * math.pi)
         if body == 6:
             # The Earth's planetocentric latitude above the ring plane.
             b = abs(earth_psi)
@@ -164,24 +182,33 @@ def physical(de, jd, body):
     # for the header's comparison.
     retarded_earth = np.linalg.norm(de.body(body, retarded) - de.earth(retarded)[0]) / C_AU_PER_DAY
     RETARDED_EARTH[body] = max(RETARDED_EARTH.get(body, 0.0), abs(retarded_earth - tau) * 1440.0)
-    return (tau * 1440.0, magnitude, diameter, fraction, phase, earth_lon, earth_lat, sun_lon, sun_lat,
-            pole_pa)
+    return (tau * 1440.0, magnitude, surface, diameter, fraction, phase, earth_lon, earth_lat, sun_lon, sun_lat,
+            pole_pa, pole_distance)
 
 
 def main():
+    session = "--session" in sys.argv[1:]
     de = ref.De200(ref.DE200_PATH)
-    # From a day into the window (beyond every light time) to its last date.
-    dates = [float(x) for x in np.arange(ref.JD_FIRST + 1.0, ref.JD_LAST, 6.3)] + [ref.JD_LAST]
-    rows = [[body, jd] + list(physical(de, jd, body)) for jd in dates for body in (1, 2, 4, 5, 6, 7, 8, 9, 10)]
-    print("# made by: /usr/bin/python3 tools/physical_reference.py > tests/physical/data/physical_reference.csv")
+    bodies = (1, 2, 4, 5, 6, 7, 8, 9, 10)
+    if session:
+        days = [2447892.5 + k for k in range(5)]
+        pairs = [(body, jd) for body in bodies for jd in days] + [(1, 2447915.5), (1, 2447916.5)]
+        command = "/usr/bin/python3 tools/physical_reference.py --session > tests/e2e/data/physical_reference.csv"
+    else:
+        # From a day into the window (beyond every light time) to its last date.
+        dates = [float(x) for x in np.arange(ref.JD_FIRST + 1.0, ref.JD_LAST, 6.3)] + [ref.JD_LAST]
+        pairs = [(body, jd) for jd in dates for body in bodies]
+        command = "/usr/bin/python3 tools/physical_reference.py > tests/physical/data/physical_reference.csv"
+    rows = [[body, jd] + list(physical(de, jd, body)) for body, jd in pairs]
+    print("# made by: " + command)
     print("# ERFA %s (pyerfa %s) on raw JPL DE200 (%s); jd is TDB. Light time minutes, diameter"
           % (erfa.version.erfa_version, erfa.__version__, ref.DE200_PATH))
     print("# arcseconds, angles degrees; longitudes west (Mercury, Mars, Jupiter, Saturn, Neptune, Moon)")
     print("# or east (Venus, Uranus, Pluto); latitudes planetographic.")
     print("# Light time to the Earth at the retarded date instead of the instant: largest difference, minutes,")
     print("# " + ", ".join("%d: %.4f" % (b, RETARDED_EARTH[b]) for b in sorted(RETARDED_EARTH)))
-    print("body,jd,light_time,magnitude,diameter,fraction,phase,earth_longitude,earth_latitude,"
-          "sun_longitude,sun_latitude,pole_position_angle")
+    print("body,jd,light_time,magnitude,surface_brightness,diameter,fraction,phase,earth_longitude,earth_latitude,"
+          "sun_longitude,sun_latitude,pole_position_angle,pole_distance")
     for row in rows:
         print(",".join([str(row[0]), repr(row[1])] + [repr(float(x)) for x in row[2:]]))
 

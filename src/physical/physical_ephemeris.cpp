@@ -139,9 +139,10 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   Vector3 fromSun = Unit(bodyKm);
   Vector3 fromEarth = Unit(towardsBody);
 
-  // Phase: the angle Sun - body - Earth, and the lit share of the disk.
-  const double cosPhase = VecDot(fromSun, fromEarth);
-  data.phaseAngle = std::acos(std::clamp(cosPhase, -1.0, 1.0)) * kRadiansToDegrees;
+  // Phase: the angle Sun - body - Earth, and the lit share of the disk (the
+  // cosine held within -1 .. 1, which rounding of two unit vectors may leave).
+  const double cosPhase = std::clamp(VecDot(fromSun, fromEarth), -1.0, 1.0);
+  data.phaseAngle = std::acos(cosPhase) * kRadiansToDegrees;
   data.illuminatedFraction = (cosPhase + 1.0) * 0.5;
 
   BodyRotation rotation;
@@ -164,15 +165,14 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   SkyPlanePosition(sky, deltaKm, VecScale(rotation.polarRadius, pole), data.northPolePositionAngle,
                    data.northPoleDistance);
   const double subSolarRadius = (1.0 - sinSunLatitude * sinSunLatitude * f) * rotation.equatorialRadius;
-  SkyPlanePosition(sky, deltaKm, VecScale(-subSolarRadius, fromSun), data.subSolarPositionAngle,
-                   data.subSolarDistance);
+  SkyPlanePosition(sky, deltaKm, VecScale(-subSolarRadius, fromSun), data.subSolarPositionAngle, data.subSolarDistance);
 
   // Defect: the unlit width of the disk along the direction of the Sun,
   // whose apparent radius there follows from the disk's apparent flattening.
   const double apparentFlattening = 1.0 - sPol / sEq;
   const double theta = (data.subSolarPositionAngle - data.northPolePositionAngle + 90.0) * kDegreesToRadians;
-  data.defect = (1.0 - apparentFlattening * std::sin(theta) * std::sin(theta)) * (1.0 - data.illuminatedFraction) *
-                sEq * 2.0;
+  data.defect =
+      (1.0 - apparentFlattening * std::sin(theta) * std::sin(theta)) * (1.0 - data.illuminatedFraction) * sEq * 2.0;
 
   // From the body towards the Sun and the Earth.
   fromSun = VecScale(-1.0, fromSun);

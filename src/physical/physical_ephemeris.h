@@ -15,23 +15,23 @@
 inline constexpr double kNoMagnitude = 100000000.0;
 
 struct PhysicalData {
-  double lightTime = 0.0;              // minutes, body to the Earth
-  double magnitude = 0.0;              // visual; kNoMagnitude for the Moon
-  double surfaceBrightness = 0.0;      // magnitudes per square second of arc
-  double equatorialDiameter = 0.0;     // seconds of arc
-  double polarDiameter = 0.0;          // seconds of arc
-  double illuminatedFraction = 0.0;    // k, 0 .. 1, of the disk's area
-  double phaseAngle = 0.0;             // degrees, 0 .. 180, Sun - body - Earth
-  double defect = 0.0;                 // seconds of arc, greatest defect of illumination
-  double subEarthLongitude = 0.0;      // degrees, 0 .. 360 (see below)
-  double subEarthLatitude = 0.0;       // degrees, planetographic
-  double subSolarLongitude = 0.0;      // degrees, 0 .. 360
-  double subSolarLatitude = 0.0;       // degrees, planetographic
-  double subSolarDistance = 0.0;       // seconds of arc from the centre, negative on the far side
-  double subSolarPositionAngle = 0.0;  // degrees, 0 .. 360
-  double northPoleDistance = 0.0;      // seconds of arc from the centre, negative on the far side
-  double northPolePositionAngle = 0.0; // degrees, 0 .. 360
-  int16_t status = 0;                  // 0 done; 1 or 2 window failure; 99 not a body of the table
+  double lightTime = 0.0;               // minutes, body to the Earth
+  double magnitude = 0.0;               // visual; kNoMagnitude for the Moon
+  double surfaceBrightness = 0.0;       // magnitudes per square second of arc
+  double equatorialDiameter = 0.0;      // seconds of arc
+  double polarDiameter = 0.0;           // seconds of arc
+  double illuminatedFraction = 0.0;     // k, 0 .. 1, of the disk's area
+  double phaseAngle = 0.0;              // degrees, 0 .. 180, Sun - body - Earth
+  double defect = 0.0;                  // seconds of arc, greatest defect of illumination
+  double subEarthLongitude = 0.0;       // degrees, 0 .. 360 (see below)
+  double subEarthLatitude = 0.0;        // degrees, planetographic
+  double subSolarLongitude = 0.0;       // degrees, 0 .. 360
+  double subSolarLatitude = 0.0;        // degrees, planetographic
+  double subSolarDistance = 0.0;        // seconds of arc from the centre, negative on the far side
+  double subSolarPositionAngle = 0.0;   // degrees, 0 .. 360
+  double northPoleDistance = 0.0;       // seconds of arc from the centre, negative on the far side
+  double northPolePositionAngle = 0.0;  // degrees, 0 .. 360
+  int16_t status = 0;                   // 0 done; 1 or 2 window failure; 99 not a body of the table
 };
 
 // Physical ephemeris of a body.

@@ -22,15 +22,19 @@ struct RotationRow {
   double sense;
 };
 
-constexpr RotationRow kMercuryRow{281.0225, -0.0326, 61.4505, -0.0052, 329.7132, 6.1385025, 2439.0, 0.0, 1.0};
-constexpr RotationRow kVenusRow{272.7791, 0.0, 67.2135, 0.0, 159.9058, -1.4814205, 6051.0, 0.0, -1.0};
-constexpr RotationRow kMarsRow{317.681, -0.1075, 52.8858, -0.0615, 176.6505, 350.891983, 3393.4, 0.0051865, 1.0};
-constexpr RotationRow kJupiterRow{268.0536, -0.0078, 64.4919, 0.003, 284.9461, 870.536, 71398.0, 0.0648088, 1.0};
-constexpr RotationRow kSaturnRow{40.6609,  -0.0366,      83.5225, -0.004, 38.9016,
-                                 810.7939023635, 60000.0, 0.1076209, 1.0};
-constexpr RotationRow kUranusRow{257.4338, 0.0, -15.1023, 0.0, 261.6185, -554.913, 25400.0, 0.03, -1.0};
-constexpr RotationRow kNeptuneRow{295.3348, 0.0, 40.6482, 0.0, 107.2069, 468.75, 24300.0, 0.0259, 1.0};
-constexpr RotationRow kPlutoRow{311.6257, 0.0, 4.1838, 0.0, 252.6596, -56.364, 1500.0, 0.0, -1.0};
+// After the elements of the IAU working group on cartographic coordinates
+// and rotational elements of the 1980s: pole (degrees, degrees per century),
+// prime meridian (degrees, degrees per day), radius (km), flattening, sense.
+// clang-format off
+constexpr RotationRow kMercuryRow{281.0225, -0.0326,  61.4505, -0.0052, 329.7132,   6.1385025,     2439.0, 0.0,        1.0};
+constexpr RotationRow kVenusRow  {272.7791,  0.0,     67.2135,  0.0,    159.9058,  -1.4814205,     6051.0, 0.0,       -1.0};
+constexpr RotationRow kMarsRow   {317.681,  -0.1075,  52.8858, -0.0615, 176.6505, 350.891983,      3393.4, 0.0051865,  1.0};
+constexpr RotationRow kJupiterRow{268.0536, -0.0078,  64.4919,  0.003,  284.9461, 870.536,        71398.0, 0.0648088,  1.0};
+constexpr RotationRow kSaturnRow {40.6609,  -0.0366,  83.5225, -0.004,   38.9016, 810.7939023635, 60000.0, 0.1076209,  1.0};
+constexpr RotationRow kUranusRow {257.4338,  0.0,    -15.1023,  0.0,    261.6185, -554.913,       25400.0, 0.03,      -1.0};
+constexpr RotationRow kNeptuneRow{295.3348,  0.0,     40.6482,  0.0,    107.2069, 468.75,         24300.0, 0.0259,     1.0};
+constexpr RotationRow kPlutoRow  {311.6257,  0.0,      4.1838,  0.0,    252.6596, -56.364,         1500.0, 0.0,       -1.0};
+// clang-format on
 
 constexpr double kMoonRadius = 1738.0;  // km, a sphere
 
@@ -108,8 +112,8 @@ void OrientationOfDate(const BodyRotation& rotation, double jdTdb, Vector3& pole
   const double s = std::sqrt(1.0 - (sinW * std::cos(dec0)) * (sinW * std::cos(dec0)));
   // Dividing by s leaves the angle unchanged; s is 0 only for a pole on the
   // J2000.0 equator with W at 90 or 270 degrees, where the quotient is skipped.
-  const double towardsNode = s > 0.0 ? std::atan2(sinW * std::sin(dec0) / s, cosW / s)
-                                     : std::atan2(sinW * std::sin(dec0), cosW);
+  const double towardsNode =
+      s > 0.0 ? std::atan2(sinW * std::sin(dec0) / s, cosW / s) : std::atan2(sinW * std::sin(dec0), cosW);
   const double raM = towardsNode + kPi / 2.0 + ra0;
   const double decM = std::atan2(sinW * std::cos(dec0), s);
   meridian = TrueOfDate(VecSet(std::cos(decM) * std::cos(raM), std::cos(decM) * std::sin(raM), std::sin(decM)), jdTdb);

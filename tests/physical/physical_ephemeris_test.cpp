@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ephemeris/ephemeris_position.h"
-#include "format/message_sink.h"
-#include "ephemeris/place_reduction.h"
 #include "ephemeris/engine_state.h"
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
+#include "format/message_sink.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ constexpr double kLast = 2448275.5;
 constexpr double kMinute = 1.0 / 1440.0;
 constexpr const char* kBefore = " Julian Date before first allowed date.";
 constexpr const char* kAfter = " Julian Date after last allowed date.";
-constexpr int16_t kPhysicalBodies[] = {kMercury, kVenus, kMars, kJupiter, kSaturn,
-                                       kUranus,  kNeptune, kPluto, kMoon};
+constexpr int16_t kPhysicalBodies[] = {kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto, kMoon};
 
 std::vector<std::string> messages;
 void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
@@ -68,7 +67,7 @@ TEST(VisualMagnitudeTest, MagnitudeOfEachPlanetByHand) {
     int16_t body;
     double r, delta, phase, expected;
   } cases[] = {
-      {kMercury, 0.4, 1.0, 50.0, -0.942200043360188},  // x = 0.5: 3.80x - 2.73x^2 + 2x^3 = 1.4675
+      {kMercury, 0.4, 1.0, 50.0, -0.942200043360188},   // x = 0.5: 3.80x - 2.73x^2 + 2x^3 = 1.4675
       {kVenus, 0.72, 0.5, 100.0, -4.7884874961635635},  // x = 1: 0.09 + 2.39 - 0.65 = 1.83
       {kMars, 1.5, 0.8, 40.0, -0.48409376976187557},    // 0.016 * 40
       {kJupiter, 5.2, 4.5, 10.0, -2.5039207129492853},  // 0.005 * 10

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
 #include "physical/physical_ephemeris.h"
-#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -22,11 +22,14 @@ struct Tolerances {
   double lightTime;  // minutes
   double phase;      // degrees
   double fraction;
-  double diameter;   // seconds of arc
+  double diameter;  // seconds of arc
   double planetDiameter;
-  double subPoint;   // degrees
+  double subPoint;  // degrees
   double magnitude;
-  double poleAngle;  // degrees
+  double surfaceBrightness;
+  double poleAngle;     // degrees
+  double poleDistance;  // seconds of arc
+  double planetPoleDistance;
 };
 
 TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
@@ -36,6 +39,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   const std::size_t jd = table.Column("jd");
   const std::size_t lightTime = table.Column("light_time");
   const std::size_t magnitude = table.Column("magnitude");
+  const std::size_t surface = table.Column("surface_brightness");
   const std::size_t diameter = table.Column("diameter");
   const std::size_t fraction = table.Column("fraction");
   const std::size_t phase = table.Column("phase");
@@ -44,6 +48,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   const std::size_t sunLongitude = table.Column("sun_longitude");
   const std::size_t sunLatitude = table.Column("sun_latitude");
   const std::size_t poleAngle = table.Column("pole_position_angle");
+  const std::size_t poleDistance = table.Column("pole_distance");
 
   Tolerances worst{};
   for (const auto& row : table.rows) {
@@ -55,16 +60,20 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
     worst.phase = std::max(worst.phase, std::fabs(data.phaseAngle - row[phase]));
     worst.fraction = std::max(worst.fraction, std::fabs(data.illuminatedFraction - row[fraction]));
     worst.diameter = std::max(worst.diameter, std::fabs(data.equatorialDiameter - row[diameter]));
-    if (b != kMoon) worst.planetDiameter = std::max(worst.planetDiameter, std::fabs(data.equatorialDiameter - row[diameter]));
+    if (b != kMoon)
+      worst.planetDiameter = std::max(worst.planetDiameter, std::fabs(data.equatorialDiameter - row[diameter]));
     worst.magnitude = std::max(worst.magnitude, std::fabs(data.magnitude - row[magnitude]));
-    for (double d : {AngleDifference(data.subEarthLongitude, row[earthLongitude]),
-                     data.subEarthLatitude - row[earthLatitude],
-                     AngleDifference(data.subSolarLongitude, row[sunLongitude]),
-                     data.subSolarLatitude - row[sunLatitude]}) {
+    worst.surfaceBrightness = std::max(worst.surfaceBrightness, std::fabs(data.surfaceBrightness - row[surface]));
+    for (double d :
+         {AngleDifference(data.subEarthLongitude, row[earthLongitude]), data.subEarthLatitude - row[earthLatitude],
+          AngleDifference(data.subSolarLongitude, row[sunLongitude]), data.subSolarLatitude - row[sunLatitude]}) {
       worst.subPoint = std::max(worst.subPoint, std::fabs(d));
     }
     worst.poleAngle =
         std::max(worst.poleAngle, std::fabs(AngleDifference(data.northPolePositionAngle, row[poleAngle])));
+    const double poleDifference = std::fabs(data.northPoleDistance - row[poleDistance]);
+    worst.poleDistance = std::max(worst.poleDistance, poleDifference);
+    if (b != kMoon) worst.planetPoleDistance = std::max(worst.planetPoleDistance, poleDifference);
   }
   // The engine runs its reduced series (Saturn's is off by some 1000 km, the
   // Moon's by about a kilometre: 0.005" of its diameter); the reference has
@@ -77,11 +86,20 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   EXPECT_LT(worst.planetDiameter, 5e-4);
   EXPECT_LT(worst.subPoint, 0.002);
   EXPECT_LT(worst.magnitude, 1e-4);
+  // The polar semidiameter to first order in the flattening against the
+  // exact projected ellipse: 0.001 magnitude for Saturn.
+  EXPECT_LT(worst.surfaceBrightness, 0.005);
   EXPECT_LT(worst.poleAngle, 0.001);
-  std::printf("largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
-              "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, pole position angle %.2e deg\n",
-              worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint, worst.magnitude,
-              worst.poleAngle);
+  // The program's distance is the tangent of the angle: 0.006" more at the
+  // Moon's limb.
+  EXPECT_LT(worst.poleDistance, 0.015);
+  EXPECT_LT(worst.planetPoleDistance, 5e-4);
+  std::printf(
+      "largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
+      "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle "
+      "%.2e deg, pole distance %.2e\" (planets %.2e\")\n",
+      worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint,
+      worst.magnitude, worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance);
 }
 
 }  // namespace

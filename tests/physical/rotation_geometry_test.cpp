@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/precession_nutation.h"
 #include "physical/rotation_elements.h"
 #include "physical/sky_plane.h"
 #include "physical/vector_operations.h"
-#include "ephemeris/engine_state.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ TEST(RotationElementsTest, RetrogradeRotatorsHaveSenseMinusOne) {
     int16_t body;
     double sense;
     double radius;
-  } cases[] = {{kMercury, 1, 2439.0}, {kVenus, -1, 6051.0}, {kJupiter, 1, 71398.0}, {kSaturn, 1, 60000.0},
-               {kUranus, -1, 25400.0}, {kNeptune, 1, 24300.0}, {kPluto, -1, 1500.0}, {0, 1, 2439.0},
-               {11, 1, 2439.0}};
+  } cases[] = {{kMercury, 1, 2439.0}, {kVenus, -1, 6051.0},   {kJupiter, 1, 71398.0},
+               {kSaturn, 1, 60000.0}, {kUranus, -1, 25400.0}, {kNeptune, 1, 24300.0},
+               {kPluto, -1, 1500.0},  {0, 1, 2439.0},         {11, 1, 2439.0}};
   for (const auto& c : cases) {
     BodyRotation r;
     RotationElements(2448100.0, c.body, r);
@@ -120,22 +120,22 @@ TEST(SkyPlaneTest, FrameAtTheEquinoxPointsNorthAndEast) {
 TEST(SkyPlaneTest, PositionAnglesAndDistancesOfPointsOfTheDisk) {
   SkyPlane frame;
   SkyPlaneFrame({1.0, 0.0, 0.0}, frame);
-  constexpr double kD = 1.0e8;            // km
+  constexpr double kD = 1.0e8;                 // km
   constexpr double kPerKm = 206264.8062 / kD;  // arcseconds per km across the line of sight
   const struct {
     Vector3 point;
     double positionAngle;
     double distance;
   } cases[] = {
-      {{0.0, 0.0, 1000.0}, 0.0, 1000.0 * kPerKm},                           // north
-      {{0.0, 1000.0, 0.0}, 90.0, 1000.0 * kPerKm},                          // east
-      {{0.0, 0.0, -1000.0}, 180.0, 1000.0 * kPerKm},                        // south
-      {{0.0, -1000.0, 0.0}, 270.0, 1000.0 * kPerKm},                        // west
-      {{0.0, 1000.0, 1000.0}, 45.0, std::sqrt(2.0) * 1000.0 * kPerKm},      // north-east
-      {{600.0, 0.0, 800.0}, 0.0, -800.0 / (kD + 600.0) * 206264.8062},      // beyond the disk's plane
-      {{-600.0, 0.0, -800.0}, 180.0, 800.0 / (kD - 600.0) * 206264.8062},   // in front of it
-      {{-1000.0, 0.0, 0.0}, 0.0, 0.0},                                      // on the line of sight
-      {{2000.0, 0.0, 0.0}, 0.0, 0.0},                                       // behind the centre, on it
+      {{0.0, 0.0, 1000.0}, 0.0, 1000.0 * kPerKm},                          // north
+      {{0.0, 1000.0, 0.0}, 90.0, 1000.0 * kPerKm},                         // east
+      {{0.0, 0.0, -1000.0}, 180.0, 1000.0 * kPerKm},                       // south
+      {{0.0, -1000.0, 0.0}, 270.0, 1000.0 * kPerKm},                       // west
+      {{0.0, 1000.0, 1000.0}, 45.0, std::sqrt(2.0) * 1000.0 * kPerKm},     // north-east
+      {{600.0, 0.0, 800.0}, 0.0, -800.0 / (kD + 600.0) * 206264.8062},     // beyond the disk's plane
+      {{-600.0, 0.0, -800.0}, 180.0, 800.0 / (kD - 600.0) * 206264.8062},  // in front of it
+      {{-1000.0, 0.0, 0.0}, 0.0, 0.0},                                     // on the line of sight
+      {{2000.0, 0.0, 0.0}, 0.0, 0.0},                                      // behind the centre, on it
   };
   for (const auto& c : cases) {
     double pa = -1.0;
@@ -179,11 +179,8 @@ TEST(SubPointTest, LongitudeEastOfThePrimeMeridianAndPlanetographicLatitude) {
   const struct {
     double longitude, latitude, flattening, expectedLatitude;
   } cases[] = {
-      {40.0, 30.0, 0.0, 30.0},
-      {40.0, 30.0, 0.1, 35.480439855741125},  // atan(tan 30 / 0.81)
-      {-120.0, -10.0, 0.0, -10.0},
-      {180.0, 0.0, 0.0648088, 0.0},
-      {10.0, 90.0, 0.1076209, 90.0},
+      {40.0, 30.0, 0.0, 30.0},     {40.0, 30.0, 0.1, 35.480439855741125},  // atan(tan 30 / 0.81)
+      {-120.0, -10.0, 0.0, -10.0}, {180.0, 0.0, 0.0648088, 0.0},          {10.0, 90.0, 0.1076209, 90.0},
   };
   for (const auto& c : cases) {
     double longitude = 0.0;
@@ -209,8 +206,8 @@ TEST(TableLongitudeTest, WestForDirectRotatorsEastForRetrograde) {
   const struct {
     double east, sense, expected;
   } cases[] = {
-      {0.0, 1.0, 360.0},  {45.0, 1.0, 315.0}, {-90.0, 1.0, 90.0},  {180.0, 1.0, 180.0},
-      {0.0, -1.0, 0.0},   {45.0, -1.0, 45.0}, {-90.0, -1.0, 270.0}, {-180.0, -1.0, 180.0},
+      {0.0, 1.0, 360.0}, {45.0, 1.0, 315.0}, {-90.0, 1.0, 90.0},   {180.0, 1.0, 180.0},
+      {0.0, -1.0, 0.0},  {45.0, -1.0, 45.0}, {-90.0, -1.0, 270.0}, {-180.0, -1.0, 180.0},
   };
   for (const auto& c : cases) EXPECT_EQ(TableLongitude(c.east, c.sense), c.expected) << c.east << " " << c.sense;
 }
