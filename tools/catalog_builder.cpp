@@ -221,6 +221,7 @@ bool ToCodePage437(std::string_view text, std::string& bytes) {
 
 // A name as the catalog stores it: code page 437, a to z as capitals, blank-padded.
 Name8 ConvertName(std::string_view column, std::string_view text, RowProblems& problems) {
+  text = Trimmed(text);  // also inside quotes: a name stands at the left of its field
   std::string bytes;
   if (!ToCodePage437(text, bytes)) {
     problems.Add(std::string(column) + " " + Quoted(text) +
@@ -329,7 +330,7 @@ std::optional<double> ReadDec(std::string_view text, RowProblems& problems) {
 std::optional<StarRecord> ReadRow(const Layout& layout, const std::vector<std::string>& row, RowProblems& problems) {
   StarRecord star{kBlankName8, kBlankName8, kBlankName8, 0, 0, 0, 0, 0, 0, 0};
   const std::string_view name = layout.Field(row, Column::kName);
-  if (name.empty()) problems.Add("the name is blank");
+  if (Trimmed(name).empty()) problems.Add("the name is blank");
   star.designation = ConvertName("name", name, problems);
   star.properName = ConvertName("name2", layout.Field(row, Column::kName2), problems);
   star.dmNumber = ConvertName("name3", layout.Field(row, Column::kName3), problems);

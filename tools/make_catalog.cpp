@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "catalog_builder.h"
+#include "format/record.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
     }
   }
   return !arguments.input.empty() && !arguments.output.empty();
+}
+
+// "User catalog from " and the input's file name, cut to the 60 characters
+// of the header.
+std::string DefaultIdentification(const std::string& input) {
+  std::u32string text = DecodeUtf8(kDefaultIdentification + std::filesystem::path(input).filename().string());
+  if (text.size() > static_cast<size_t>(kCatalogIdentificationLength)) text.resize(kCatalogIdentificationLength);
+  return EncodeUtf8(text);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -84,8 +93,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!arguments.identificationGiven)
-    arguments.identification = kDefaultIdentification + std::filesystem::path(arguments.input).filename().string();
+  if (!arguments.identificationGiven) arguments.identification = DefaultIdentification(arguments.input);
 
   std::string identification;
   const std::string identificationProblem = CheckIdentification(arguments.identification, identification);

@@ -116,6 +116,7 @@ TEST(CatalogBuilder, EachBadRowIsReportedWithItsLine) {
       {"X,1,0,,,,,31", "magnitude \"31\" is outside -30 .. 30"},
       {"X,1,0,,,,,inf", "magnitude \"inf\" is not a number"},
       {",1,0,,,,,", "the name is blank"},
+      {"\"  \",1,0,,,,,", "the name is blank"},
       {"ABCDEFGHI,1,0,,,,,", "has 9 characters; at most 8"},
       {"\xE2\x82\xAC" "uro,1,0,,,,,", "code page 437 does not have"},
       {"A\tB,1,0,,,,,", "control character"},
