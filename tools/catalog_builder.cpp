@@ -245,14 +245,16 @@ std::optional<double> OptionalNumber(std::string_view column, std::string_view t
   return value;
 }
 
-// value within [low, high] (or [low, high) when highOpen), else a problem.
-void CheckRange(std::string_view column, std::string_view text, double value, double low, double high,
+// True when value lies within [low, high] (or [low, high) when highOpen);
+// otherwise the problem is noted.
+bool CheckRange(std::string_view column, std::string_view text, double value, double low, double high,
                 std::string_view unit, RowProblems& problems, bool highOpen = false) {
-  if (value >= low && (highOpen ? value < high : value <= high)) return;
+  if (value >= low && (highOpen ? value < high : value <= high)) return true;
   char range[96];
   std::snprintf(range, sizeof range, " is outside %g .. %g%s %s", low, high, highOpen ? " (not included)" : "",
                 std::string(unit).c_str());
   problems.Add(std::string(column) + " " + Quoted(text) + range);
+  return false;
 }
 
 struct Layout {
@@ -326,6 +328,63 @@ std::optional<double> ReadDec(std::string_view text, RowProblems& problems) {
   return dec;
 }
 
+// Proper motion in right ascension, seconds of time per Julian century, from
+// mas a year along the great circle (times cos dec) or from the catalog's
+// unit itself; 0 with the problem noted when it is unsound.
+double ReadPmRa(const Layout& layout, const std::vector<std::string>& row, double dec, RowProblems& problems) {
+  const bool mas = !layout.Has(Column::kPmRaSeconds);
+  const Column column = mas ? Column::kPmRaMas : Column::kPmRaSeconds;
+  const std::string_view text = layout.Field(row, column);
+  const std::optional<double> pmRa = OptionalNumber(NameOf(column), text, problems);
+  if (!pmRa || *pmRa == 0.0) return 0.0;
+  const double cosDec = std::cos(dec * kRadiansPerDegree);
+  if (!mas) {
+    const double greatCircle = *pmRa * kArcsecPerTimeSecond * cosDec * kMasPerArcsec / kYearsPerCentury;
+    const bool sound = CheckRange(NameOf(column), text, greatCircle, -kMaxProperMotionMasPerYear,
+                                  kMaxProperMotionMasPerYear, "mas per year along the great circle", problems);
+    return sound ? *pmRa : 0.0;
+  }
+  if (!CheckRange(NameOf(column), text, *pmRa, -kMaxProperMotionMasPerYear, kMaxProperMotionMasPerYear,
+                  "mas per year", problems))
+    return 0.0;
+  if (std::fabs(dec) == kMaxDeclination) {
+    problems.Add(std::string(NameOf(column)) + " " + Quoted(text) + " at a pole, where right ascension has no rate");
+    return 0.0;
+  }
+  return *pmRa * kYearsPerCentury / kMasPerArcsec / (kArcsecPerTimeSecond * cosDec);
+}
+
+// Proper motion in declination, seconds of arc per Julian century.
+double ReadPmDec(const Layout& layout, const std::vector<std::string>& row, RowProblems& problems) {
+  const bool mas = !layout.Has(Column::kPmDecArcsec);
+  const Column column = mas ? Column::kPmDecMas : Column::kPmDecArcsec;
+  const std::string_view text = layout.Field(row, column);
+  const std::optional<double> pmDec = OptionalNumber(NameOf(column), text, problems);
+  // The limit in the column's unit: mas a year, or seconds of arc a century.
+  const double limit = mas ? kMaxProperMotionMasPerYear : kMaxProperMotionMasPerYear * kYearsPerCentury / kMasPerArcsec;
+  if (!pmDec || !CheckRange(NameOf(column), text, *pmDec, -limit, limit, mas ? "mas per year" : "arcsec per century",
+                            problems))
+    return 0.0;
+  return mas ? *pmDec * kYearsPerCentury / kMasPerArcsec : *pmDec;
+}
+
+// Parallax, seconds of arc; 0 for none.
+double ReadParallax(const Layout& layout, const std::vector<std::string>& row, RowProblems& problems) {
+  const bool mas = !layout.Has(Column::kParallaxArcsec);
+  const Column column = mas ? Column::kParallaxMas : Column::kParallaxArcsec;
+  const std::string_view text = layout.Field(row, column);
+  const std::optional<double> parallax = OptionalNumber(NameOf(column), text, problems);
+  if (!parallax) return 0.0;
+  if (*parallax < 0.0) {
+    problems.Add(std::string(NameOf(column)) + " " + Quoted(text) +
+                 " is negative; leave it empty (0) when there is no measured parallax");
+    return 0.0;
+  }
+  const double limit = mas ? kMaxParallaxMas : kMaxParallaxMas / kMasPerArcsec;
+  if (!CheckRange(NameOf(column), text, *parallax, 0.0, limit, mas ? "mas" : "arcsec", problems)) return 0.0;
+  return mas ? *parallax / kMasPerArcsec : *parallax;
+}
+
 // The star of one data row, in the catalog's units, or the row's problems.
 std::optional<StarRecord> ReadRow(const Layout& layout, const std::vector<std::string>& row, RowProblems& problems) {
   StarRecord star{kBlankName8, kBlankName8, kBlankName8, 0, 0, 0, 0, 0, 0, 0};
@@ -338,68 +397,20 @@ std::optional<StarRecord> ReadRow(const Layout& layout, const std::vector<std::s
   const std::optional<double> ra = ReadRa(layout.Field(row, Column::kRa), problems);
   const std::optional<double> dec = ReadDec(layout.Field(row, Column::kDec), problems);
 
-  // Proper motion in right ascension: along the great circle (times cos dec)
-  // in mas a year, or in seconds of time of right ascension a century.
-  const Column pmRaColumn = layout.Has(Column::kPmRaSeconds) ? Column::kPmRaSeconds : Column::kPmRaMas;
-  const std::string_view pmRaText = layout.Field(row, pmRaColumn);
-  const std::optional<double> pmRa = OptionalNumber(NameOf(pmRaColumn), pmRaText, problems);
-  if (pmRa && dec) {
-    const double cosDec = std::cos(*dec * kRadiansPerDegree);
-    if (pmRaColumn == Column::kPmRaSeconds) {
-      star.pmRa = *pmRa;
-      const double greatCircle = *pmRa * kArcsecPerTimeSecond * cosDec * kMasPerArcsec / kYearsPerCentury;
-      CheckRange(NameOf(pmRaColumn), pmRaText, greatCircle, -kMaxProperMotionMasPerYear,
-                 kMaxProperMotionMasPerYear, "mas per year along the great circle", problems);
-    } else {
-      CheckRange(NameOf(pmRaColumn), pmRaText, *pmRa, -kMaxProperMotionMasPerYear, kMaxProperMotionMasPerYear,
-                 "mas per year", problems);
-      if (*pmRa != 0.0 && std::fabs(*dec) == kMaxDeclination) {
-        problems.Add(std::string(NameOf(pmRaColumn)) + " " + Quoted(pmRaText) +
-                     " at a pole, where right ascension has no rate");
-      } else if (*pmRa != 0.0) {
-        star.pmRa = *pmRa * kYearsPerCentury / kMasPerArcsec / (kArcsecPerTimeSecond * cosDec);
-      }
-    }
-  }
-
-  const Column pmDecColumn = layout.Has(Column::kPmDecArcsec) ? Column::kPmDecArcsec : Column::kPmDecMas;
-  const std::string_view pmDecText = layout.Field(row, pmDecColumn);
-  if (const std::optional<double> pmDec = OptionalNumber(NameOf(pmDecColumn), pmDecText, problems)) {
-    const bool mas = pmDecColumn == Column::kPmDecMas;
-    // The limit in the column's unit: mas a year, or seconds of arc a century.
-    const double limit = mas ? kMaxProperMotionMasPerYear : kMaxProperMotionMasPerYear * kYearsPerCentury / kMasPerArcsec;
-    CheckRange(NameOf(pmDecColumn), pmDecText, *pmDec, -limit, limit, mas ? "mas per year" : "arcsec per century",
-               problems);
-    star.pmDec = mas ? *pmDec * kYearsPerCentury / kMasPerArcsec : *pmDec;
-  }
-
-  const Column parallaxColumn = layout.Has(Column::kParallaxArcsec) ? Column::kParallaxArcsec : Column::kParallaxMas;
-  const std::string_view parallaxText = layout.Field(row, parallaxColumn);
-  if (const std::optional<double> parallax = OptionalNumber(NameOf(parallaxColumn), parallaxText, problems)) {
-    const bool mas = parallaxColumn == Column::kParallaxMas;
-    const double limit = mas ? kMaxParallaxMas : kMaxParallaxMas / kMasPerArcsec;
-    if (*parallax < 0.0) {
-      problems.Add(std::string(NameOf(parallaxColumn)) + " " + Quoted(parallaxText) +
-                   " is negative; leave it empty (0) when there is no measured parallax");
-    } else {
-      CheckRange(NameOf(parallaxColumn), parallaxText, *parallax, 0.0, limit,
-                 mas ? "mas" : "arcsec", problems);
-    }
-    star.parallax = static_cast<float>(mas ? *parallax / kMasPerArcsec : *parallax);
-  }
-
+  if (dec) star.pmRa = ReadPmRa(layout, row, *dec, problems);
+  star.pmDec = ReadPmDec(layout, row, problems);
+  // The singles are set only from values within their ranges, far inside a float's.
+  star.parallax = static_cast<float>(ReadParallax(layout, row, problems));
   const std::string_view rvText = layout.Field(row, Column::kRadialVelocity);
-  if (const std::optional<double> rv = OptionalNumber(NameOf(Column::kRadialVelocity), rvText, problems)) {
-    CheckRange(NameOf(Column::kRadialVelocity), rvText, *rv, -kMaxRadialVelocity, kMaxRadialVelocity, "km/s",
-               problems);
+  const std::optional<double> rv = OptionalNumber(NameOf(Column::kRadialVelocity), rvText, problems);
+  if (rv && CheckRange(NameOf(Column::kRadialVelocity), rvText, *rv, -kMaxRadialVelocity, kMaxRadialVelocity,
+                       "km/s", problems))
     star.radialVelocity = static_cast<float>(*rv);
-  }
-
   const std::string_view magnitudeText = layout.Field(row, Column::kMagnitude);
-  if (const std::optional<double> magnitude = OptionalNumber(NameOf(Column::kMagnitude), magnitudeText, problems)) {
-    CheckRange(NameOf(Column::kMagnitude), magnitudeText, *magnitude, -kMaxMagnitude, kMaxMagnitude, "", problems);
+  const std::optional<double> magnitude = OptionalNumber(NameOf(Column::kMagnitude), magnitudeText, problems);
+  if (magnitude && CheckRange(NameOf(Column::kMagnitude), magnitudeText, *magnitude, -kMaxMagnitude, kMaxMagnitude,
+                              "", problems))
     star.magnitude = static_cast<float>(*magnitude);
-  }
 
   if (!problems.Sound() || !ra || !dec) return std::nullopt;
   star.ra = *ra;

@@ -115,6 +115,8 @@ TEST(CatalogBuilder, EachBadRowIsReportedWithItsLine) {
       {"X,1,0,,,,300000,", "radial_velocity_km_s \"300000\" is outside"},
       {"X,1,0,,,,,31", "magnitude \"31\" is outside -30 .. 30"},
       {"X,1,0,,,,,inf", "magnitude \"inf\" is not a number"},
+      {"X,1,0,,,,,1e300", "magnitude \"1e300\" is outside"},  // beyond a float
+      {"X,1,0,,,-1e300,,", "is negative"},
       {",1,0,,,,,", "the name is blank"},
       {"\"  \",1,0,,,,,", "the name is blank"},
       {"ABCDEFGHI,1,0,,,,,", "has 9 characters; at most 8"},
