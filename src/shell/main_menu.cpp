@@ -6,6 +6,8 @@
 #include "catalog/change_catalog.h"
 #include "format/message_sink.h"
 #include "format/record.h"
+#include "navigation/navigation_report.h"
+#include "reports/daily_configuration_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "console/console.h"
@@ -57,6 +59,8 @@ Command CommandOfKey(int functionKey) {
     case 2: return OutputFileCommand;
     case 3: return PositionsReport;
     case 5: return SiderealTimeReport;
+    case 7: return NavigationReport;
+    case 8: return DailyConfigurationReport;
     case 9: return ChangeCatalog;
     default: return nullptr;
   }
