@@ -86,6 +86,7 @@ void ExpectApparentPlaces(const std::string& catalogKeys, const std::string& typ
   padded.resize(8, ' ');
   const int title = FindLine(lines, AtColumn(28, "Apparent Places of " + padded));
   ASSERT_GE(title, 0) << typed << "\n" << session.screen;
+  ASSERT_GT(lines.size(), static_cast<size_t>(title) + 3 + kDefaultLines) << session.screen;
 
   std::vector<fixture::CatalogPlace> reference;
   for (const fixture::CatalogPlace& p : fixture::CatalogPlacesOf(object))
@@ -109,6 +110,7 @@ void ExpectLoaded(const e2e::Session& session, const std::string& file, const st
   name.resize(16, ' ');
   const int opened = FindLine(lines, "Successfully opened catalog file: " + name);
   ASSERT_GE(opened, 0) << session.screen;
+  ASSERT_GT(lines.size(), static_cast<size_t>(opened) + 3) << session.screen;
   std::string id = identification;
   id.resize(60, ' ');
   EXPECT_EQ(lines[static_cast<size_t>(opened) + 1], "Catalog ID is: " + id);
