@@ -39,11 +39,14 @@ else
   status=1
 fi
 
-# Tools that write one fixture to standard output: "tool fixture" per line.
-while read -r tool fixture; do
+# Tools that write one fixture to standard output: "tool fixture [options]"
+# per line; fixtures of the same name go to folders of their own.
+while read -r tool fixture options; do
   [ -z "$tool" ] && continue
-  out="$tmp/$(basename "$fixture")"
-  if "$python" "$root/$tool" > "$out"; then
+  mkdir -p "$tmp/$(dirname "$fixture")"
+  out="$tmp/$fixture"
+  # shellcheck disable=SC2086  # the options are words
+  if "$python" "$root/$tool" $options > "$out"; then
     compare "$out" "$fixture"
   else
     echo "check_references: FAILED: $tool did not run" >&2
@@ -51,6 +54,10 @@ while read -r tool fixture; do
   fi
 done <<LIST
 tools/report_reference.py tests/e2e/data/report_reference.csv
+tools/daily_configuration_reference.py tests/e2e/data/daily_configuration_reference.csv
+tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
+tools/physical_reference.py tests/physical/data/physical_reference.csv
+tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
 LIST
 
 exit $status
