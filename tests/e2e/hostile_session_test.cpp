@@ -177,6 +177,24 @@ TEST(HostileFiles, CatalogValuesThatGiveNoPlace) {
   }
 }
 
+// The navigation data of a star the user named: the message stands where
+// its line would, and the table goes on (at this hour the Sun is below the
+// horizon and left out, so the hour angle of Aries follows).
+TEST(HostileFiles, NavigationOfAStarWithoutAPlace) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::string bytes = fixture::HeaderRecord("1", "VALUES THAT ARE NO PLACE");
+  bytes += fixture::StarRecordBytes({"NANRA", "", "", nan, 10.0, 0, 0, 0, 0, 1});
+  SessionOptions options;
+  options.files = {{"bad.cat", bytes}};
+  const auto session = RunSession(kF9 + "bad.cat\nN" + std::string(e2e::kF7) + "NANRA\n\n" + kF10, options);
+  const auto lines = session.Lines();
+  const int message = FindLine(lines, "Catalog values of NANRA give no place.");
+  ASSERT_GE(message, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, message + 1).rfind("ARIES", 0), 0u) << session.screen;
+  EXPECT_EQ(CountOccurrences(session.screen, "give no place"), 1);
+  ExpectCleanEnd(session);
+}
+
 // A header that promises 30000 records of a file that holds 250: a name
 // that is nowhere gets one record error, then "not found".
 TEST(HostileFiles, ShortCatalogGivesOneRecordErrorPerLookup) {

@@ -136,11 +136,19 @@ def key_script(rng):
             keys += answer_line(rng, COMMANDS) + answer_line(rng, COMMANDS)
         elif action < 0.65:
             keys += F[5] + answer_line(rng, COMMANDS)
-        elif action < 0.8:
+        elif action < 0.7:
+            keys += F[4] + answer_line(rng, OBJECT_NAMES) + answer_line(rng, [b"I", b"i", b"R", b"", b"\x00"])
+            keys += answer_line(rng, COMMANDS) + answer_line(rng, COMMANDS)
+        elif action < 0.75:
+            keys += F[7] + answer_line(rng, OBJECT_NAMES + [b"ALL", b"all"]) + answer_line(rng, COMMANDS)
+            keys += answer_line(rng, COMMANDS)
+        elif action < 0.78:
+            keys += F[8] + answer_line(rng, COMMANDS)
+        elif action < 0.88:
             keys += F[9] + answer_line(rng, CATALOG_NAMES + [b"1", b"2", b"3", b"12", b""])
             keys += rng.choice([b"Y", b"y", b"N", b"\n", b"\x1b"]) + answer_line(rng, COMMANDS)
-        elif action < 0.85:
-            keys += rng.choice([ALT_F1, F[4], F[6], F[8]])
+        elif action < 0.91:
+            keys += rng.choice([ALT_F1, F[6]])
         else:
             keys += garbage(rng)
     if rng.random() < 0.5:
