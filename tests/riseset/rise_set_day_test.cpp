@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
+#include "ephemeris/reference_fixture.h"
 #include "ephemeris/sidereal_time.h"
+#include "riseset/refraction.h"
 
 namespace {
 
@@ -321,6 +325,113 @@ TEST_F(RiseSetDayTest, NonFiniteSiteGivesTextsNotCrashes) {
       EXPECT_EQ(day.riseAzimuthText.size(), 3u);
       EXPECT_EQ(day.setAzimuthText.size(), 3u);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The events of tests/riseset/data/riseset_events.csv (made by
+// tools/riseset_reference.py): exact zeros of the hour angle and exact
+// crossings of the standard altitude, from ERFA on the raw DE200.
+constexpr int kGreenwichTransit = 1;
+constexpr int kLocalTransit = 2;
+constexpr int kRise = 3;
+constexpr int kSet = 4;
+constexpr double kMinutesPerDay = 1440.0;
+
+struct ReferenceEvent {
+  double jd;
+  double value;
+};
+
+// The reference event of `kind` nearest jd.
+const ReferenceEvent* Nearest(const std::vector<ReferenceEvent>& events, double jd) {
+  const ReferenceEvent* best = nullptr;
+  for (const auto& e : events) {
+    if (best == nullptr || std::fabs(e.jd - jd) < std::fabs(best->jd - jd)) best = &e;
+  }
+  return best;
+}
+
+struct Largest {
+  double greenwich = 0.0, transit = 0.0, rise = 0.0, set = 0.0, azimuth = 0.0, altitude = 0.0;
+  int events = 0;
+};
+
+// How far the one-step method may stand from the exact events, minutes: the
+// Sun and the stars move smoothly, Venus faster, the Moon's declination
+// changes most within the half day between transit and event.
+double TimeTolerance(int16_t object) {
+  switch (object) {
+    case kSun: return 0.01;
+    case kVenus: return 0.08;
+    case kMoon: return 1.1;
+    default: return 0.03;
+  }
+}
+
+TEST_F(RiseSetDayTest, EventsAgreeWithExactSolutions) {
+  const ReferenceTable cases = ReadReferenceTable("riseset_cases.csv");
+  const ReferenceTable events = ReadReferenceTable("riseset_events.csv");
+  std::map<int16_t, Largest> largest;
+  for (const auto& c : cases.rows) {
+    const int number = static_cast<int>(c[0]);
+    const auto object = static_cast<int16_t>(c[1]);
+    const double latitude = c[2];
+    const double longitude = c[3];
+    const int lines = static_cast<int>(c[6]);
+    std::map<int, std::vector<ReferenceEvent>> byKind;
+    for (const auto& e : events.rows) {
+      if (static_cast<int>(e[0]) == number) byKind[static_cast<int>(e[1])].push_back({e[2], e[3]});
+    }
+    const auto days = PrintedDays(object, c[5], latitude, longitude, static_cast<int16_t>(c[4]), lines);
+    ASSERT_EQ(static_cast<int>(days.size()), lines);
+    Largest& worst = largest[object];
+    const double tolerance = TimeTolerance(object);
+    int computed = 0;
+    for (const auto& day : days) {
+      const std::string where = "case " + std::to_string(number) + " jd " + std::to_string(day.shownTransit);
+      const double greenwich = (day.transit - Nearest(byKind[kGreenwichTransit], day.transit)->jd) * kMinutesPerDay;
+      EXPECT_LT(std::fabs(greenwich), 0.01) << where;
+      worst.greenwich = std::fmax(worst.greenwich, std::fabs(greenwich));
+
+      const ReferenceEvent* transit = Nearest(byKind[kLocalTransit], day.localTransit);
+      const double transitMinutes = (day.localTransit - transit->jd) * kMinutesPerDay;
+      EXPECT_LT(std::fabs(transitMinutes), tolerance) << where;
+      worst.transit = std::fmax(worst.transit, std::fabs(transitMinutes));
+      const double trueAltitude = transit->value;
+      const double shown = trueAltitude <= 30.0 ? trueAltitude + Refraction(trueAltitude) : trueAltitude;
+      EXPECT_NEAR(day.altitude, shown, 0.01) << where;
+      worst.altitude = std::fmax(worst.altitude, std::fabs(day.altitude - shown));
+
+      const struct {
+        double instant, azimuth;
+        int kind;
+        double* worstTime;
+      } crossings[] = {{day.rise, day.riseAzimuth, kRise, &worst.rise}, {day.set, day.setAzimuth, kSet, &worst.set}};
+      for (const auto& crossing : crossings) {
+        if (std::isnan(crossing.azimuth)) continue;  // not computed on this day
+        ++computed;
+        const ReferenceEvent* exact = Nearest(byKind[crossing.kind], crossing.instant);
+        ASSERT_NE(exact, nullptr) << where;
+        const double minutes = (crossing.instant - exact->jd) * kMinutesPerDay;
+        EXPECT_LT(std::fabs(minutes), tolerance) << where << " kind " << crossing.kind;
+        EXPECT_NEAR(crossing.azimuth, exact->value, 0.2) << where << " kind " << crossing.kind;
+        *crossing.worstTime = std::fmax(*crossing.worstTime, std::fabs(minutes));
+        worst.azimuth = std::fmax(worst.azimuth, std::fabs(crossing.azimuth - exact->value));
+      }
+    }
+    // Every case rises and sets on (nearly) every day: the comparison is not empty.
+    EXPECT_GE(computed, 2 * lines - 2) << "case " << number;
+    worst.events += computed;
+  }
+  for (const auto& [object, w] : largest) {
+    std::printf(
+        "[ measured ] object %3d, %3d rises and sets: Greenwich transit %.4f min, local transit %.4f min, rise %.4f "
+        "min, set %.4f min, azimuth %.4f deg, altitude %.4f deg\n",
+        object, w.events, w.greenwich, w.transit, w.rise, w.set, w.azimuth, w.altitude);
   }
 }
 
