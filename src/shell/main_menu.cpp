@@ -8,6 +8,7 @@
 #include "format/record.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
+#include "riseset/rise_set_report.h"
 #include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
@@ -57,6 +58,7 @@ Command CommandOfKey(int functionKey) {
     case 2: return OutputFileCommand;
     case 3: return PositionsReport;
     case 5: return SiderealTimeReport;
+    case 6: return RiseSetReport;
     case 9: return ChangeCatalog;
     default: return nullptr;
   }
