@@ -11,14 +11,16 @@ struct DayContext {
   double localTransit = 0.0;   // JD
   double localMidnight = 0.0;  // JD
   double transitRa = 0.0;      // hours at the local transit (fast bodies only)
+  int16_t status = 0;          // the first failure of a place at an event estimate
 };
 
 // Declination (degrees) at an event estimate t (JD). A fast body gets its
 // place at t, and rate (revolutions per day) the hour-angle rate implied by
 // the change of right ascension since the local transit; other objects
 // follow the day's declination rate from the previous transit, and rate is
-// left alone.
-void DeclinationAt(const DayContext& context, double t, double& dec, double& rate);
+// left alone. A place outside the tables is recorded in context.status
+// (the engine has said so), and the day cannot be reported.
+void DeclinationAt(DayContext& context, double t, double& dec, double& rate);
 
 // Cosine of the hour angle at which an object of declination dec (degrees)
 // stands at the altitude whose sine is altitudeSine; outside -1 .. 1 when it

@@ -126,7 +126,7 @@ void SetMarkedSet(double instant, const char* text, const char* azimuthText, Ris
 
 // The rise of a day that began with the object below the horizon; returns
 // the classification of its hour-angle cosine.
-Crossing Rise(const DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
+Crossing Rise(DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
               RiseSetDay& day) {
   const RiseSetConstants& constants = context.constants;
   const double estimate = context.localTransit - halfArc;
@@ -163,7 +163,7 @@ Crossing Rise(const DayContext& context, double standardAltitude, double halfArc
 
 // The set of a day on which the object rose or was up; returns the
 // classification of its hour-angle cosine.
-Crossing Set(const DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
+Crossing Set(DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
              RiseSetDay& day) {
   const RiseSetConstants& constants = context.constants;
   const double estimate = context.localTransit + halfArc;
@@ -194,8 +194,9 @@ Crossing Set(const DayContext& context, double standardAltitude, double halfArc,
 }
 
 // Everything of a day after its Greenwich transit: rates, local transit,
-// altitude, rise, set and twilight.
-void DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, RiseSetRun& run, RiseSetDay& day) {
+// altitude, rise, set and twilight. Returns the status of the first place
+// (fast bodies) that could not be formed, or 0.
+int16_t DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, RiseSetRun& run, RiseSetDay& day) {
   // Rates between the last two transits.
   const double interval = day.transit - run.previousTransit;
   run.raRate = WrapHours(atTransit.ra - run.previousRa) / interval;
@@ -214,7 +215,7 @@ void DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, R
   EventPlace local = atTransit;
   double transitDec = 0.0;
   if (constants.fastBody) {
-    PlaceAt(day.localTransit, constants.objectCode, local);
+    context.status = PlaceAt(day.localTransit, constants.objectCode, local);
     transitDec = local.dec;
     context.transitRa = local.ra;
   } else {
@@ -246,18 +247,20 @@ void DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, R
     SetMarkedSet(day.localMidnight + 1.0, kNeverUpText, kNeverUpAzimuth, day);
     if (constants.twilight) EveningTwilightWithoutRise(context, twilight, day);
   }
+  return context.status;
 }
 
 }  // namespace
 
-void DeclinationAt(const DayContext& context, double t, double& dec, double& rate) {
+void DeclinationAt(DayContext& context, double t, double& dec, double& rate) {
   const RiseSetRun& run = context.run;
   if (!context.constants.fastBody) {
     dec = run.previousDec + run.decRate * (t - run.previousTransit);
     return;
   }
   EventPlace place;
-  PlaceAt(t, context.constants.objectCode, place);
+  const int16_t status = PlaceAt(t, context.constants.objectCode, place);
+  if (context.status == 0) context.status = status;
   dec = place.dec;
   rate = kSiderealRate - (WrapHours(place.ra - context.transitRa) / (t - context.localTransit)) / kHoursPerDay;
 }
@@ -336,7 +339,13 @@ int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, Ri
   const int16_t status = EphemerisTransit(constants.objectCode, run.previousTransit + 1.0 / run.hourAngleRate,
                                           run.hourAngleRate, constants.tolerance, day.transit, atTransit);
   if (status != 0) return status;
-  if (run.dayCount > 1) DayEvents(constants, atTransit, run, day);
+  if (run.dayCount > 1) {
+    // A place of the day outside the tables (near their ends, a fast body's
+    // event estimates reach beyond its transit) would give the day's events
+    // from a declination of 0: the run ends there instead.
+    const int16_t eventStatus = DayEvents(constants, atTransit, run, day);
+    if (eventStatus != 0) return eventStatus;
+  }
 
   // The transit and the last set carry into the next day.
   run.previousTransit = day.transit;

@@ -105,10 +105,13 @@ void StartRiseSetRun(int16_t objectCode, double startJd, double latitude, double
 // transit, rise, set and, for the Sun, twilight.
 //   Returned: day     the day's results (the first day: the transit only)
 //             run     advanced to the next day
-//   Status:   0 done; 1 or 2 a place of the transit iteration lies outside
-//             the window of the tables (the engine has said so); 99 no
-//             place for the object; kStatusTransitNotFound. On a failure run
-//             is left as it was, apart from dayCount.
+//   Status:   0 done; 1 or 2 a place of the day lies outside the window of
+//             the tables (the engine has said so); 99 no place for the
+//             object; kStatusTransitNotFound. A failure ends the run: when
+//             the transit fails, run is left as it was apart from dayCount;
+//             when a later place of a fast body fails (near the ends of the
+//             tables), day holds the transit and run is part-way through the
+//             day.
 int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day);
 
 // The apparent place the day step uses.

@@ -45,7 +45,7 @@ void MorningTwilightAfterPolarDay(RiseSetDay& day) {
   for (size_t i = 0; i < kTwilightKinds; ++i) SetText(kSunUpMark, day.twilight[i]);
 }
 
-void MorningTwilight(const DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day) {
+void MorningTwilight(DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day) {
   for (size_t i = 0; i < kTwilightKinds; ++i) {
     double dec = 0.0;
     DeclinationAt(context, context.localTransit - work.halfArc[i], dec, work.rate[i]);
@@ -66,7 +66,7 @@ void MorningTwilight(const DayContext& context, Crossing riseCrossing, TwilightW
   }
 }
 
-void EveningTwilight(const DayContext& context, Crossing setCrossing, TwilightWork& work, RiseSetDay& day) {
+void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& work, RiseSetDay& day) {
   for (size_t i = 0; i < kTwilightKinds; ++i) {
     double dec = 0.0;
     DeclinationAt(context, context.localTransit + work.halfArc[i], dec, work.rate[i]);

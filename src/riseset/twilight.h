@@ -26,11 +26,11 @@ void MorningTwilightAfterPolarDay(RiseSetDay& day);
 
 // Morning texts when the rise was looked for; riseCrossing classifies the
 // unclamped hour-angle cosine of the rise.
-void MorningTwilight(const DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day);
+void MorningTwilight(DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day);
 
 // Evening texts after a set was looked for (the Sun had risen or was up);
 // setCrossing classifies the unclamped hour-angle cosine of the set.
-void EveningTwilight(const DayContext& context, Crossing setCrossing, TwilightWork& work, RiseSetDay& day);
+void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& work, RiseSetDay& day);
 
 // Evening texts of a day on which the Sun did not rise: the morning's
 // cosines mirrored about the transit.

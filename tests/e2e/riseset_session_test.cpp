@@ -424,16 +424,21 @@ TEST(RiseSetSession, StartTooCloseToTheFirstDateOfTheTables) {
   EXPECT_EQ(ReadTable(later, "SUN     ").days.size(), 1u) << later.screen;
 }
 
+// The table stops at the line whose transit (40 degrees north) or whose set
+// estimate (Venus, circumpolar at 75 degrees south, a fast body there) lies
+// beyond the last date of the tables: the message, then the pause.
 TEST(RiseSetSession, TableEndsAtTheLastDateOfTheTables) {
-  const auto session = RunSession(SetValues({"910115", "", "", "10", ""}) + kF6 + "VENUS\n\n" + kF10);
-  const Table table = ReadTable(session, "VENUS   ");
-  ASSERT_GE(table.title, 0) << session.screen;
-  ASSERT_FALSE(table.days.empty());
-  EXPECT_LT(table.days.size(), 10u);
-  const size_t after = static_cast<size_t>(table.title) + 8 + table.days.size();
-  EXPECT_EQ(table.lines[after], "Julian Date after last allowed date.");
-  EXPECT_EQ(table.lines[after + 1], "");
-  EXPECT_EQ(table.lines[after + 2], kPauseLine);
+  for (const Values& values : {Values{"910115", "", "", "10", ""}, Values{"910110", "-75", "5", "10", "0"}}) {
+    const auto session = RunSession(SetValues(values) + kF6 + "VENUS\n\n" + kF10);
+    const Table table = ReadTable(session, "VENUS   ");
+    ASSERT_GE(table.title, 0) << session.screen;
+    ASSERT_FALSE(table.days.empty());
+    EXPECT_LT(table.days.size(), 10u);
+    const size_t after = static_cast<size_t>(table.title) + 8 + table.days.size();
+    EXPECT_EQ(table.lines[after], "Julian Date after last allowed date.") << session.screen;
+    EXPECT_EQ(table.lines[after + 1], "");
+    EXPECT_EQ(table.lines[after + 2], kPauseLine);
+  }
 }
 
 TEST(RiseSetSession, NamesNotFoundBlankAndTheEarth) {

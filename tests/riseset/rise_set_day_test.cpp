@@ -309,23 +309,57 @@ TEST_F(RiseSetDayTest, CarriedStateWhereTheMoonTurnsCircumpolar) {
   EXPECT_GT(upAtSet, 0);
 }
 
-TEST_F(RiseSetDayTest, NonFiniteSiteGivesTextsNotCrashes) {
+TEST_F(RiseSetDayTest, AbsurdSitesGiveTextsNotCrashes) {
   for (double latitude : {kNaN, 90.0, -90.0, 1e300}) {
-    RiseSetConstants constants;
-    RiseSetRun run;
-    StartRiseSetRun(kMoon, k1990Jan1, latitude, 1e300, 32767, constants, run);
-    for (int d = 1; d <= 4; ++d) {
-      RiseSetDay day;
-      ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0) << latitude;
-      if (d < 2) continue;
-      EXPECT_EQ(day.riseText.size(), 5u);
-      EXPECT_EQ(day.setText.size(), 5u);
-      EXPECT_EQ(day.transitText.size(), 5u);
-      EXPECT_EQ(day.altitudeText.size(), 2u);
-      EXPECT_EQ(day.riseAzimuthText.size(), 3u);
-      EXPECT_EQ(day.setAzimuthText.size(), 3u);
+    for (double longitude : {kNaN, 1e300, 0.0}) {
+      RiseSetConstants constants;
+      RiseSetRun run;
+      StartRiseSetRun(kSirius, k1990Jan1, latitude, longitude, 32767, constants, run);
+      for (int d = 1; d <= 4; ++d) {
+        RiseSetDay day;
+        ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0) << latitude << " " << longitude;
+        if (d < 2) continue;
+        EXPECT_EQ(day.riseText.size(), 5u);
+        EXPECT_EQ(day.setText.size(), 5u);
+        EXPECT_EQ(day.transitText.size(), 5u);
+        EXPECT_EQ(day.altitudeText.size(), 2u);
+        EXPECT_EQ(day.riseAzimuthText.size(), 3u);
+        EXPECT_EQ(day.setAzimuthText.size(), 3u);
+      }
     }
   }
+}
+
+// A fast body's places at its local transit and event estimates must lie in
+// the tables too: a day whose transit is found but whose set estimate falls
+// beyond the last date ends the run instead of giving events from a
+// declination of 0. Just east of Greenwich the local transit is close to
+// the day's transit, and at 75 degrees south Venus (a fast body there) is
+// circumpolar in January 1991: its set estimate lies half a day later.
+TEST_F(RiseSetDayTest, EventPlacesOutsideTheTablesEndTheRun) {
+  int eventFailures = 0;
+  for (double longitude : {0.5, 5.0}) {
+    RiseSetConstants constants;
+    RiseSetRun run;
+    StartRiseSetRun(kVenus, 2448262.5, -75.0, longitude, 0, constants, run);
+    RiseSetDay day;
+    int16_t status = 0;
+    double guess = 0.0;
+    double hourAngleRate = 0.0;
+    while (status == 0 && run.dayCount < 40) {
+      guess = run.previousTransit + 1.0 / run.hourAngleRate;
+      hourAngleRate = run.hourAngleRate;
+      status = ComputeRiseSetDay(constants, run, day);
+    }
+    EXPECT_EQ(status, kStatusAfterWindow);
+    EventPlace place;
+    double transit = 0.0;
+    if (EphemerisTransit(kMoon, guess, hourAngleRate, constants.tolerance, transit, place) == 0) {
+      ++eventFailures;
+      EXPECT_LE(transit, kEphemerisWindow.last);
+    }
+  }
+  EXPECT_EQ(eventFailures, 2);
 }
 
 }  // namespace
