@@ -111,7 +111,7 @@ bool EarthCacheHit(double jdTdb) {
          engineState.evaluationLevel >= earthCache.mode;
 }
 
-// Date check of step 1. NaN compares false both ways and is taken as after
+// Whether a TDB date lies in the window of the tables. NaN compares false both ways and is taken as after
 // the window (status 2), as is +infinity; -infinity is before it.
 bool DateInWindow(double jdTdb, int16_t& status) {
   if (kEphemerisWindow.first > jdTdb) {

@@ -252,7 +252,7 @@ static_assert(MultipliersInRange(), "a nutation multiplier without its multiple-
 // The rows sorted by the number of arguments they combine (1 .. 5), each with
 // the indices of its nonzero multiples in argument order, so that every group
 // runs a loop of fixed length: the combination of a row is that of the
-// described loop (start from (1, 0), rotate by each multiple that is not 0, in
+// plain loop (start from (1, 0), rotate by each multiple that is not 0, in
 // the order l, l', F, D, Omega), without its branches.
 struct TermGroups {
   int16_t row[kNutationTermCount];

@@ -6,6 +6,9 @@
 #include "catalog/change_catalog.h"
 #include "format/message_sink.h"
 #include "format/record.h"
+#include "navigation/navigation_report.h"
+#include "physical/physical_ephemeris_report.h"
+#include "reports/daily_configuration_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "riseset/rise_set_report.h"
@@ -57,8 +60,11 @@ Command CommandOfKey(int functionKey) {
     case 1: return InitialValuesDialog;
     case 2: return OutputFileCommand;
     case 3: return PositionsReport;
+    case 4: return PhysicalEphemerisReport;
     case 5: return SiderealTimeReport;
     case 6: return RiseSetReport;
+    case 7: return NavigationReport;
+    case 8: return DailyConfigurationReport;
     case 9: return ChangeCatalog;
     default: return nullptr;
   }

@@ -451,6 +451,22 @@ TEST_F(CatalogFiles, PageReadErrorStartsAgainAtTheBeginning) {
   EXPECT_EQ(Lookup("400").objectCode, kObjectNotFound);
 }
 
+// A header that promises far more records than the file holds: every page
+// after the first fails, and a name that is not there must not fail once
+// for every page of the promised catalog.
+TEST_F(CatalogFiles, AnUnreadableCatalogIsReportedOncePerLookup) {
+  fixture::WriteFile("short.cat", fixture::NumberedCatalog("30000", 250));
+  ChangeCatalogWith("short.cat\nN");
+  for (const char* typed : {"NOSUCH", "29999"}) {
+    std::string screen;
+    EXPECT_EQ(Lookup(typed, &screen).objectCode, kObjectNotFound) << typed;
+    EXPECT_EQ(Count(screen, "Error at record"), 1) << typed << "\n" << screen;
+    EXPECT_EQ(Count(screen, kAsteriskLine), 2) << typed;
+  }
+  // What can be read is still found.
+  EXPECT_EQ(Lookup("S0003").objectCode, -3);
+}
+
 TEST_F(CatalogFiles, ExtremeNumbersAreListed) {
   const double values[] = {1e300, -1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
                            std::numeric_limits<double>::denorm_min(), -0.0, 23.99999999999, -90.0, 2147483648.0};

@@ -10,6 +10,7 @@
 namespace {
 
 using e2e::FindLine;
+using e2e::LineAt;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
@@ -23,7 +24,7 @@ TEST(CatalogSession, CatalogOneFromTheShippedFile) {
   const auto lines = session.Lines();
   const int opened = FindLine(lines, "Successfully opened catalog file: STAR1.CAT       ");
   ASSERT_GE(opened, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(opened) + 1].rfind("Catalog ID is: ", 0), 0u);
+  EXPECT_EQ(LineAt(lines, opened + 1).rfind("Catalog ID is: ", 0), 0u);
   EXPECT_EQ(FindLine(lines, "Number of data records to be processed is:   200", opened), opened + 2);
   EXPECT_EQ(FindLine(lines, "Data for 200 objects now in memory.", opened), opened + 3);
 }
@@ -41,14 +42,14 @@ TEST(CatalogSession, MissingFileAndListingWithPause) {
   const auto lines = session.Lines();
   const int error = FindLine(lines, "     Error opening catalog file: RADIO           ");
   ASSERT_GE(error, 1) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(error) - 1], "    " + std::string(60, '*'));
-  EXPECT_EQ(lines[static_cast<size_t>(error) + 1], "    " + std::string(60, '*'));
+  EXPECT_EQ(LineAt(lines, error - 1), "    " + std::string(60, '*'));
+  EXPECT_EQ(LineAt(lines, error + 1), "    " + std::string(60, '*'));
   const int first = FindLine(lines, "    1   ALP  CMA   SIRIUS     -16 1591    6 45 08.8710   -16 42 57.990", error);
   ASSERT_GT(first, error) << session.screen;
   // Canopus: 6h 23m 57.1190s, -52 41' 44.500".
-  EXPECT_EQ(lines[static_cast<size_t>(first) + 1],
+  EXPECT_EQ(LineAt(lines, first + 1),
             "    2   ALP  CAR   CANOPUS    -52  914    6 23 57.1190   -52 41 44.500");
-  EXPECT_EQ(lines[static_cast<size_t>(first) + 2], kPauseLine);
+  EXPECT_EQ(LineAt(lines, first + 2), kPauseLine);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
+using e2e::LineAt;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
@@ -85,7 +86,7 @@ std::string Columns(const std::string& line, int first, int last) {
 std::vector<std::string> DataLines(const std::vector<std::string>& lines, int title, int count) {
   std::vector<std::string> data;
   for (int i = title + 3; i < title + 3 + count && i < static_cast<int>(lines.size()); ++i) {
-    data.push_back(lines[static_cast<size_t>(i)]);
+    data.push_back(LineAt(lines, i));
   }
   return data;
 }
@@ -101,13 +102,13 @@ TEST(PositionsSession, ApparentPlacesOfMars) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 1],
+  EXPECT_EQ(LineAt(lines, title + 1),
             AtColumn(13, "Date              Time        RA              Dec         Dist"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2],
+  EXPECT_EQ(LineAt(lines, title + 2),
             AtColumn(3, "Julian Date   Year Mon Da  h  m  s    h  m  s        °  '  \"        AU"));
   const auto data = DataLines(lines, title, 5);
+  ASSERT_EQ(data.size(), 5u) << session.screen;
   const auto& reference = References().at("mars_apparent");
-  ASSERT_EQ(data.size(), 5u);
   const char* dates[] = {"2447892.50000  1990 Jan  1  0 00 00", "2447893.50000  1990 Jan  2  0 00 00",
                          "2447894.50000  1990 Jan  3  0 00 00", "2447895.50000  1990 Jan  4  0 00 00",
                          "2447896.50000  1990 Jan  5  0 00 00"};
@@ -121,7 +122,7 @@ TEST(PositionsSession, ApparentPlacesOfMars) {
     EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, 0.011 / 3600.0) << line;
     EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 1.1e-7) << line;
   }
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 8], kPauseLine);
+  EXPECT_EQ(LineAt(lines, title + 8), kPauseLine);
 
   // The same title, headings and lines in the file, in code page 437.
   const std::string file = session.File("out.txt");
@@ -149,10 +150,11 @@ TEST(PositionsSession, AstrometricPlacesOfAStarHaveNoDistance) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(26, "Astrometric Places of SIRIUS  "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 1], AtColumn(13, "Date              Time        RA              Dec"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2],
+  EXPECT_EQ(LineAt(lines, title + 1), AtColumn(13, "Date              Time        RA              Dec"));
+  EXPECT_EQ(LineAt(lines, title + 2),
             AtColumn(3, "Julian Date   Year Mon Da  h  m  s    h  m  s        °  '  \""));
   const auto data = DataLines(lines, title, 5);
+  ASSERT_EQ(data.size(), 5u) << session.screen;
   const auto& reference = References().at("sirius_astrometric");
   for (size_t k = 0; k < 5; ++k) {
     EXPECT_EQ(data[k].size(), 65u) << data[k];  // the record ends after the declination
@@ -168,11 +170,12 @@ void ExpectHeliocentricTable(const std::string& name, const std::string& referen
   padded.resize(8, ' ');
   const int title = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of " + padded));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 1],
+  EXPECT_EQ(LineAt(lines, title + 1),
             AtColumn(13, "Date              Time        Long            Lat         Dist"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2],
+  EXPECT_EQ(LineAt(lines, title + 2),
             AtColumn(3, "Julian Date    Year Mon Da  h  m  s     °  '  \"        °  '  \"       AU"));
   const auto data = DataLines(lines, title, 5);
+  ASSERT_EQ(data.size(), 5u) << session.screen;
   const auto& reference = References().at(referenceName);
   for (size_t k = 0; k < 5; ++k) {
     const std::string& line = data[k];
@@ -198,11 +201,12 @@ TEST(PositionsSession, BarycentricCoordinatesOfJupiter) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(23, "Barycentric Coordinates of JUPITER "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 1],
+  EXPECT_EQ(LineAt(lines, title + 1),
             AtColumn(13, "Date              Time           X             Y             Z"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2],
+  EXPECT_EQ(LineAt(lines, title + 2),
             AtColumn(3, "Julian Date   Year Mon Da  h  m  s         au            au            au"));
   const auto data = DataLines(lines, title, 5);
+  ASSERT_EQ(data.size(), 5u) << session.screen;
   const auto& reference = References().at("jupiter_barycentric");
   for (size_t k = 0; k < 5; ++k) {
     const std::string& line = data[k];
@@ -229,8 +233,8 @@ TEST(PositionsSession, ImpossibleCombinationsGoBackToTheChoiceBox) {
     const auto lines = session.Lines();
     const int message = FindLine(lines, c.message);
     ASSERT_GE(message, 0) << c.name << "\n" << session.screen;
-    EXPECT_EQ(lines[static_cast<size_t>(message) + 1], kPauseLine);
-    EXPECT_EQ(lines[static_cast<size_t>(message) + 2], kChoiceTop);
+    EXPECT_EQ(LineAt(lines, message + 1), kPauseLine);
+    EXPECT_EQ(LineAt(lines, message + 2), kChoiceTop);
     EXPECT_LT(FindLineContaining(lines, "Places of"), 0);
     EXPECT_LT(FindLineContaining(lines, "Coordinates of"), 0);
   }
@@ -241,7 +245,7 @@ TEST(PositionsSession, NameNotFoundThenFound) {
   const auto lines = session.Lines();
   const int missing = FindLine(lines, "Name not found.  Try again.");
   ASSERT_GE(missing, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(missing) + 1], kPauseLine);
+  EXPECT_EQ(LineAt(lines, missing + 1), kPauseLine);
   const int again = FindLineContaining(lines, "Enter object name: MARS", missing);
   EXPECT_GT(again, missing);
   EXPECT_GE(FindLine(lines, AtColumn(28, "Apparent Places of MARS    "), again), 0);
@@ -261,7 +265,7 @@ TEST(PositionsSession, NoLinesGivesHeadingsAndThePause) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 3], kPauseLine);
+  EXPECT_EQ(LineAt(lines, title + 3), kPauseLine);
 }
 
 TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
@@ -271,12 +275,12 @@ TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
   auto lines = session.Lines();
   int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
   ASSERT_GE(title, 0) << session.screen;
-  const std::string& last = lines[static_cast<size_t>(title) + 3];
+  const std::string& last = LineAt(lines, title + 3);
   EXPECT_EQ(Columns(last, 2, 36), "2448274.50000  1991 Jan 18  0 00 00");
   EXPECT_NEAR(Sexagesimal(Columns(last, 38, 51)), References().at("mars_last_days")[0].a, 0.0011 / 3600.0);
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 4], "Julian Date after last allowed date.");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 5], "");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 6], kPauseLine);
+  EXPECT_EQ(LineAt(lines, title + 4), "Julian Date after last allowed date.");
+  EXPECT_EQ(LineAt(lines, title + 5), "");
+  EXPECT_EQ(LineAt(lines, title + 6), kPauseLine);
 
   // Heliocentric coordinates are asked for at TDB: the last allowed date
   // itself has its line.
@@ -286,12 +290,12 @@ TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
   ASSERT_GE(title, 0) << session.screen;
   const auto& reference = References().at("earth_heliocentric_last");
   for (size_t k = 0; k < 2; ++k) {
-    const std::string& line = lines[static_cast<size_t>(title) + 3 + k];
+    const std::string& line = LineAt(lines, title + 3 + k);
     EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.11 / 3600.0) << line;
   }
-  EXPECT_EQ(Columns(lines[static_cast<size_t>(title) + 4], 2, 36), "2448275.50000  1991 Jan 19  0 00 00");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 5], "Julian Date after last allowed date.");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 7], kPauseLine);
+  EXPECT_EQ(Columns(LineAt(lines, title + 4), 2, 36), "2448275.50000  1991 Jan 19  0 00 00");
+  EXPECT_EQ(LineAt(lines, title + 5), "Julian Date after last allowed date.");
+  EXPECT_EQ(LineAt(lines, title + 7), kPauseLine);
 }
 
 TEST(PositionsSession, DatesFarOutsideTheWindowEndAtOnce) {
@@ -301,8 +305,8 @@ TEST(PositionsSession, DatesFarOutsideTheWindowEndAtOnce) {
     EXPECT_EQ(session.exitStatus, 0);
     const int title = FindLine(lines, AtColumn(28, "Apparent Places of SIRIUS  "));
     ASSERT_GE(title, 0) << session.screen;
-    EXPECT_EQ(lines[static_cast<size_t>(title) + 3].find("Julian Date "), 0u) << start;
-    EXPECT_EQ(lines[static_cast<size_t>(title) + 5], kPauseLine);
+    EXPECT_EQ(LineAt(lines, title + 3).find("Julian Date "), 0u) << start;
+    EXPECT_EQ(LineAt(lines, title + 5), kPauseLine);
   }
 }
 
@@ -310,15 +314,15 @@ void ExpectSiderealTimes(const e2e::Session& session) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(18, "* * Sidereal Times for Longitude W  90 00.0 * *"));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 1], "");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2], AtColumn(41, "Greenwich Sidereal Times  Local Apparent"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 3],
+  EXPECT_EQ(LineAt(lines, title + 1), "");
+  EXPECT_EQ(LineAt(lines, title + 2), AtColumn(41, "Greenwich Sidereal Times  Local Apparent"));
+  EXPECT_EQ(LineAt(lines, title + 3),
             AtColumn(13, "Date              Time       Apparent      Mean        Sidereal Time"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 4],
+  EXPECT_EQ(LineAt(lines, title + 4),
             AtColumn(3, "Julian Date   Year Mon Da  h  m  s   h  m  s       h  m  s        h  m  s"));
   const auto& reference = References().at("sidereal");
   for (size_t k = 0; k < 5; ++k) {
-    const std::string& line = lines[static_cast<size_t>(title) + 5 + k];
+    const std::string& line = LineAt(lines, title + 5 + k);
     EXPECT_EQ(line.size(), 79u) << line;
     const double apparent = Sexagesimal(Columns(line, 38, 51));
     EXPECT_NEAR(apparent, reference[k].a, 0.00011 / 3600.0) << line;
@@ -326,8 +330,8 @@ void ExpectSiderealTimes(const e2e::Session& session) {
     // Six hours behind Greenwich at 90 degrees west, brought into the day.
     EXPECT_NEAR(Sexagesimal(Columns(line, 67, 80)), std::fmod(reference[k].a - 6.0 + 24.0, 24.0), 0.00011 / 3600.0);
   }
-  EXPECT_EQ(Columns(lines[static_cast<size_t>(title) + 5], 2, 36), "2447892.50000  1990 Jan  1  0 00 00");
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 10], kPauseLine);
+  EXPECT_EQ(Columns(LineAt(lines, title + 5), 2, 36), "2447892.50000  1990 Jan  1  0 00 00");
+  EXPECT_EQ(LineAt(lines, title + 10), kPauseLine);
 }
 
 TEST(SiderealTimeSession, DefaultsWithTheOutputFileOpen) {
@@ -336,7 +340,7 @@ TEST(SiderealTimeSession, DefaultsWithTheOutputFileOpen) {
   const auto lines = session.Lines();
   const int title = FindLineContaining(lines, "* * Sidereal Times for Longitude");
   std::string expected;
-  for (int k = 0; k < 10; ++k) expected += lines[static_cast<size_t>(title + k)] + "\n";
+  for (int k = 0; k < 10; ++k) expected += LineAt(lines, title + k) + "\n";
   EXPECT_EQ(session.File("st.txt"), expected);
 }
 
@@ -355,7 +359,7 @@ TEST(SiderealTimeSession, NoLinesAndDatesOutsideTheWindow) {
   auto lines = session.Lines();
   const int title = FindLineContaining(lines, "* * Sidereal Times for Longitude");
   ASSERT_GE(title, 0);
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 5], kPauseLine);
+  EXPECT_EQ(LineAt(lines, title + 5), kPauseLine);
   // Sidereal time has no window: a date of 1950 is tabulated like any other.
   session = RunSession(SetValues("500101.0", "2") + kF5 + "\n" + kF10);
   lines = session.Lines();

@@ -4,8 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,8 +88,20 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  // A session that hangs is killed and fails its test instead of blocking
+  // the whole run.
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kSessionTimeBound;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    session.timedOut = true;
+    ADD_FAILURE() << "the session did not end within " << kSessionTimeBound.count() << " s";
+  }
   session.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   session.screen = ReadBytes(screenFile);
   session.errors = ReadBytes(errorFile);
@@ -92,6 +109,15 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
   fs::remove(screenFile);
   fs::remove(errorFile);
   return session;
+}
+
+const std::string& LineAt(const std::vector<std::string>& lines, int index) {
+  static const std::string kMissing;
+  if (index < 0 || static_cast<size_t>(index) >= lines.size()) {
+    ADD_FAILURE() << "no line " << index << " in a screen of " << lines.size() << " lines";
+    return kMissing;
+  }
+  return lines[static_cast<size_t>(index)];
 }
 
 std::string AtColumn(int column, std::string_view text) {

@@ -2,6 +2,7 @@
 // Runs the real program in scripted mode: standard input is a key script,
 // standard output the screen transcript, in a fresh working directory.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ struct Session {
   std::string screen;               // everything written to standard output
   std::string errors;               // standard error
   int exitStatus = -1;              // -1 when the program did not exit normally
+  bool timedOut = false;            // killed after kSessionTimeBound
 
   std::vector<std::string> Lines() const;  // the screen split at newlines
   std::string File(const std::string& name) const;  // a file the program left, as bytes
@@ -51,10 +53,18 @@ struct SessionOptions {
   std::vector<std::string> arguments;   // command-line arguments
 };
 
+// Longer than any session takes under the sanitizers, by far.
+inline constexpr std::chrono::seconds kSessionTimeBound{60};
+
 Session RunSession(std::string_view keys, const SessionOptions& options = {});
 
 // The screen line of a record whose text starts at record column `column`.
 std::string AtColumn(int column, std::string_view text);
+
+// Line `index` of the screen; a test failure (and an empty line) when the
+// screen has no such line, so that a short table fails instead of reading
+// past the end.
+const std::string& LineAt(const std::vector<std::string>& lines, int index);
 
 // Index of the first line equal to `line` at or after `from`; -1 if none.
 int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);

@@ -12,6 +12,7 @@ namespace {
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
+using e2e::LineAt;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
@@ -41,25 +42,25 @@ TEST(ShellSession, QuitAtOnceShowsTitleMenuNotFoundBoxAndEndBox) {
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(24, "╔══════════════════════════════════╗"));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 4], AtColumn(24, "║ Astrotabulator for the year 1990 ║"));
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 6], AtColumn(24, "          Version 2.11.90           "));
+  EXPECT_EQ(LineAt(lines, title + 4), AtColumn(24, "║ Astrotabulator for the year 1990 ║"));
+  EXPECT_EQ(LineAt(lines, title + 6), AtColumn(24, "          Version 2.11.90           "));
   // The menu follows the title; the status box follows the menu.
   const int menu = FindLine(lines, kMenuTop, title);
   ASSERT_EQ(menu, title + 7);
-  EXPECT_EQ(lines[static_cast<size_t>(menu) + 9], AtColumn(12, "║ F9 │ Change Catalog      ║ F10│ Quit                ║"));
-  EXPECT_EQ(lines[static_cast<size_t>(menu) + 10], kMenuLast);
+  EXPECT_EQ(LineAt(lines, menu + 9), AtColumn(12, "║ F9 │ Change Catalog      ║ F10│ Quit                ║"));
+  EXPECT_EQ(LineAt(lines, menu + 10), kMenuLast);
   const int box = menu + 11;
-  EXPECT_EQ(lines[static_cast<size_t>(box)], AtColumn(23, "┌────────────────────────────────────┐"));
-  EXPECT_EQ(lines[static_cast<size_t>(box) + 1], AtColumn(23, "│       * * *   EP.DFT  * * *        │"));
-  EXPECT_EQ(lines[static_cast<size_t>(box) + 2], AtColumn(23, "│    not found in this directory!    │"));
-  EXPECT_EQ(lines[static_cast<size_t>(box) + 3], AtColumn(23, "│   Internal defaults will be used.  │"));
-  EXPECT_EQ(lines[static_cast<size_t>(box) + 4], AtColumn(23, "└────────────────────────────────────┘"));
+  EXPECT_EQ(LineAt(lines, box), AtColumn(23, "┌────────────────────────────────────┐"));
+  EXPECT_EQ(LineAt(lines, box + 1), AtColumn(23, "│       * * *   EP.DFT  * * *        │"));
+  EXPECT_EQ(LineAt(lines, box + 2), AtColumn(23, "│    not found in this directory!    │"));
+  EXPECT_EQ(LineAt(lines, box + 3), AtColumn(23, "│   Internal defaults will be used.  │"));
+  EXPECT_EQ(LineAt(lines, box + 4), AtColumn(23, "└────────────────────────────────────┘"));
   // Four empty records, then the end box.
   const int end = FindLine(lines, kEndMiddle, box);
   ASSERT_GT(end, box);
-  EXPECT_EQ(lines[static_cast<size_t>(end) - 1], AtColumn(27, "╔═══════════════════════╗"));
-  for (int k = 2; k <= 5; ++k) EXPECT_EQ(lines[static_cast<size_t>(end - k)].find_first_not_of(' '), std::string::npos);
-  EXPECT_EQ(lines[static_cast<size_t>(end) + 1], AtColumn(27, "╚═══════════════════════╝"));
+  EXPECT_EQ(LineAt(lines, end - 1), AtColumn(27, "╔═══════════════════════╗"));
+  for (int k = 2; k <= 5; ++k) EXPECT_EQ(LineAt(lines, end - k).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(LineAt(lines, end + 1), AtColumn(27, "╚═══════════════════════╝"));
 }
 
 TEST(ShellSession, ScriptedScreenHasNoCursorEscapes) {
@@ -78,8 +79,8 @@ TEST(ShellSession, ValidDefaultsFileIsReadAndShownInTheDialog) {
   EXPECT_LT(FindLineContaining(lines, "Error reading file"), 0);
   const int title = FindLine(lines, AtColumn(30, "* * Initial Values * *"));
   ASSERT_GE(title, 0);
-  EXPECT_EQ(lines[static_cast<size_t>(title) + 2], AtColumn(22, "Press F key to modify:"));
-  const auto row = [&](int k) { return lines[static_cast<size_t>(title + 2 + k)]; };
+  EXPECT_EQ(LineAt(lines, title + 2), AtColumn(22, "Press F key to modify:"));
+  const auto row = [&](int k) { return LineAt(lines, title + 2 + k); };
   EXPECT_EQ(row(1), AtColumn(20, "╔═══════════════════════╤════════════════╗"));
   EXPECT_EQ(row(2), AtColumn(20, "║ F1 Date               │ 2447900.500000 ║"));
   EXPECT_EQ(row(3), AtColumn(20, "║ F2 Latitude           │    +51.50      ║"));
@@ -123,8 +124,8 @@ TEST(ShellSession, UnreadableDefaultsFileKeepsTheBuiltInValues) {
     EXPECT_EQ(session.exitStatus, 0);
     const int found = FindLine(lines, AtColumn(23, "│           has been read.           │"));
     ASSERT_GE(found, 0) << session.screen;
-    EXPECT_EQ(lines[static_cast<size_t>(found) + 2], "Error reading file EP.DFT!!!");
-    EXPECT_EQ(lines[static_cast<size_t>(found) + 3], "Built in default values will be used.");
+    EXPECT_EQ(LineAt(lines, found + 2), "Error reading file EP.DFT!!!");
+    EXPECT_EQ(LineAt(lines, found + 3), "Built in default values will be used.");
     EXPECT_GE(FindLine(lines, AtColumn(20, "║ F1 Date               │  900101.000000 ║")), 0);
   }
 }
@@ -161,13 +162,13 @@ TEST(ShellSession, OutputFileCreatedClosedReopened) {
   const auto lines = session.Lines();
   const int created = FindLine(lines, "Output file RESULTS.TXT created.");
   ASSERT_GE(created, 0) << session.screen;
-  EXPECT_EQ(lines[static_cast<size_t>(created) + 2], kPauseLine);
+  EXPECT_EQ(LineAt(lines, created + 2), kPauseLine);
   const int closed = FindLine(lines, "Output file RESULTS.TXT closed.", created);
   ASSERT_GT(closed, created);
-  EXPECT_EQ(lines[static_cast<size_t>(closed) + 1], "No more data will be added until file is re - opened.");
+  EXPECT_EQ(LineAt(lines, closed + 1), "No more data will be added until file is re - opened.");
   const int reopened = FindLine(lines, "Output file RESULTS.TXT re - opened.", closed);
   ASSERT_GT(reopened, closed);
-  EXPECT_EQ(lines[static_cast<size_t>(reopened) + 1], "Data will be appended to bottom of file.");
+  EXPECT_EQ(LineAt(lines, reopened + 1), "Data will be appended to bottom of file.");
   EXPECT_TRUE(session.HasFile("RESULTS.TXT"));
   EXPECT_EQ(session.exitStatus, 0);
 }
@@ -177,8 +178,8 @@ TEST(ShellSession, OutputFilePromptAndBlankAnswer) {
   const auto lines = session.Lines();
   const int prompt = FindLineContaining(lines, "Enter name of output file: ");
   ASSERT_GE(prompt, 2);
-  EXPECT_EQ(lines[static_cast<size_t>(prompt) - 1], "");
-  EXPECT_EQ(lines[static_cast<size_t>(prompt) - 2], "");
+  EXPECT_EQ(LineAt(lines, prompt - 1), "");
+  EXPECT_EQ(LineAt(lines, prompt - 2), "");
   // A blank answer returns to the menu at once: no pause, no file.
   EXPECT_EQ(session.screen.find("Pause - "), std::string::npos);
   EXPECT_EQ(FindLine(lines, kMenuTop, prompt), prompt + 8);

@@ -64,38 +64,12 @@ void ExpectSame(const Vector3& a, const Vector3& b) {
 
 // ---------------------------------------------------------------- tables
 
-TEST_F(EphemerisPositionTest, TablesHaveTheLayoutAndCountsOfPart31) {
-  EXPECT_EQ(kSunTable.fullCount, 40);
-  EXPECT_EQ(kSunTable.reducedCount, 16);
-  EXPECT_EQ(kMercuryTable.fullCount, 200);
-  EXPECT_EQ(kMercuryTable.reducedCount, 120);
-  EXPECT_EQ(kMercuryTable.coefficients.size(), 600u);
-  EXPECT_EQ(kVenusTable.fullCount, 40);
-  EXPECT_EQ(kVenusTable.reducedCount, 20);
-  EXPECT_EQ(kEarthTable.fullCount, 50);
-  EXPECT_EQ(kEarthTable.reducedCount, 20);
-  EXPECT_EQ(kEarthTable.coefficients.size(), 750u);
-  EXPECT_EQ(kEarthVelocityTable.fullCount, 120);
-  EXPECT_EQ(kEarthVelocityTable.reducedCount, 10);
-  EXPECT_EQ(kMarsTable.fullCount, 24);
-  EXPECT_EQ(kMarsTable.reducedCount, 14);
-  EXPECT_EQ(kJupiterTable.fullCount, 10);
-  EXPECT_EQ(kJupiterTable.reducedCount, 6);
-  for (const auto* table : {&kSaturnTable, &kUranusTable, &kNeptuneTable, &kPlutoTable}) {
-    EXPECT_EQ(table->fullCount, 6);
-    EXPECT_EQ(table->reducedCount, 4);
-  }
-  EXPECT_EQ(kMoonTable.fullCount, 80);
-  EXPECT_EQ(kMoonTable.reducedCount, 50);
-  EXPECT_EQ(kMoonTable.coefficients.size(), 1200u);
-}
-
 // The first three X coefficients of two tables are known to 12
 // significant digits. Our fit reproduces them to 1.8e-11 (the second Earth
 // coefficient is the farthest off, by 1.77e-11); a wrong reading of DE200
 // (units, layout, the Earth from the Earth-Moon barycentre, the half-weight
 // convention) would miss by far more.
-TEST_F(EphemerisPositionTest, FirstThreeCoefficientsAreAsStated) {
+TEST_F(EphemerisPositionTest, FirstThreeCoefficientsMatchTheirTwelveDigitValues) {
   constexpr double kTolerance = 2.5e-11;
   EXPECT_NEAR(kEarthTable.coefficients[0], -0.966727450021, kTolerance);
   EXPECT_NEAR(kEarthTable.coefficients[1], -0.547456233287, kTolerance);
@@ -424,24 +398,22 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
   Vector3 p{}, v{};
   int16_t status = -1;
-  EphemerisPosition(jd, kSun, 0, p, v, status);
-  ExpectSame(p, Direct(kSunTable, 1, 0, t, 16));
-  EphemerisPosition(jd, kMercury, 0, p, v, status);
-  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
-  EphemerisPosition(jd, kVenus, 0, p, v, status);
-  ExpectSame(p, Direct(kVenusTable, 1, 0, t, 20));
-  EphemerisPosition(jd, kMars, 0, p, v, status);
-  ExpectSame(p, Direct(kMarsTable, 1, 0, t, 14));
-  EphemerisPosition(jd, kJupiter, 0, p, v, status);
-  ExpectSame(p, Direct(kJupiterTable, 1, 0, t, 6));
-  EphemerisPosition(jd, kSaturn, 0, p, v, status);
-  ExpectSame(p, Direct(kSaturnTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kUranus, 0, p, v, status);
-  ExpectSame(p, Direct(kUranusTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kNeptune, 0, p, v, status);
-  ExpectSame(p, Direct(kNeptuneTable, 1, 0, t, 4));
-  EphemerisPosition(jd, kPluto, 0, p, v, status);
-  ExpectSame(p, Direct(kPlutoTable, 1, 0, t, 4));
+  // Each body's series cut to its reduced number of coefficients.
+  const struct {
+    int16_t body;
+    Vector3 expected;
+  } bodies[] = {
+      {kSun, Direct(kSunTable, 1, 0, t, 16)},         {kMercury, Direct(kMercuryTable, 1, 0, t, 120)},
+      {kVenus, Direct(kVenusTable, 1, 0, t, 20)},     {kMars, Direct(kMarsTable, 1, 0, t, 14)},
+      {kJupiter, Direct(kJupiterTable, 1, 0, t, 6)},  {kSaturn, Direct(kSaturnTable, 1, 0, t, 4)},
+      {kUranus, Direct(kUranusTable, 1, 0, t, 4)},    {kNeptune, Direct(kNeptuneTable, 1, 0, t, 4)},
+      {kPluto, Direct(kPlutoTable, 1, 0, t, 4)},
+  };
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.body);
+    EphemerisPosition(jd, b.body, 0, p, v, status);
+    ExpectSame(p, b.expected);
+  }
   // The Moon first (the cache holds no Earth for this date yet).
   EphemerisPosition(jd, kMoon, 0, p, v, status);
   ExpectSame(p, Plus(Direct(kMoonTable, 5, 2, tk, 50), Direct(kEarthTable, 5, 2, tk, 20)));

@@ -65,11 +65,11 @@ TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
   }
 }
 
-// The series as described, step by step: single-precision cosines and sines
+// A second, plain sum of the series: single-precision cosines and sines
 // of the five arguments and of their multiples, each row's argument combined
 // by the addition theorems over its nonzero multipliers in the order l, l',
 // F, D, Omega, and the terms summed in double precision, smallest first.
-void DescribedNutationAngles(double t, int count, double& deltaPsi, double& deltaEps) {
+void PlainSinglePrecisionNutation(double t, int count, double& deltaPsi, double& deltaEps) {
   const double constant[5] = {485866.733, 1287099.804, 335778.877, 1072261.307, 450160.280};
   const double turns[5] = {1325.0, 99.0, 1342.0, 1236.0, -5.0};
   const double rate[5] = {715922.633, 1292581.224, 295263.137, 1105601.328, -482890.539};
@@ -122,13 +122,15 @@ void DescribedNutationAngles(double t, int count, double& deltaPsi, double& delt
   deltaEps = sumEps * 0.0001;
 }
 
-TEST_F(PrecessionNutation, NutationAnglesFollowTheDescribedSinglePrecisionSteps) {
+// The engine groups the rows and drops the branches for speed; the plain
+// loop must give the same sums.
+TEST_F(PrecessionNutation, NutationAnglesEqualAPlainSinglePrecisionSum) {
   for (int level : {1, 2}) {
     engineState.evaluationLevel = static_cast<int16_t>(level);
     for (double t = -0.12; t < -0.08; t += 0.000731) {
       double psi = 0.0, eps = 0.0, expectedPsi = 0.0, expectedEps = 0.0;
       NutationAngles(t, psi, eps);
-      DescribedNutationAngles(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
+      PlainSinglePrecisionNutation(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
       EXPECT_NEAR(psi, expectedPsi, 1e-12) << t;
       EXPECT_NEAR(eps, expectedEps, 1e-12) << t;
     }

@@ -36,7 +36,7 @@ struct SexagesimalCase {
 TEST(FormatSexagesimalTest, Texts) {
   const double pi = std::numbers::pi;
   const SexagesimalCase cases[] = {
-      // Worked examples.
+      // Hand-checked values.
       {13.75, 3, 0, 2, 0, 9, " 13 45 00"},
       {5.5, 4, 2, 3, 1, 13, " +  5 30 00.0"},
       {0.0, 4, 2, 3, 1, 13, "    0 00 00.0"},

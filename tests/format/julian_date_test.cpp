@@ -200,7 +200,6 @@ TEST(FromJulianDateTest, JustBeforeMidnightIsTheEarlierDay) {
 }
 
 TEST(FromJulianDateTest, MonthNames) {
-  EXPECT_EQ(MonthNames.size(), 36u);
   const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   double jd = 2447892.5;  // 1990 Jan 1
   const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

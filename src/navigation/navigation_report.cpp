@@ -1,0 +1,240 @@
+#include "navigation/navigation_report.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "catalog/object_lookup.h"
+#include "catalog/object_question.h"
+#include "catalog/star_catalog.h"
+#include "console/initial_values.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+#include "console/records.h"
+#include "ephemeris/engine_state.h"
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
+#include "format/angle_format.h"
+#include "format/julian_date.h"
+#include "format/number_fields.h"
+#include "format/record.h"
+#include "navigation/navigation_data.h"
+
+namespace {
+
+constexpr char kNamePrompt[] = " Enter object name: ";
+constexpr char kNameNotFound[] = " Name not found. Try again.";
+constexpr char kAllNeedsCatalogOne[] = " 'ALL' option requires Catalog 1.";
+
+constexpr char kTitle[] = "Celestial Navigation Data for ";
+constexpr char kAt[] = " at ";
+constexpr char kUniversalTime[] = " UT (GMT)";
+constexpr char kLongitudeLabel[] = "For Assumed Location:  Longitude   ";
+constexpr char kLatitudeLabel[] = "Latitude    ";
+constexpr char kAlmanacData[] = "Almanac Data";
+constexpr char kAltitudeCorrections[] = "Altitude Corrections";
+constexpr char kRule[] = "│";
+constexpr char kDegreeSign[] = "°";
+constexpr char kMinuteSign[] = "'";
+// In place of the four corrections of a body too far below the horizon.
+constexpr char kNoCorrections[] = "    ───    ───    ───    ───";
+constexpr char kAriesName[] = "ARIES   ";
+
+// The answers that ask for the whole list; any other spelling is a name.
+constexpr Name8 kAllUpper = ToName8("ALL");
+constexpr Name8 kAllLower = ToName8("all");
+constexpr Name8 kSunName = ToName8("SUN");
+// The list's stars are those of the built-in catalog 1 (or a file of it).
+constexpr int16_t kNavigationCatalog = 1;
+// The Sun is listed below the horizon down to the end of nautical twilight,
+// while the sea horizon still shows for star sights.
+constexpr double kLowestTwilightAltitude = -12.0;  // degrees
+
+// Columns of a table line.
+constexpr int kNameColumn = 2;
+constexpr int kGhaColumn = 13;
+constexpr int kDecColumn = 24;
+constexpr int kHcColumn = 35;
+constexpr int kZnColumn = 46;
+constexpr int kRefrColumn = 52;
+constexpr int kRuleColumn = 53;
+constexpr int kSdColumn = 59;
+constexpr int kPaColumn = 66;
+constexpr int kSumColumn = 73;
+constexpr int kCorrectionWidth = 7;
+constexpr int kZnWidth = 5;
+
+// FormatNavigationAngle modes: [ddd mm.m], a hemisphere letter, a sign.
+constexpr int16_t kHourAngleMode = 1;
+constexpr int16_t kDeclinationMode = 2;
+constexpr int16_t kAltitudeMode = 3;
+constexpr int16_t kAngleLength = 8;
+// The time of day in the title, hh mm ss in eight characters.
+constexpr SexagesimalLayout kTitleTimeField = WithLength(kTimeOfDayField, 8);
+
+enum class Mode { kOneObject, kAll };
+
+std::string NavigationAngle(double degrees, int16_t mode) {
+  std::string text;
+  FormatNavigationAngle(degrees, mode, kAngleLength, text);
+  return text;
+}
+
+std::string NameText(const Name8& name) { return Cp437ToUtf8(std::string_view(name.data(), name.size())); }
+
+// The object question: a name (looked up until found), "ALL" for the list,
+// or a blank answer; false when the command ends here.
+bool AskObjectOrAll(Mode& mode, ObjectDescriptor& object) {
+  for (;;) {
+    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
+    if (CountNonBlank(name) == 0) return false;
+    if (name == kAllUpper || name == kAllLower) {
+      if (starCatalog.catalogNumber != kNavigationCatalog) {
+        WriteScreenRecord(kAllNeedsCatalogOne);
+        Pause();
+        return false;
+      }
+      mode = Mode::kAll;
+      return true;
+    }
+    LookupAndReport(name, object);
+    if (object.objectCode != kObjectNotFound) {
+      mode = Mode::kOneObject;
+      return true;
+    }
+    WriteScreenRecord(kNameNotFound);
+    Pause();
+  }
+}
+
+// The nine heading records: the instant, the assumed position, the column
+// titles and their units.
+void WriteHeadings(double jdUt) {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  std::array<char, 3> monthName{};
+  double hours = 0.0;
+  FromJulianDate(jdUt, year, month, day, monthName, hours);
+  double longitude = initialValues.longitude;
+  std::string longitudeText;
+  std::string latitudeText;
+  FormatLocation(longitude, initialValues.latitude, longitudeText, latitudeText);
+
+  WriteTableRecord(" ");
+  WriteTableRecord(Record()
+                       .At(10, kTitle)
+                       .At(40, FormatInteger(year, 4))
+                       .At(45, std::string_view(monthName.data(), monthName.size()))
+                       .At(49, FormatInteger(day, 2))
+                       .At(51, kAt)
+                       .At(55, FormatSexagesimal(hours, kTitleTimeField))
+                       .At(63, kUniversalTime));
+  WriteTableRecord(" ");
+  WriteTableRecord(Record().At(18, kLongitudeLabel).At(53, longitudeText));
+  WriteTableRecord(Record().At(41, kLatitudeLabel).At(53, latitudeText));
+  WriteTableRecord(" ");
+  WriteTableRecord(Record().At(22, kAlmanacData).At(kRuleColumn, kRule).At(58, kAltitudeCorrections));
+  WriteTableRecord(Record()
+                       .At(2, "Object ")
+                       .At(12, "   GHA  ")
+                       .At(23, "   Dec  ")
+                       .At(34, "    Hc  ")
+                       .At(45, "  Zn ")
+                       .At(52, " │ Refr")
+                       .At(59, "    SD ")
+                       .At(66, "    PA ")
+                       .At(73, "    Sum"));
+  Record units;
+  for (int column : {15, 26, 37, 49}) units.At(column, kDegreeSign);
+  for (int column : {19, 30, 41, 57, 64, 71, 78}) units.At(column, kMinuteSign);
+  WriteTableRecord(units.At(kRuleColumn, kRule));
+}
+
+// One object's line: the almanac data, then the corrections or, for a body
+// too far below the horizon to have them, dashes in their place.
+void WriteObjectLine(const Name8& name, const NavigationData& data) {
+  Record line;
+  line.At(kNameColumn, NameText(name))
+      .At(kGhaColumn, NavigationAngle(data.gha, kHourAngleMode))
+      .At(kDecColumn, NavigationAngle(data.dec, kDeclinationMode))
+      .At(kHcColumn, NavigationAngle(data.hc, kAltitudeMode))
+      .At(kZnColumn, FormatFixed(data.zn, kZnWidth, 1));
+  if (HasCorrections(data)) {
+    line.At(kRefrColumn, FormatFixed(data.refr, kCorrectionWidth, 1))
+        .At(kRuleColumn, kRule)
+        .At(kSdColumn, FormatFixed(data.sd, kCorrectionWidth, 1))
+        .At(kPaColumn, FormatFixed(data.pa, kCorrectionWidth, 1))
+        .At(kSumColumn, FormatFixed(data.sum, kCorrectionWidth, 1));
+  } else {
+    line.At(kRefrColumn, kNoCorrections);
+  }
+  WriteTableRecord(line);
+}
+
+// Whether an entry has a line: above the horizon always; below it the object
+// the user named, and the Sun in twilight.
+bool IsListed(const NavigationData& data, int16_t objectCode, bool named) {
+  if (HasCorrections(data) || named) return true;
+  return objectCode == kSun && data.hc >= kLowestTwilightAltitude;
+}
+
+// Computes and writes the line of one entry; false when the instant lies
+// outside the tables (the engine has said so). Something with no place to
+// sight (the Earth, a star whose catalog values give none) has no line.
+bool WriteEntry(const NavigationInstant& instant, const ObjectDescriptor& object, bool named) {
+  NavigationData data;
+  int16_t status = 0;
+  ComputeNavigationData(instant, object.objectCode, data, status);
+  if (status == kStatusNoPlace) return true;
+  if (status != kStatusDone) return false;
+  if (IsListed(data, object.objectCode, named)) WriteObjectLine(object.objectName, data);
+  return true;
+}
+
+// The named object and the Sun (once, when the Sun is the one named).
+bool WriteNamedObjectLines(const NavigationInstant& instant, const ObjectDescriptor& named) {
+  if (!WriteEntry(instant, named, true)) return false;
+  if (named.objectCode == kSun) return true;
+  ObjectDescriptor sun;
+  LookupAndReport(kSunName, sun);
+  return WriteEntry(instant, sun, false);
+}
+
+// Every entry of the navigation list in its order. A name the catalog in
+// memory does not hold (catalog 1 read from a file of other stars) has no
+// line: it would show the empty object.
+bool WriteListLines(const NavigationInstant& instant) {
+  for (int16_t index = 1; index <= kNavigationListSize; ++index) {
+    Name8 name;
+    NavigationListName(index, name);
+    ObjectDescriptor object;
+    LookupAndReport(name, object);
+    if (object.objectCode == kObjectNotFound) continue;
+    if (!WriteEntry(instant, object, false)) return false;
+  }
+  return true;
+}
+
+void WriteAriesLine(const NavigationInstant& instant) {
+  WriteTableRecord(
+      Record().At(kNameColumn, kAriesName).At(kGhaColumn, NavigationAngle(instant.ghaAries, kHourAngleMode)));
+}
+
+}  // namespace
+
+void NavigationReport() {
+  engineState.evaluationLevel = kReducedAccuracy;
+  Mode mode = Mode::kOneObject;
+  ObjectDescriptor named;
+  if (!AskObjectOrAll(mode, named)) return;
+
+  double jdUt = 0.0;
+  ToJulianDate(initialValues.startDate, jdUt);
+  NavigationInstant instant;
+  PrepareNavigationInstant(jdUt, initialValues.latitude, initialValues.longitude, instant);
+  WriteHeadings(jdUt);
+  const bool complete = mode == Mode::kAll ? WriteListLines(instant) : WriteNamedObjectLines(instant, named);
+  if (complete) WriteAriesLine(instant);
+  Pause();
+}

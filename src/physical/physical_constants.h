@@ -1,0 +1,23 @@
+#pragma once
+// Constants of the physical ephemeris. The conversion factors are the short
+// decimal literals the illumination and rotation formulas were built with,
+// on purpose not values computed from pi: the tables they make reproduce
+// those literals to the last digit shown.
+
+#include "format/astronomical_constants.h"
+
+namespace physical {
+
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kDegreesToRadians = 0.01745329252;
+inline constexpr double kRadiansToDegrees = 57.29577951;
+inline constexpr double kRadiansToArcseconds = 206264.8062;
+
+// The speed of light, km/s (299792.458 exactly).
+inline constexpr double kLightKilometresPerSecond = kLightMetresPerSecond / 1000.0;
+
+inline constexpr double kSecondsPerMinute = 60.0;
+inline constexpr double kMinutesPerDay = 1440.0;
+
+}  // namespace physical

@@ -1,0 +1,273 @@
+#include "reports/daily_configuration_report.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "catalog/object_lookup.h"
+#include "console/initial_values.h"
+#include "console/pause.h"
+#include "console/records.h"
+#include "ephemeris/engine_state.h"
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
+#include "format/angle_format.h"
+#include "format/astronomical_constants.h"
+#include "format/julian_date.h"
+#include "format/number_fields.h"
+#include "physical/physical_ephemeris.h"
+
+namespace {
+
+// The bodies in list order, as the abbreviations the object lookup resolves.
+// The Sun comes first: the others are measured from it.
+constexpr std::array<Name8, kConfigurationSize> kObjectCodes = {
+    ToName8("SU"), ToName8("MO"), ToName8("ME"), ToName8("VE"), ToName8("MA"),
+    ToName8("JU"), ToName8("SA"), ToName8("UR"), ToName8("NE")};
+
+constexpr char kTitle[] = "Geocentric Configurations for ";
+constexpr char kTitleAt[] = " AT ";
+constexpr char kTitleScale[] = " TDT";
+
+// The three heading records: texts at their record columns (the blank
+// before "Object" is the carriage control).
+struct PlacedText {
+  int column = 0;
+  const char* text = nullptr;
+};
+constexpr std::array<std::array<PlacedText, 9>, 3> kHeadings = {{
+    {{{45, "Position wrt Sun"}, {64, "(Moon Phase)"}}},
+    {{{2, "Object "}, {15, "RA"}, {26, "Dec"}, {36, "Dist"}, {46, "HA Diff"}, {56, "Elong"}, {66, "Mag"},
+      {71, "Dia"}, {77, "%Il"}}},
+    {{{14, "h  m  s"}, {26, "°"}, {30, "'"}, {37, "AU"}, {49, "h  m"}, {60, "°"}, {73, "\""}}},
+}};
+
+constexpr std::string_view kNewMoon = "   (NEW)   ";
+constexpr std::string_view kCrescent = " (CRESCENT)";
+constexpr std::string_view kFirstQuarter = "(FIRST QTR)";
+constexpr std::string_view kLastQuarter = " (LAST QTR)";
+constexpr std::string_view kGibbous = " (GIBBOUS) ";
+constexpr std::string_view kFullMoon = "   (FULL)  ";
+
+// Mean obliquity of the ecliptic at J2000.0, 84381.448" (IAU 1976).
+constexpr double kObliquityJ2000 = 0.40909280420293637;
+// pi, 2 pi, 180 / pi and pi / 12, each to the nearest double.
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerHour = 0.2617993877991494;
+// The sky turns 15 degrees in an hour of hour angle.
+constexpr double kDegreesPerHour = 15.0;
+// Within this elongation (degrees) a body mainly north or south of the Sun
+// is marked N or S rather than E or W.
+constexpr double kNearSun = 10.0;
+// Phase-label limits of the longitude difference, degrees.
+constexpr double kFullFrom = 177.0;
+constexpr double kQuarter = 90.0;
+constexpr double kPhaseTolerance = 3.0;
+
+// Field layouts of the title and the lines.
+constexpr SexagesimalLayout kTitleTimeField = WithLength(kTimeOfDayField, 8);
+constexpr SexagesimalLayout kLineRightAscensionField{1, 0, 2, 0, 8};  // radians as hh mm ss
+constexpr SexagesimalLayout kHourAngleField{3, 2, 2, -1, 8};          // signed hours, whole minutes
+constexpr int16_t kDeclinationMode = 3;                                // sign, dd mm.m
+constexpr int16_t kDeclinationLength = 8;
+
+// Record columns.
+constexpr int kNameColumn = 2;
+constexpr int kRightAscensionColumn = 13;
+constexpr int kDeclinationColumn = 24;
+constexpr int kDistanceColumn = 35;
+constexpr int kHourAngleColumn = 45;
+constexpr int kDirectionColumn = 56;
+constexpr int kElongationColumn = 57;
+constexpr int kMagnitudeColumn = 65;
+constexpr int kDiameterColumn = 72;
+constexpr int kPercentageColumn = 77;
+constexpr int kPhaseLabelColumn = 63;
+
+// An integer field of a value already rounded to a whole number; asterisks
+// for a value that is not finite or far too large for any field.
+std::string WholeNumberField(double value, int width) {
+  if (!(std::fabs(value) < 1e15)) return std::string(static_cast<size_t>(width), '*');
+  return FormatInteger(static_cast<int64_t>(value), width);
+}
+
+void WriteHeadings(double t) {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  std::array<char, 3> monthName{};
+  double hours = 0.0;
+  FromJulianDate(t, year, month, day, monthName, hours);
+  WriteTableRecord(Record()
+                       .At(12, kTitle)
+                       .At(42, FormatInteger(year, 4))
+                       .At(47, std::string_view(monthName.data(), monthName.size()))
+                       .At(51, FormatInteger(day, 2))
+                       .At(53, kTitleAt)
+                       .At(57, FormatSexagesimal(hours, kTitleTimeField))
+                       .At(65, kTitleScale));
+  for (const auto& heading : kHeadings) {
+    Record record;
+    for (const PlacedText& text : heading) {
+      if (text.text != nullptr) record.At(text.column, text.text);
+    }
+    WriteTableRecord(record);
+  }
+}
+
+// The apparent place of the entry's body at t (TDT); false outside the
+// window of the tables (the engine has said so).
+bool PlaceOf(double t, ConfigurationEntry& entry) {
+  double ra = 0.0;
+  double dec = 0.0;
+  double distance = 0.0;
+  double horizParallax = 0.0;
+  double semidiameter = 0.0;
+  double starExtra = 0.0;
+  int16_t status = 0;
+  ObjectPlace(t, 1, entry.body, ra, dec, distance, horizParallax, semidiameter, starExtra, status);
+  if (status != 0) return false;
+  entry.rightAscension = ra * kRadiansPerHour;
+  entry.declination = dec * kRadiansPerDegree;
+  entry.distance = distance;
+  return true;
+}
+
+// Magnitude, diameter and illuminated fraction of a body at t (dynamical time).
+void IlluminationOf(double t, ConfigurationEntry& entry) {
+  PhysicalData data;
+  PhysicalEphemeris(t, entry.body, data);
+  entry.magnitude = data.magnitude;
+  entry.diameter = data.equatorialDiameter;
+  entry.fraction = data.illuminatedFraction;
+}
+
+// Every entry at t, in list order; false when a place lies outside the window.
+bool ComputeEntries(double t, std::array<ConfigurationEntry, kConfigurationSize>& entries) {
+  for (size_t k = 0; k < entries.size(); ++k) {
+    ObjectDescriptor object;
+    LookupObject(kObjectCodes[k], object);
+    if (object.objectCode == kObjectNotFound) continue;  // keeps its old contents
+    ConfigurationEntry& entry = entries[k];
+    entry.name = object.objectName;
+    entry.body = object.objectCode;
+    if (!PlaceOf(t, entry)) return false;
+    if (k == 0) {
+      entry.elongation = entry.hourAngleDifference = entry.moonLongitudeDifference = 0.0;
+      entry.magnitude = entry.diameter = entry.fraction = 0.0;
+      entry.direction = {' ', ' '};
+      continue;
+    }
+    RelativeToSun(entries[0], entry.body == kMoon, entry);
+    IlluminationOf(t, entry);
+  }
+  return true;
+}
+
+}  // namespace
+
+void RelativeToSun(const ConfigurationEntry& sun, bool moon, ConfigurationEntry& entry) {
+  const double cosSunDec = std::cos(sun.declination);
+  const double sinSunDec = std::sin(sun.declination);
+  const double cosDec = std::cos(entry.declination);
+  const double sinDec = std::sin(entry.declination);
+  const double dDec = sun.declination - entry.declination;
+  double dRa = sun.rightAscension - entry.rightAscension;  // positive: west of the Sun
+  if (dRa > kPi) dRa -= kTwoPi;
+  if (dRa < -kPi) dRa += kTwoPi;
+
+  // The angular distance from the Sun; rounding may carry the cosine just
+  // past 1 for a body at the Sun's place.
+  const double cosE = std::fmin(1.0, std::fmax(-1.0, std::cos(dRa) * cosDec * cosSunDec + sinDec * sinSunDec));
+  const double e = std::acos(cosE) * kDegreesPerRadian;
+
+  entry.direction = {dRa < 0.0 ? 'E' : 'W', ' '};
+  // Near the Sun, a body standing mainly above or below it.
+  if (e < kNearSun && std::fabs(dDec) > std::fabs(dRa) * cosSunDec) entry.direction[0] = dDec < 0.0 ? 'N' : 'S';
+  entry.elongation = dRa < 0.0 ? -e : e;
+  entry.hourAngleDifference = dRa * kDegreesPerRadian / kDegreesPerHour;
+
+  entry.moonLongitudeDifference = 0.0;
+  if (!moon) return;
+  // The Moon's ecliptic latitude; with the Sun on the ecliptic the angular
+  // distance splits into cos E = cos beta cos dLambda.
+  const double sinBeta =
+      sinDec * std::cos(kObliquityJ2000) - cosDec * std::sin(entry.rightAscension) * std::sin(kObliquityJ2000);
+  const double cosBeta = std::sqrt(std::fmax(0.0, 1.0 - sinBeta * sinBeta));
+  const double c = std::fmin(1.0, std::fmax(-1.0, cosE / cosBeta));
+  const double dLambda = std::acos(c) * kDegreesPerRadian;
+  entry.moonLongitudeDifference = dRa < 0.0 ? -dLambda : dLambda;
+}
+
+std::string_view MoonPhaseLabel(double longitudeDifference) {
+  const double d = std::fabs(longitudeDifference);
+  std::string_view label = kFullMoon;
+  if (d < kFullFrom) label = kGibbous;
+  if (d < kQuarter) label = kCrescent;
+  if (d <= kPhaseTolerance) label = kNewMoon;
+  if (std::fabs(longitudeDifference - kQuarter) <= kPhaseTolerance) label = kLastQuarter;
+  if (std::fabs(longitudeDifference + kQuarter) <= kPhaseTolerance) label = kFirstQuarter;
+  return label;
+}
+
+void SortByElongation(const std::array<ConfigurationEntry, kConfigurationSize>& entries,
+                      std::array<int16_t, kConfigurationSize>& order) {
+  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int16_t>(k);
+  // Neighbours swap only when strictly out of order, so equal elongations
+  // keep list order; each swap removes one inversion, so the passes end.
+  bool swapped = true;
+  while (swapped) {
+    swapped = false;
+    for (size_t k = 0; k + 1 < order.size(); ++k) {
+      if (entries[static_cast<size_t>(order[k])].elongation < entries[static_cast<size_t>(order[k + 1])].elongation) {
+        std::swap(order[k], order[k + 1]);
+        swapped = true;
+      }
+    }
+  }
+}
+
+Record ConfigurationLine(const ConfigurationEntry& entry) {
+  std::string declination;
+  FormatNavigationAngle(entry.declination * kDegreesPerRadian, kDeclinationMode, kDeclinationLength, declination);
+  Record line;
+  line.At(kNameColumn, std::string_view(entry.name.data(), entry.name.size()))
+      .At(kRightAscensionColumn, FormatSexagesimal(entry.rightAscension, kLineRightAscensionField))
+      .At(kDeclinationColumn, declination)
+      .At(kDistanceColumn, FormatFixed(entry.distance, 7, 4));
+  if (entry.body == kSun) return line;
+
+  // Whole degrees of elongation; at 0 or 180 neither side is meant.
+  const double elongation = std::trunc(std::fabs(entry.elongation) + 0.5);
+  const char direction = (elongation >= 1.0 && elongation <= 179.0) ? entry.direction[0] : ' ';
+  line.At(kHourAngleColumn, FormatSexagesimal(entry.hourAngleDifference, kHourAngleField))
+      .At(kDirectionColumn, std::string_view(&direction, 1))
+      .At(kElongationColumn, WholeNumberField(elongation, 4))
+      .At(kPercentageColumn, WholeNumberField(std::round(entry.fraction * 100.0), 3));
+  if (entry.body == kMoon) {
+    line.At(kPhaseLabelColumn, MoonPhaseLabel(entry.moonLongitudeDifference));
+  } else {
+    line.At(kMagnitudeColumn, FormatFixed(entry.magnitude, 4, 1))
+        .At(kDiameterColumn, WholeNumberField(std::trunc(entry.diameter + 0.5), 2));
+  }
+  return line;
+}
+
+void DailyConfigurationReport() {
+  // The entries and their order: module storage, overwritten by each call.
+  static std::array<ConfigurationEntry, kConfigurationSize> entries;
+  static std::array<int16_t, kConfigurationSize> order;
+
+  engineState.evaluationLevel = kReducedAccuracy;
+  double t = 0.0;
+  ToJulianDate(initialValues.startDate, t);
+  WriteHeadings(t);
+  // Every entry first, so that a date outside the window writes no line.
+  if (ComputeEntries(t, entries)) {
+    SortByElongation(entries, order);
+    for (const int16_t k : order) WriteTableRecord(ConfigurationLine(entries[static_cast<size_t>(k)]));
+  }
+  Pause();
+}
