@@ -70,27 +70,10 @@ int16_t PlaceAt(double jd, int16_t objectCode, EventPlace& place) {
   return status;
 }
 
-// Two characters of the altitude at transit: [45] for 45.3, [ 5] for 5.2.
-std::string AltitudeText(double altitude) {
-  if (altitude <= kLowestShownAltitude) return kNoAltitudeText;
-  return FormatFixed(altitude, 3, 0).substr(0, 2);
-}
-
-// Three characters of an azimuth: [123] for 123.4, [ 45] for 45.
-std::string AzimuthText(double azimuth) { return FormatFixed(azimuth, 4, 0).substr(0, 3); }
-
-// The altitude of the object at the local transit: the meridian altitude,
-// folded to the side of the zenith it stands on, lifted by the air when low.
+// The altitude at the local transit and its text.
 void TransitAltitude(double dec, double latitude, RiseSetDay& day) {
-  double altitude = dec - latitude + 90.0;
-  day.altitudeSide = 's';
-  if (altitude > 90.0) {
-    altitude = 180.0 - altitude;
-    day.altitudeSide = 'n';
-  }
-  if (altitude <= kRefractedAltitudeLimit) altitude += Refraction(altitude);
-  day.altitude = altitude;
-  day.altitudeText = AltitudeText(altitude);
+  MeridianAltitude(dec, latitude, day.altitude, day.altitudeSide);
+  day.altitudeText = AltitudeText(day.altitude);
 }
 
 // Azimuth (degrees from north through east, 0 .. 360) of an event at hour
@@ -371,3 +354,22 @@ double WrapHours(double hours) {
   if (hours < -kHalfDayHours) return hours + kHoursPerDay;
   return hours;
 }
+
+void MeridianAltitude(double dec, double latitude, double& altitude, char& side) {
+  // The meridian altitude, folded to the side of the zenith the object stands on.
+  altitude = dec - latitude + 90.0;
+  side = 's';
+  if (altitude > 90.0) {
+    altitude = 180.0 - altitude;
+    side = 'n';
+  }
+  // Low on the meridian the air lifts it.
+  if (altitude <= kRefractedAltitudeLimit) altitude += Refraction(altitude);
+}
+
+std::string AltitudeText(double altitude) {
+  if (altitude <= kLowestShownAltitude) return kNoAltitudeText;
+  return FormatFixed(altitude, 3, 0).substr(0, 2);
+}
+
+std::string AzimuthText(double azimuth) { return FormatFixed(azimuth, 4, 0).substr(0, 3); }

@@ -141,5 +141,21 @@ char DayMark(double hours);
 // [hh mm]: hours modulo 24, rounded to the whole minute (five characters).
 std::string HoursMinutesText(double hours);
 
+// The altitude of an object on the local meridian (above the horizon on the
+// side of the zenith it stands on).
+//   Given:    dec, latitude  degrees
+//   Returned: altitude       degrees; refraction added at 30 degrees and below
+//             side           's' south of the zenith, 'n' north of it
+void MeridianAltitude(double dec, double latitude, double& altitude, char& side);
+
+// Two characters of the altitude at transit: the first two of the rounded
+// number and its point ([45] for 45.3, [ 5] for 5.2, [-2] for -1.9), "--" at
+// -2 degrees and below.
+std::string AltitudeText(double altitude);
+
+// Three characters of an azimuth in degrees: the first three of the rounded
+// number and its point ([123] for 123.4, [ 45] for 45).
+std::string AzimuthText(double azimuth);
+
 // Hours brought into -12 .. 12 by adding or subtracting 24 once.
 double WrapHours(double hours);

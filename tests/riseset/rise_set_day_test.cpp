@@ -73,6 +73,47 @@ TEST(HoursMinutesTextTest, ClockTimeToTheMinute) {
   EXPECT_EQ(HoursMinutesText(23.9999), "24 00");    // rounded after the hours are taken modulo 24
 }
 
+TEST(MeridianAltitudeTest, FoldedToTheZenithSideAndRefractedWhenLow) {
+  struct Case {
+    double dec, latitude, altitude;
+    char side;
+  };
+  const Case cases[] = {
+      {60.0, 40.0, 70.0, 'n'},     // 110 degrees from the south point: 70 above the north point
+      {-60.0, -40.0, 70.0, 's'},
+      {-19.0, 40.0, 31.0, 's'},    // above 30 degrees no refraction
+      {90.0, 90.0, 90.0, 's'},
+  };
+  for (const auto& c : cases) {
+    double altitude = 0.0;
+    char side = ' ';
+    MeridianAltitude(c.dec, c.latitude, altitude, side);
+    EXPECT_NEAR(altitude, c.altitude, 1e-12) << c.dec << " " << c.latitude;
+    EXPECT_EQ(side, c.side);
+  }
+  // At 30 degrees and below the apparent altitude: 30 + cot(30.2125 deg) = 30 +
+  // 1.717' (Bennett's argument at the altitude itself), and 0 + 29.0'.
+  double altitude = 0.0;
+  char side = ' ';
+  MeridianAltitude(-20.0, 40.0, altitude, side);
+  EXPECT_NEAR(altitude, 30.0 + 1.717 / 60.0, 0.002 / 60.0);
+  MeridianAltitude(-50.0, 40.0, altitude, side);
+  EXPECT_NEAR(altitude, 29.0 / 60.0, 0.05 / 60.0);
+}
+
+TEST(AltitudeAndAzimuthTextTest, RoundedThenCut) {
+  EXPECT_EQ(AltitudeText(45.3), "45");
+  EXPECT_EQ(AltitudeText(5.2), " 5");
+  EXPECT_EQ(AltitudeText(89.6), "90");
+  EXPECT_EQ(AltitudeText(-1.9), "-2");
+  EXPECT_EQ(AltitudeText(-2.0), "--");
+  EXPECT_EQ(AltitudeText(-40.0), "--");
+  EXPECT_EQ(AzimuthText(123.4), "123");
+  EXPECT_EQ(AzimuthText(45.0), " 45");
+  EXPECT_EQ(AzimuthText(359.7), "360");
+  EXPECT_EQ(AzimuthText(kNaN), "***");
+}
+
 TEST(WrapHoursTest, OneTurnIntoHalfADayEitherSide) {
   EXPECT_EQ(WrapHours(12.0), -12.0);
   EXPECT_EQ(WrapHours(-12.0), -12.0);
