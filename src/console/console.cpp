@@ -23,7 +23,11 @@ void SignalEndOfInput() {
   if (endOfInputHandler != nullptr) endOfInputHandler();
 }
 
-void SetResumeHandler(ResumeHandler handler) { resumeHandler = handler; }
+ResumeHandler SetResumeHandler(ResumeHandler handler) {
+  const ResumeHandler previous = resumeHandler;
+  resumeHandler = handler;
+  return previous;
+}
 
 bool SignalResume() {
   if (resumeHandler == nullptr) return false;

@@ -77,9 +77,22 @@ void InstallConsole(Console* console);
 Console& ActiveConsole();
 void SetEndOfInputHandler(EndOfInputHandler handler);
 void SignalEndOfInput();  // for the console implementations
-void SetResumeHandler(ResumeHandler handler);
+// Returns the handler it replaces.
+ResumeHandler SetResumeHandler(ResumeHandler handler);
 // For the console implementations: false when no handler is installed.
 bool SignalResume();
+
+// A resume handler for as long as the object lives, around a key wait.
+class ResumeDrawing {
+ public:
+  explicit ResumeDrawing(ResumeHandler handler) : previous_(SetResumeHandler(handler)) {}
+  ~ResumeDrawing() { SetResumeHandler(previous_); }
+  ResumeDrawing(const ResumeDrawing&) = delete;
+  ResumeDrawing& operator=(const ResumeDrawing&) = delete;
+
+ private:
+  ResumeHandler previous_;
+};
 
 // The console operations of the commands.
 void SetCursorPosition(int16_t column, int16_t row);

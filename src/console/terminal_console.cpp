@@ -311,13 +311,40 @@ TerminalConsole::TerminalConsole() {
 
 TerminalConsole::~TerminalConsole() { Restore(); }
 
+namespace {
+
+// Holds back Ctrl+Z and the continuation while the mode changes, so that a
+// stop never sees the flag and the terminal disagree.
+class StopsHeld {
+ public:
+  StopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTSTP);
+    sigaddset(&stops, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+  }
+  ~StopsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+}  // namespace
+
 void TerminalConsole::EnterRawMode() {
   if (shared.termiosSaved == 0) return;
+  const StopsHeld held;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &shared.raw);
   shared.rawModeWanted = 1;
 }
 
-void TerminalConsole::Restore() { LeaveRawMode(); }
+void TerminalConsole::Restore() {
+  const StopsHeld held;
+  LeaveRawMode();
+}
 
 void TerminalConsole::Write(std::string_view text) {
   WriteAll(text.data(), text.size());
@@ -456,7 +483,7 @@ char TerminalConsole::ReadChar() {
 void TerminalConsole::RunCommand(const std::string& commandLine) {
   NewLine();  // the command's output starts on a line of its own
   const bool cursorWasHidden = shared.cursorHidden != 0;
-  LeaveRawMode();
+  Restore();
   RunShellCommand(commandLine, false);
   TakeContinuations();  // a stop during the command: the command's output stands, nothing to draw again
   EnterRawMode();

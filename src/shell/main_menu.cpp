@@ -108,9 +108,10 @@ void RunMainProgram() {
   LoadDefaults();
   for (;;) {
     // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
-    SetResumeHandler(DrawMainScreen);
-    const KeyStroke key = ReadKey();
-    SetResumeHandler(nullptr);
+    const KeyStroke key = [] {
+      const ResumeDrawing redraw(DrawMainScreen);
+      return ReadKey();
+    }();
     if (key.scanCode == kScanAltF1) {
       DrawMainScreen();
       HideCursor();

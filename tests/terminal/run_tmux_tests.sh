@@ -286,12 +286,19 @@ scenario_stop_at_a_prompt() {
   start_program || return
   t send-keys -t "$pane" F3
   wait_for "Leave Position calculation" || return
+  # Stopped in the choice box: after fg the box is there again and answers.
+  t send-keys -t "$pane" C-z
+  wait_for "Stopped" || return
+  wait_prompt || return
+  t send-keys -t "$pane" -l fg
+  t send-keys -t "$pane" Enter
+  wait_count "Leave Position calculation" 2 || return
   t send-keys -t "$pane" F1
   wait_for "Enter object name:" || return
   t send-keys -t "$pane" -l MA
   wait_for "Enter object name: MA" || return
   t send-keys -t "$pane" C-z
-  wait_for "Stopped" || return
+  wait_count "Stopped" 2 || return
   wait_prompt || return
   run_shell "stty -a > stopped-prompt.txt" || return
   cmp -s "$work/before-prompt.txt" "$work/stopped-prompt.txt" || fail "stopped, the terminal is not in the shell's modes"
@@ -468,6 +475,11 @@ for scenario in "${scenarios[@]}"; do
   before=$failures
   "$scenario"
   status=$?
+  # A sanitizer build reports on the pane.
+  if [ -n "$pane" ] && history | grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:'; then
+    fail "a sanitizer reported an error"
+    status=1
+  fi
   if [ "$failures" -eq "$before" ] && [ "$status" -eq 0 ]; then echo "ok   $scenario"; else echo "FAIL $scenario"; fi
   [ -n "$pane" ] && t kill-session -t "$pane" >/dev/null 2>&1
   pane=""
