@@ -41,7 +41,6 @@ class TerminalConsole final : public Console, private ByteSource {
  private:
   int Next(bool withinSequence) override;
   void PutBack(int byte) override { pushedBack_.push_back(byte); }
-  void EnterRawMode();
   // Waits until a byte can be read; draws the screen again after each stop.
   void WaitForInput();
   void DrawAgainAfterStop();

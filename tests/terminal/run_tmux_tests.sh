@@ -232,7 +232,12 @@ scenario_table_stop_and_quit() {
   history | grep -qF '^[O' && fail "a function key was echoed as text"
   t send-keys -t "$pane" Enter
   wait_menu "$n" || return
-  expect_in_section "2447896.50000  1990 Jan  5  0 00 00"
+  expect_in_order "* * Sidereal Times for Longitude W  90 00.0 * *" "Greenwich Sidereal Times  Local Apparent" \
+    "Date              Time       Apparent      Mean        Sidereal Time" \
+    "Julian Date   Year Mon Da  h  m  s   h  m  s       h  m  s        h  m  s" \
+    "2447892.50000  1990 Jan  1  0 00 00" "2447893.50000  1990 Jan  2  0 00 00" \
+    "2447894.50000  1990 Jan  3  0 00 00" "2447895.50000  1990 Jan  4  0 00 00" \
+    "2447896.50000  1990 Jan  5  0 00 00" "$kPause" "$kTitleYear" "$kMenuTop"
 
   t send-keys -t "$pane" F10
   wait_for "$kEnd" || return
