@@ -49,9 +49,9 @@ pane=""
 t() { tmux -L "$socket" -f /dev/null "$@"; }
 
 # The visible rows of the pane, and everything it holds (scrollback first,
-# rows the terminal wrapped joined again).
+# rows the terminal wrapped joined again, trailing blanks dropped).
 screen() { t capture-pane -p -t "$pane"; }
-history() { t capture-pane -p -J -S - -t "$pane"; }
+history() { t capture-pane -p -J -S - -t "$pane" | sed 's/ *$//'; }
 
 fail() {
   echo "FAILED [$scenario]: $*"
@@ -127,7 +127,8 @@ start_pane() {
   local command="bash --norc --noprofile -i"
   if [ "$shell" = dash ] && command -v dash >/dev/null 2>&1; then command="dash -i"; fi
   t new-session -d -s "$name" -x "$width" -y "$height" -c "$work" \
-    "env -i PATH=/usr/bin:/bin HOME='$work' TERM='$term' PS1='$ ' $command"
+    "env -i PATH=/usr/bin:/bin HOME='$work' TERM='$term' PS1='$ ' $command" ||
+    fail "tmux could not start the pane" || return 1
   pane="$name"
   t set-option -t "$name" history-limit 5000 >/dev/null
   local size
@@ -385,6 +386,20 @@ scenario_nothing_overwritten() {
   expect_on_screen "╚═══════════════════════╧════════════════╝"
   expect_on_screen "$kTitleYear"
 
+  # Typed past the right margin the line goes on at the start of the next
+  # row; erased back over the margin, nothing of it is left standing.
+  n=$(menus)
+  t send-keys -t "$pane" F5
+  wait_count "$kPause" 2 || return
+  t send-keys -t "$pane" -l "echo $(printf 'a%.0s' $(seq 1 80))"
+  wait_for "$kPause echo $(printf 'a%.0s' $(seq 1 80))" || return
+  t send-keys -t "$pane" -N 70 BSpace
+  t send-keys -t "$pane" -l "bcd"
+  t send-keys -t "$pane" Enter
+  wait_menu "$n" || return
+  section_before_menu | grep -qxF "$kPause echo aaaaaaaaaabcd" || fail "the erased line is not as typed"
+  section_before_menu | grep -qxF "aaaaaaaaaabcd" || fail "the command typed over the margin did not run"
+
   # A line longer than a command may be is refused, not cut and run.
   n=$(menus)
   t send-keys -t "$pane" F2
@@ -473,6 +488,13 @@ scenario_dumb_terminal() {
 }
 
 # ---------------------------------------------------------------- main
+
+# A session that lives as long as the test keeps the server up between the
+# scenarios (a server without sessions exits, and a new one could race it).
+if ! t new-session -d -s keeper "exec sleep 100000"; then
+  echo "FAILED: tmux could not start a server" >&2
+  exit 1
+fi
 
 scenarios=(scenario_table_stop_and_quit scenario_tall_pane scenario_stop_at_a_prompt scenario_interrupt_at_a_prompt
            scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal)
