@@ -74,7 +74,7 @@ void ScreenMessageSink(std::string_view record) { WriteScreenRecord(record); }
 
 void DrawMainScreen() {
   for (const char* line : kTitleBox) WriteScreenRecord(Record().At(kTitleColumn, line));
-  Console& console = ActiveConsole();
+  const Console& console = ActiveConsole();
   constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
   // The menu fills the last rows of the screen. Those rows are scrolled free
   // first, so that it covers nothing: what was written before it (the last

@@ -21,6 +21,8 @@ if [ $# -ne 1 ] || [ ! -x "$1/astrotab" ]; then
 fi
 binary=$(cd "$1" && pwd)/astrotab
 
+# Our own server, even when run from inside tmux.
+unset TMUX
 # tmux keeps UTF-8 only under a UTF-8 locale.
 if locale -a 2>/dev/null | grep -qix 'c\.utf-\?8'; then export LC_ALL=C.UTF-8; fi
 
