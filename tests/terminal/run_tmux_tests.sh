@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# What a user sees at a real terminal: astrotab in tmux panes (80x25, and
-# 60x20 for the size warning), keys sent with send-keys, the screen read back
-# with capture-pane. Every wait polls the pane for the text it expects, with
-# a time bound; nothing sleeps for a fixed time.
+# What a user sees at a real terminal: astrotab in tmux panes (80x25; 100x40;
+# 60x20 for the size warning; TERM=dumb), under bash and dash, keys sent with
+# send-keys, the screen read back with capture-pane. Every wait polls the
+# pane for the text it expects, with a time bound; nothing sleeps for a fixed
+# time.
 #
 # Usage: tests/terminal/run_tmux_tests.sh BUILD_DIR
 #   BUILD_DIR holds the astrotab binary. Exit status 0 when every check
@@ -132,7 +133,6 @@ start_pane() {
     "env -i PATH=/usr/bin:/bin HOME='$work' TERM='$term' PS1='$ ' $command" ||
     fail "tmux could not start the pane" || return 1
   pane="$name"
-  t set-option -t "$name" history-limit 5000 >/dev/null
   local size
   size=$(t display-message -p -t "$pane" '#{pane_width}x#{pane_height}')
   [ "$size" = "${width}x${height}" ] || fail "the pane is $size, not ${width}x${height}" || return 1
@@ -497,6 +497,7 @@ if ! t new-session -d -s keeper "exec sleep 100000"; then
   echo "FAILED: tmux could not start a server" >&2
   exit 1
 fi
+t set-option -g history-limit 5000
 
 scenarios=(scenario_table_stop_and_quit scenario_tall_pane scenario_stop_at_a_prompt scenario_interrupt_at_a_prompt
            scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal)
