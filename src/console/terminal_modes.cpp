@@ -30,6 +30,9 @@ struct TerminalShared {
   // the screen again.
   int continuedRead = -1;
   int continuedWrite = -1;
+  // The two dispositions of Ctrl+Z the stop handler switches between.
+  struct sigaction stopByDefault {};
+  struct sigaction stopByHandler {};
 };
 TerminalShared shared;
 
@@ -85,14 +88,9 @@ void OnFatalSignal(int signal) {
 void OnStop(int) {
   const int savedErrno = errno;
   if (shared.rawModeWanted != 0) RestoreModes();
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, nullptr);
+  sigaction(SIGTSTP, &shared.stopByDefault, nullptr);
   ::raise(SIGTSTP);  // not blocked here (SA_NODEFER): the process stops until it is continued
-  stop.sa_handler = OnStop;
-  stop.sa_flags = SA_NODEFER | SA_RESTART;
-  sigaction(SIGTSTP, &stop, nullptr);
+  sigaction(SIGTSTP, &shared.stopByHandler, nullptr);
   TakeBackTheTerminal();
   errno = savedErrno;
 }
@@ -104,11 +102,16 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-void Install(int signal, void (*handler)(int), int flags) {
+struct sigaction Action(void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
+  return action;
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  const struct sigaction action = Action(handler, flags);
   sigaction(signal, &action, nullptr);
 }
 
@@ -119,7 +122,9 @@ void InstallHandlers() {
   // A shell without job control ignores Ctrl+Z for its children; so do we.
   struct sigaction inherited {};
   if (sigaction(SIGTSTP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN) {
-    Install(SIGTSTP, OnStop, SA_NODEFER | SA_RESTART);
+    shared.stopByDefault = Action(SIG_DFL, 0);
+    shared.stopByHandler = Action(OnStop, SA_NODEFER | SA_RESTART);
+    sigaction(SIGTSTP, &shared.stopByHandler, nullptr);
   }
   // SA_RESTART keeps file reads and writes whole; the key wait's poll is
   // interrupted all the same, and the pipe wakes it besides.
