@@ -388,6 +388,13 @@ scenario_nothing_overwritten() {
   expect_on_screen "╚═══════════════════════╧════════════════╝"
   expect_on_screen "$kTitleYear"
 
+  # Alt+F1 draws the title box and the menu again, both to be seen.
+  n=$(menus)
+  t send-keys -t "$pane" M-F1
+  wait_menu "$n" || return
+  expect_menu_at_bottom
+  [ "$(screen | sed -n 12p)" = "                      $kTitleYear" ] || fail "Alt+F1: the title box is not right above the menu"
+
   # Typed past the right margin the line goes on at the start of the next
   # row; erased back over the margin, nothing of it is left standing.
   n=$(menus)
