@@ -46,7 +46,7 @@ std::string PrintableText(std::string_view text) {
   return EncodeUtf8(chars);
 }
 
-std::string ScriptedConsole::ReadLine(size_t maxLength) {
+std::string ScriptedConsole::ReadLine(size_t maxLength, LineStart start) {
   out_.flush();
   std::string line;
   if (EditLine(*this, decoder_, line, nullptr) == LineEnd::kEndOfInput) {
@@ -54,7 +54,10 @@ std::string ScriptedConsole::ReadLine(size_t maxLength) {
     return {};
   }
   line = FirstCharacters(line, maxLength);
-  out_ << PrintableText(line);  // what a terminal would have shown
+  // What a terminal would have shown; the blank before an answer stands only
+  // when there is one, so that a plain Return leaves the line as it was.
+  if (start == LineStart::kAfterBlank && !line.empty()) out_ << ' ';
+  out_ << PrintableText(line);
   return line;
 }
 
