@@ -21,6 +21,7 @@ using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
 using e2e::LineAt;
+using e2e::WithoutTrailingBlanks;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
@@ -132,11 +133,6 @@ TEST(PositionsSession, ApparentPlacesOfMars) {
   expected += " Julian Date   Year Mon Da  h  m  s    h  m  s        \xF8  '  \"        AU\n";
   for (const std::string& line : data) expected += line + "\n";
   EXPECT_EQ(file, expected);
-}
-
-std::string WithoutTrailingBlanks(std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
 }
 
 // With --utf8 the file holds the screen's own characters; two tables are
