@@ -63,13 +63,15 @@ std::string ScriptedConsole::ReadLine(size_t maxLength, LineStart start) {
 
 char ScriptedConsole::ReadChar() {
   out_.flush();
-  const int b = Next(false);
-  if (b == kEndOfInput) {
+  // Read as a key, so that a function key pressed here is taken whole (as a
+  // character that is no letter) and its bytes do not answer what follows.
+  KeyStroke key;
+  if (!decoder_.Decode(*this, key)) {
     SignalEndOfInput();
     return ' ';
   }
-  const char c = static_cast<char>(b);
-  if (b >= 0x20 && b < 0x7F) out_ << c;
+  const char c = static_cast<char>(key.charCode);
+  if (key.charCode >= 0x20 && key.charCode < 0x7F) out_ << c;
   return c;
 }
 

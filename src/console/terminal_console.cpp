@@ -289,13 +289,15 @@ std::string TerminalConsole::ReadLine(size_t maxLength, LineStart start) {
 }
 
 char TerminalConsole::ReadChar() {
-  const int b = Next(false);
-  if (b == kEndOfInput) {
+  // Read as a key, so that a function key pressed here is taken whole (as a
+  // character that is no letter) and its bytes do not answer what follows.
+  KeyStroke key;
+  if (!decoder_.Decode(*this, key)) {
     SignalEndOfInput();
     return ' ';
   }
-  const char c = static_cast<char>(b);
-  if (b >= 0x20 && b < 0x7F) Write(std::string_view(&c, 1));
+  const char c = static_cast<char>(key.charCode);
+  if (key.charCode >= 0x20 && key.charCode < 0x7F) Write(std::string_view(&c, 1));
   return c;
 }
 

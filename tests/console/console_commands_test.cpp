@@ -195,3 +195,27 @@ TEST_F(ShellCommands, InvalidInputMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A question of one letter reads a key: a function key pressed there is one
+// answer that is no letter, and none of its bytes answers the next question.
+TEST_F(ShellCommands, AOneLetterAnswerTakesAFunctionKeyWhole) {
+  const struct {
+    std::string keys;
+    char first;
+    char second;
+  } cases[] = {
+      {"\x1bOPy", '\0', 'y'},      // F1 (SS3 form)
+      {"\x1b[15~Y", '\0', 'Y'},    // F5 (CSI form)
+      {"\x1b[1;3Pn", '\0', 'n'},   // Alt+F1
+      {"yn", 'y', 'n'},
+  };
+  for (const auto& c : cases) {
+    Use(c.keys);
+    EXPECT_EQ(ReadTypedChar(), c.first) << c.keys.substr(1);
+    EXPECT_EQ(ReadTypedChar(), c.second) << c.keys.substr(1);
+  }
+}
+
+}  // namespace
