@@ -11,6 +11,7 @@
 #include "reports/daily_configuration_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
+#include "riseset/rise_set_report.h"
 #include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
@@ -44,6 +45,11 @@ constexpr std::array<const char*, 11> kMenuBox = {
     "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
     "╚════╧═════════════════════╩════╧═════════════════════╝"};
 
+// The boxes are drawn for a screen of this size at least.
+constexpr int16_t kScreenColumns = 80;
+constexpr int16_t kScreenRows = 25;
+constexpr char kScreenTooSmall[] = " The screen is too small for the boxes (80 x 25 needed).";
+
 constexpr int kEndColumn = 27;
 constexpr std::array<const char*, 3> kEndBox = {
     "╔═══════════════════════╗",
@@ -61,6 +67,7 @@ Command CommandOfKey(int functionKey) {
     case 3: return PositionsReport;
     case 4: return PhysicalEphemerisReport;
     case 5: return SiderealTimeReport;
+    case 6: return RiseSetReport;
     case 7: return NavigationReport;
     case 8: return DailyConfigurationReport;
     case 9: return ChangeCatalog;
@@ -75,8 +82,15 @@ void ScreenMessageSink(std::string_view record) { WriteScreenRecord(record); }
 
 void DrawMainScreen() {
   for (const char* line : kTitleBox) WriteScreenRecord(Record().At(kTitleColumn, line));
-  // The menu always fills the last eleven rows of the screen.
-  const int menuRow = ActiveConsole().Rows() - 12;
+  const Console& console = ActiveConsole();
+  constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
+  // The menu fills the last rows of the screen. Those rows are scrolled free
+  // first, so that it covers nothing: what was written before it (the last
+  // table, a message, the title) stays readable above it and in the
+  // scrollback. A console that cannot place the cursor just scrolls.
+  if (console.PlacesCursor()) WriteEmptyRecords(kMenuLines);
+  // Each record begins with a line advance: the row above the menu.
+  const int menuRow = console.Rows() - kMenuLines - 1;
   SetCursorPosition(0, static_cast<int16_t>(menuRow > 0 ? menuRow : 0));
   for (const char* line : kMenuBox) WriteScreenRecord(Record().At(kMenuColumn, line));
 }
@@ -96,10 +110,16 @@ void RunMainProgram() {
   SetEndOfInputHandler(QuitProgram);
   runState.outputFileOpen = 0;
   HideCursor();
+  const Console& console = ActiveConsole();
+  if (console.Columns() < kScreenColumns || console.Rows() < kScreenRows) WriteScreenRecord(kScreenTooSmall);
   DrawMainScreen();
   LoadDefaults();
   for (;;) {
-    const KeyStroke key = ReadKey();
+    // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
+    const KeyStroke key = [] {
+      const ResumeDrawing redraw(DrawMainScreen);
+      return ReadKey();
+    }();
     if (key.scanCode == kScanAltF1) {
       DrawMainScreen();
       HideCursor();

@@ -1,6 +1,7 @@
 #include "e2e/session.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +98,11 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     const int out = open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
+    if (options.fileSizeLimit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of ending the program
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
@@ -133,6 +139,11 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index) {
     return kMissing;
   }
   return lines[static_cast<size_t>(index)];
+}
+
+std::string WithoutTrailingBlanks(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 std::string AtColumn(int column, std::string_view text) {

@@ -60,6 +60,9 @@ struct SessionOptions {
   std::vector<SessionSpecialFile> specialFiles;
   bool withStarCatalog = false;         // copy the built STAR1.CAT in
   std::vector<std::string> arguments;   // command-line arguments
+  // Largest size in bytes any file of the program may reach (0: no limit);
+  // a write beyond it fails as on a full disk.
+  size_t fileSizeLimit = 0;
 };
 
 // Longer than any session takes under the sanitizers, by far.
@@ -79,6 +82,9 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index);
 int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);
 // Index of the first line containing `part` at or after `from`; -1 if none.
 int FindLineContaining(const std::vector<std::string>& lines, std::string_view part, int from = 0);
+// A screen line as the output file holds it: the file drops trailing blanks.
+std::string WithoutTrailingBlanks(std::string line);
+
 // How often `part` occurs in `text`.
 int CountOccurrences(std::string_view text, std::string_view part);
 
