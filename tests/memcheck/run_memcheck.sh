@@ -4,7 +4,8 @@
 # the output file opened and closed, the four kinds of positions (and a
 # request that is impossible), sidereal time, both tables of the physical
 # ephemeris, navigation data of one star and of the whole list, the daily
-# configuration, Change Catalog with its
+# configuration, rise and set of the Sun (with its twilight table) and of
+# the Moon, Change Catalog with its
 # listing and a lookup by number, a command at the pause, the redraw key
 # and F10. Fails unless memcheck reports zero errors (definite and indirect
 # leaks count as errors) and every table was written.
@@ -49,6 +50,10 @@ ${F7}SIRIUS
 ${F7}ALL
 
 ${F8}
+${F6}SUN
+${F1}
+${F6}moon
+
 ${F9}1
 Y
 ${F3}${F1}150
@@ -70,7 +75,7 @@ for title in "Initial Values" "Output file memcheck.txt created." "Apparent Plac
              "Astrometric Places of SIRIUS" "Heliocentric Coordinates of MOON" \
              "Barycentric Coordinates of JUPITER" "Impossible coordinate request" "Sidereal Times for Longitude" \
              "Physical Ephemeris of MARS" "Physical Ephemeris of JUPITER" "Celestial Navigation Data for" \
-             "Geocentric Configurations for" "Catalog File STAR1.CAT" "Apparent Places of DEL  CRU" "Error opening catalog file: nosuch.cat" \
+             "Geocentric Configurations for" "Topocentric Ephemeris of SUN" "Times of Twilight" "Topocentric Ephemeris of MOON" "Catalog File STAR1.CAT" "Apparent Places of DEL  CRU" "Error opening catalog file: nosuch.cat" \
              "Output file memcheck.txt closed." "memcheck pause" "End of Astrotabulator"; do
   if ! grep -qF "$title" "$folder/screen"; then
     echo "memcheck: the session did not show [$title]" >&2

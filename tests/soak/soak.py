@@ -144,11 +144,14 @@ def key_script(rng):
             keys += answer_line(rng, COMMANDS)
         elif action < 0.78:
             keys += F[8] + answer_line(rng, COMMANDS)
-        elif action < 0.88:
+        elif action < 0.83:
+            keys += F[6] + answer_line(rng, OBJECT_NAMES) + rng.choice([F[1], F[2], b"", b"x"])
+            keys += answer_line(rng, COMMANDS) + answer_line(rng, COMMANDS)
+        elif action < 0.91:
             keys += F[9] + answer_line(rng, CATALOG_NAMES + [b"1", b"2", b"3", b"12", b""])
             keys += rng.choice([b"Y", b"y", b"N", b"\n", b"\x1b"]) + answer_line(rng, COMMANDS)
-        elif action < 0.91:
-            keys += rng.choice([ALT_F1, F[6]])
+        elif action < 0.93:
+            keys += ALT_F1
         else:
             keys += garbage(rng)
     if rng.random() < 0.5:
