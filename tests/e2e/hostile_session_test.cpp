@@ -117,6 +117,16 @@ TEST(HostileBytes, FileNamesAndCommandsGoOutByteForByte) {
   ExpectCleanEnd(session);
 }
 
+TEST(HostileBytes, CatalogFileNamesGoOutByteForByte) {
+  SessionOptions options;
+  options.files = {{"\xe9toiles.cat", fixture::NumberedCatalog("3", 3)}};
+  const auto session = RunSession(kF9 + "\xe9toiles.cat\nN" + kF10, options);
+  EXPECT_GE(FindLine(session.Lines(), "Successfully opened catalog file: \xEF\xBF\xBDtoiles.cat     "), 0)
+      << session.screen;
+  EXPECT_GE(FindLine(session.Lines(), "Data for   3 objects now in memory."), 0) << session.screen;
+  ExpectCleanEnd(session);
+}
+
 // Catalog names are code page 437 bytes (0x90 is "É"): the listing shows
 // UTF-8, and the name typed as the listing shows it finds the star.
 std::string Cp437Catalog() {
