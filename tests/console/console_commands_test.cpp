@@ -125,6 +125,16 @@ TEST_F(ShellCommands, SuccessiveTablesAreSetOffByOneEmptyLine) {
   }
 }
 
+// A star name may hold the bytes of a line end, shown as their glyphs; in the
+// file they must not cut the record.
+TEST_F(ShellCommands, ARecordStaysOneLineInTheFile) {
+  Use("");
+  ASSERT_TRUE(OpenOutputFile(path_));
+  WriteTableRecord(Cp437ToUtf8(" A\nB\rC\fD\vE\x01F"));
+  CloseOutputFile();
+  EXPECT_EQ(FileBytes(), "A?B?C?D?E\x01F\n");
+}
+
 TEST_F(ShellCommands, FileLinesHaveNoTrailingBlanks) {
   Use("");
   ASSERT_TRUE(OpenOutputFile(path_));
