@@ -36,9 +36,9 @@ KILLED_SHARE = 0.03  # runs killed at a random moment, to check the output file
 
 OUTPUT_NAMES = [b"out.txt", b"OUT.TXT", b"r\xe9s.txt", "résultat.txt".encode(), b"x" * 40, b"pipe.out",
                 b"dir.out", b"zero.out", b"null.out", b"  spaced.txt  "]
-CATALOG_NAMES = [b"A.CAT", b"RADIO1.CAT", b"MESSIER.CAT", b"$USER.CAT", b"pipe.cat", b"dir.cat", b"zero.cat",
+CATALOG_NAMES = [b"A.CAT", b"A.CAT", b"$USER.CAT", b"12", b"RADIO1.CAT", b"MESSIER.CAT", b"$USER.CAT", b"pipe.cat", b"dir.cat", b"zero.cat",
                  "é.cat".encode(), b"nosuch.cat", b"averyverylongcatalogname.cat"]
-OBJECT_NAMES = [b"MARS", b"mars", b"SUN", b"MOON", b"EARTH", b"sirius", b"?IRIUS", b"DENEB_", b"ALDEBARAN", b"18",
+OBJECT_NAMES = [b"MARS", b"mars", b"NANRA", b"HUGE", b"jupiter", b"Venus", b"SUN", b"MOON", b"EARTH", b"sirius", b"?IRIUS", b"DENEB_", b"ALDEBARAN", b"18",
                 b"0", b"201", b"-5", b"+28 4", b"32767", b"99999", "ÉTOILE".encode(), b"\x90TOILE", b"S0003",
                 b"NANRA", b"HUGE", b"NOSUCH", b"", b" ", b"\x00\x01", b"\xff\xfe"]
 NUMBERS = [b"900101.0", b"2447892.5", b"1.0", b"0.5", b"-6", b"5", b"0", b"-1", b"32767", b"-32768", b"40000",
@@ -68,7 +68,7 @@ def defaults_file(rng):
               rng.choice([b"40.0", b"-33.5", b"89.999", b"100"]), rng.choice([b"-90.0", b"190", b"-0.001", b"540"]),
               rng.choice([b"1.0", b"0.5", b"10", b"0.000001", b"1D1"])]
     text = b"".join(defaults_line(label, v, 32) for label, v in zip(["Start", "Lat", "Lon", "Interval"], values))
-    text += defaults_line("Lines", lines, 26) + defaults_line("Zone", rng.choice([b"-6", b"+1", b"x"]), 26)
+    text += defaults_line("Lines", lines, 26) + defaults_line("Zone", rng.choice([b"-6", b"+1", b"0", b"x"]), 26)
     if rng.random() < 0.1:
         text = text[: rng.randrange(len(text))]
     return text
@@ -83,22 +83,23 @@ def star_record(rng, n):
         return random_bytes(rng, 68)
     special = rng.random()
     ra, dec, mag = rng.uniform(0, 24), rng.uniform(-90, 90), rng.uniform(-1, 6)
-    if special < 0.05:
-        ra = float("nan")
-    elif special < 0.08:
-        ra = 1e308
-    elif special < 0.1:
+    proper = rng.choice([b"N%04d" % n, b"\x90TOILE", b"\x00\x0a\x1b[2J"])
+    if special < 0.2:
+        ra, proper = float("nan"), b"NANRA"
+    elif special < 0.3:
+        ra, proper = 1e308, b"HUGE"
+    elif special < 0.35:
         mag = float("nan")
-    names = [b"S%04d" % n, rng.choice([b"N%04d" % n, b"NANRA", b"HUGE", b"\x90TOILE", b"\x00\x0a\x1b[2J"]),
-             b"+01 %04d" % n]
+    names = [b"S%04d" % n, proper, b"+01 %04d" % n]
     return b"".join(name8(x) for x in names) + struct.pack("<4d3f", ra, dec, rng.uniform(-5, 5), rng.uniform(-50, 50),
                                                            rng.uniform(0, 0.5), rng.uniform(-50, 50), mag)
 
 
 def catalog_file(rng):
     records = rng.choice([0, 1, 3, 10, 150, 201, 250])
-    count = rng.choice([str(records).encode(), b"500", b"30000", b"+ 25", b"0", b"-3", b"x", str(records + 1).encode()])
-    ident = rng.choice([b"SOAK CATALOG", b"", b"\xc9\xcd\xbb CP437"])
+    count = str(records).encode() if rng.random() < 0.6 else \
+        rng.choice([b"500", b"30000", b"+ 25", b"0", b"-3", b"x", str(records + 1).encode()])
+    ident = rng.choice([b"SOAK CATALOG", b"SOAK CATALOG", b"", b"\xc9\xcd\xbb CP437"])
     data = name8(count) + (ident + b" " * 60)[:60]
     data += b"".join(star_record(rng, n) for n in range(1, records + 1))
     if rng.random() < 0.2:
@@ -152,6 +153,11 @@ def key_script(rng):
             keys += rng.choice([b"Y", b"y", b"N", b"\n", b"\x1b"]) + answer_line(rng, COMMANDS)
         elif action < 0.93:
             keys += ALT_F1
+        elif action < 0.97:
+            # A catalog file of the folder, then a star of it: its values may give no place.
+            keys += F[9] + rng.choice([b"A.CAT", b"$USER.CAT", b"12"]) + b"\n" + rng.choice([b"N", b"Y\n"])
+            keys += F[3] + F[rng.randrange(1, 3)] + answer_line(rng, [b"NANRA", b"HUGE", b"S0003", b"?", b"150", b"NOSUCH"])
+            keys += answer_line(rng, COMMANDS) + answer_line(rng, COMMANDS)
         else:
             keys += garbage(rng)
     if rng.random() < 0.5:
@@ -180,7 +186,7 @@ def prepare_folder(rng, folder, star1):
     if star1 and rng.random() < 0.5:
         shutil.copy(star1, os.path.join(folder, "STAR1.CAT"))
     for name in [b"A.CAT", b"RADIO1.CAT", b"$USER.CAT", "é.cat".encode()]:
-        if rng.random() < 0.4:
+        if rng.random() < 0.7:
             with open(os.path.join(folder.encode(), name), "wb") as f:
                 f.write(catalog_file(rng))
     make_special(os.path.join(folder, "pipe.cat"), "fifo")
