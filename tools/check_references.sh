@@ -39,6 +39,17 @@ else
   status=1
 fi
 
+# The exact transits, rises and sets of the rise and set tests.
+mkdir "$tmp/riseset"
+if "$python" "$root/tools/riseset_reference.py" --out "$tmp/riseset" >/dev/null 2>&1; then
+  for name in riseset_cases.csv riseset_events.csv; do
+    compare "$tmp/riseset/$name" "tests/riseset/data/$name"
+  done
+else
+  echo "check_references: FAILED: tools/riseset_reference.py did not run" >&2
+  status=1
+fi
+
 # Tools that write one fixture to standard output: "tool fixture [options]"
 # per line; fixtures of the same name go to folders of their own.
 while read -r tool fixture options; do

@@ -15,6 +15,7 @@
 #include "reports/daily_configuration_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
+#include "riseset/rise_set_report.h"
 #include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
@@ -69,6 +70,7 @@ Command CommandOfKey(int functionKey) {
     case 3: return PositionsReport;
     case 4: return PhysicalEphemerisReport;
     case 5: return SiderealTimeReport;
+    case 6: return RiseSetReport;
     case 7: return NavigationReport;
     case 8: return DailyConfigurationReport;
     case 9: return ChangeCatalog;

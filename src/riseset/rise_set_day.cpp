@@ -1,0 +1,375 @@
+#include "riseset/rise_set_day.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/place_reduction.h"
+#include "ephemeris/sidereal_time.h"
+#include "format/angle_format.h"
+#include "format/astronomical_constants.h"
+#include "format/number_fields.h"
+#include "riseset/day_context.h"
+#include "riseset/refraction.h"
+#include "riseset/twilight.h"
+
+namespace {
+
+constexpr double kHoursPerDay = 24.0;
+constexpr double kHalfDayHours = 12.0;
+constexpr double kDegreesPerCircle = 360.0;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kArcsecondsPerDegree = 3600.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The day loop begins two sidereal days before the start date, so that the
+// third transit is the first one reported.
+constexpr double kLeadInDays = 2.0;
+// Transit tolerances, days: the Moon moves 13 degrees a day.
+constexpr double kTransitTolerance = 1e-4;
+constexpr double kMoonTransitTolerance = 1e-5;
+// Beyond this latitude the Sun and Venus change their declination too fast
+// for a line through two transits.
+constexpr double kFastSunLatitude = 50.0;
+
+// Refraction at the horizon, seconds of arc: the standard altitude of an
+// event is the parallax minus the semidiameter minus this.
+constexpr double kHorizonRefraction = 2040.0;
+// The altitude at transit gets refraction added at and below this (degrees).
+constexpr double kRefractedAltitudeLimit = 30.0;
+// At and below this altitude at transit (degrees) the text is "--".
+constexpr double kLowestShownAltitude = -2.0;
+
+// The hours-and-minutes text: hours unsigned, two lead digits, rounded to
+// the whole minute, five characters.
+constexpr SexagesimalLayout kHoursMinutesField{3, 0, 2, -1, 5};
+
+// Texts in place of an event.
+constexpr char kAlwaysUpText[] = "** **";
+constexpr char kAlwaysUpAzimuth[] = "***";
+constexpr char kNeverUpText[] = "-- --";
+constexpr char kNeverUpAzimuth[] = "---";
+constexpr char kNoAltitudeText[] = "--";
+
+constexpr double Radians(double degrees) { return degrees * kRadiansPerDegree; }
+
+bool IsFastBody(int16_t objectCode, double latitude) {
+  if (objectCode == kMercury || objectCode == kMoon) return true;
+  return (objectCode == kVenus || objectCode == kSun) && std::fabs(latitude) > kFastSunLatitude;
+}
+
+// The apparent place of the object at jd; hp and sd stay as they were when
+// the engine gives none.
+int16_t PlaceAt(double jd, int16_t objectCode, EventPlace& place) {
+  double distance = 0.0;
+  double starExtra = 0.0;
+  int16_t status = 0;
+  ObjectPlace(jd, 1, objectCode, place.ra, place.dec, distance, place.horizParallax, place.semidiameter, starExtra,
+              status);
+  return status;
+}
+
+// The altitude at the local transit and its text.
+void TransitAltitude(double dec, double latitude, RiseSetDay& day) {
+  MeridianAltitude(dec, latitude, day.altitude, day.altitudeSide);
+  day.altitudeText = AltitudeText(day.altitude);
+}
+
+// Azimuth (degrees from north through east, 0 .. 360) of an event at hour
+// angle tau, given its sine and cosine, for an object of declination dec.
+double EventAzimuth(double sinTau, double cosTau, double dec, const RiseSetConstants& constants) {
+  const double tanDec = std::sin(Radians(dec)) / std::cos(Radians(dec));
+  double azimuth = std::atan2(-sinTau, tanDec * constants.cosLatitude - cosTau * constants.sinLatitude) /
+                   kRadiansPerDegree;
+  if (azimuth < 0.0) azimuth += kDegreesPerCircle;
+  return azimuth;
+}
+
+void SetEventTime(double instant, double localMidnight, double& event, char& mark, std::string& text) {
+  event = instant;
+  const double hours = (instant - localMidnight) * kHoursPerDay;
+  mark = DayMark(hours);
+  text = HoursMinutesText(hours);
+}
+
+void SetMarkedRise(double instant, const char* text, const char* azimuthText, RiseSetDay& day) {
+  day.rise = instant;
+  day.riseMark = ' ';
+  day.riseText = text;
+  day.riseAzimuthText = azimuthText;
+}
+
+void SetMarkedSet(double instant, const char* text, const char* azimuthText, RiseSetDay& day) {
+  day.set = instant;
+  day.setMark = ' ';
+  day.setText = text;
+  day.setAzimuthText = azimuthText;
+}
+
+// The rise of a day that began with the object below the horizon; returns
+// the classification of its hour-angle cosine.
+Crossing Rise(DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
+              RiseSetDay& day) {
+  const RiseSetConstants& constants = context.constants;
+  const double estimate = context.localTransit - halfArc;
+  double dec = 0.0;
+  DeclinationAt(context, estimate, dec, run.hourAngleRate);
+  const double cosine = HourAngleCosine(standardAltitude, dec, constants);
+  const Crossing crossing = ClassifyCosine(cosine);
+  switch (crossing) {
+    case Crossing::kCrosses:
+      SetEventTime(context.localTransit - std::acos(cosine) / kTwoPi / run.hourAngleRate, context.localMidnight,
+                   day.rise, day.riseMark, day.riseText);
+      day.riseAzimuth = EventAzimuth(-std::sqrt(1.0 - cosine * cosine), cosine, dec, constants);
+      day.riseAzimuthText = AzimuthText(day.riseAzimuth);
+      run.bodyUp = true;
+      break;
+    case Crossing::kStaysAbove:
+      // Up at the estimated rise: on a reported day the object has been up
+      // since the last set.
+      if (run.dayCount <= 2) {
+        SetMarkedRise(context.localMidnight, kAlwaysUpText, kAlwaysUpAzimuth, day);
+      } else {
+        SetEventTime(run.lastSet, context.localMidnight, day.rise, day.riseMark, day.riseText);
+        day.riseAzimuthText = run.lastSetAzimuthText;
+      }
+      run.bodyUp = true;
+      break;
+    case Crossing::kStaysBelow:
+      SetMarkedRise(context.localMidnight, kNeverUpText, kNeverUpAzimuth, day);
+      run.bodyUp = false;
+      break;
+  }
+  return crossing;
+}
+
+// The set of a day on which the object rose or was up; returns the
+// classification of its hour-angle cosine.
+Crossing Set(DayContext& context, double standardAltitude, double halfArc, RiseSetRun& run,
+             RiseSetDay& day) {
+  const RiseSetConstants& constants = context.constants;
+  const double estimate = context.localTransit + halfArc;
+  double dec = 0.0;
+  DeclinationAt(context, estimate, dec, run.hourAngleRate);
+  const double cosine = HourAngleCosine(standardAltitude, dec, constants);
+  const Crossing crossing = ClassifyCosine(cosine);
+  switch (crossing) {
+    case Crossing::kCrosses:
+      SetEventTime(context.localTransit + std::acos(cosine) / kTwoPi / run.hourAngleRate, context.localMidnight,
+                   day.set, day.setMark, day.setText);
+      day.setAzimuth = EventAzimuth(std::sqrt(1.0 - cosine * cosine), cosine, dec, constants);
+      day.setAzimuthText = AzimuthText(day.setAzimuth);
+      run.bodyUp = false;
+      break;
+    case Crossing::kStaysAbove:
+      SetMarkedSet(context.localMidnight + 1.0, kAlwaysUpText, kAlwaysUpAzimuth, day);
+      run.bodyUp = true;
+      break;
+    case Crossing::kStaysBelow:
+      // Down again at the estimated set: the day's crossing was its rise.
+      SetEventTime(day.rise, context.localMidnight, day.set, day.setMark, day.setText);
+      day.setAzimuthText = day.riseAzimuthText;
+      run.bodyUp = false;
+      break;
+  }
+  return crossing;
+}
+
+// Everything of a day after its Greenwich transit: rates, local transit,
+// altitude, rise, set and twilight. Returns the status of the first place
+// (fast bodies) that could not be formed, or 0.
+int16_t DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, RiseSetRun& run, RiseSetDay& day) {
+  // Rates between the last two transits.
+  const double interval = day.transit - run.previousTransit;
+  run.raRate = WrapHours(atTransit.ra - run.previousRa) / interval;
+  run.decRate = (atTransit.dec - run.previousDec) / interval;
+  run.dayRate = kSiderealRate - run.raRate / kHoursPerDay;
+  run.hourAngleRate = run.dayRate;
+
+  // The local meridian trails Greenwich by the fraction f of a day.
+  const double f = constants.longitudeFraction;
+  day.shownTransit = f <= 0.5 ? run.previousTransit : day.transit;
+  day.localMidnight = std::trunc(day.shownTransit - 0.5) - constants.zone / kHoursPerDay + 0.5;
+  day.localTransit = (1.0 - f) * run.previousTransit + f * day.transit;
+  SetEventTime(day.localTransit, day.localMidnight, day.localTransit, day.transitMark, day.transitText);
+
+  DayContext context{constants, run, day.localTransit, day.localMidnight, 0.0};
+  EventPlace local = atTransit;
+  double transitDec = 0.0;
+  if (constants.fastBody) {
+    context.status = PlaceAt(day.localTransit, constants.objectCode, local);
+    transitDec = local.dec;
+    context.transitRa = local.ra;
+  } else {
+    transitDec = (1.0 - f) * run.previousDec + f * atTransit.dec;
+  }
+  TransitAltitude(transitDec, constants.latitude, day);
+
+  // The standard altitude, small enough that the angle serves as its sine.
+  const double standardAltitude =
+      Radians((local.horizParallax - local.semidiameter - kHorizonRefraction) / kArcsecondsPerDegree);
+  const double halfArc =
+      HalfArc(ClampedCosine(HourAngleCosine(standardAltitude, transitDec, constants)), run.hourAngleRate);
+  TwilightWork twilight;
+  if (constants.twilight) TwilightFirstEstimates(context, transitDec, run.hourAngleRate, twilight);
+
+  if (run.bodyUp) {
+    // Up since the end of the previous day: no rise today.
+    SetMarkedRise(day.localMidnight, kAlwaysUpText, kAlwaysUpAzimuth, day);
+    if (constants.twilight) MorningTwilightAfterPolarDay(day);
+  } else {
+    const Crossing riseCrossing = Rise(context, standardAltitude, halfArc, run, day);
+    if (constants.twilight) MorningTwilight(context, riseCrossing, twilight, day);
+  }
+
+  if (run.bodyUp) {
+    const Crossing setCrossing = Set(context, standardAltitude, halfArc, run, day);
+    if (constants.twilight) EveningTwilight(context, setCrossing, twilight, day);
+  } else {
+    SetMarkedSet(day.localMidnight + 1.0, kNeverUpText, kNeverUpAzimuth, day);
+    if (constants.twilight) EveningTwilightWithoutRise(context, twilight, day);
+  }
+  return context.status;
+}
+
+}  // namespace
+
+void DeclinationAt(DayContext& context, double t, double& dec, double& rate) {
+  const RiseSetRun& run = context.run;
+  if (!context.constants.fastBody) {
+    dec = run.previousDec + run.decRate * (t - run.previousTransit);
+    return;
+  }
+  EventPlace place;
+  const int16_t status = PlaceAt(t, context.constants.objectCode, place);
+  if (context.status == 0) context.status = status;
+  dec = place.dec;
+  rate = kSiderealRate - (WrapHours(place.ra - context.transitRa) / (t - context.localTransit)) / kHoursPerDay;
+}
+
+double HourAngleCosine(double altitudeSine, double dec, const RiseSetConstants& constants) {
+  return (altitudeSine - constants.sinLatitude * std::sin(Radians(dec))) /
+         (constants.cosLatitude * std::cos(Radians(dec)));
+}
+
+double HalfArc(double cosine, double rate) { return std::acos(cosine) / kTwoPi / rate; }
+
+Crossing ClassifyCosine(double cosine) {
+  if (cosine < -1.0) return Crossing::kStaysAbove;
+  if (cosine <= 1.0) return Crossing::kCrosses;
+  return Crossing::kStaysBelow;
+}
+
+double ClampedCosine(double cosine) {
+  constexpr double kLimit = 0.999;
+  return std::fmax(-kLimit, std::fmin(cosine, kLimit));
+}
+
+void StartRiseSetRun(int16_t objectCode, double startJd, double latitude, double longitude, int16_t timeZone,
+                     RiseSetConstants& constants, RiseSetRun& run) {
+  constants = RiseSetConstants{};
+  constants.objectCode = objectCode;
+  constants.startInstant = startJd - kLeadInDays / kSiderealRate;
+  constants.latitude = latitude;
+  constants.sinLatitude = std::sin(Radians(latitude));
+  constants.cosLatitude = std::cos(Radians(latitude));
+  if (longitude > 180.0) {
+    longitude -= kDegreesPerCircle;
+  } else if (longitude < -180.0) {
+    longitude += kDegreesPerCircle;
+  }
+  constants.longitude = longitude;
+  double f = -longitude / kDegreesPerCircle;
+  if (f < 0.0) f += 1.0;
+  constants.longitudeFraction = f;
+  constants.zone = timeZone;
+  constants.tolerance = objectCode == kMoon ? kMoonTransitTolerance : kTransitTolerance;
+  constants.fastBody = IsFastBody(objectCode, latitude);
+  constants.twilight = objectCode == kSun;
+  for (int i = 0; i < kTwilightKinds; ++i) {
+    constants.depressionSines[static_cast<size_t>(i)] = std::sin(Radians(kTwilightDepressions[static_cast<size_t>(i)]));
+  }
+
+  run = RiseSetRun{};
+  run.previousTransit = constants.startInstant;
+}
+
+int16_t EphemerisTransit(int16_t objectCode, double firstGuess, double hourAngleRate, double tolerance,
+                         double& transit, EventPlace& place) {
+  double t = firstGuess;
+  for (int pass = 0; pass < kTransitPassLimit; ++pass) {
+    double gst = 0.0;
+    SiderealTime(t, 0.0, 1, gst);
+    const int16_t status = PlaceAt(t, objectCode, place);
+    if (status != 0) return status;
+    // The Greenwich hour angle, turned into time at the object's own rate.
+    const double correction = WrapHours(gst - place.ra) / kHoursPerDay / hourAngleRate;
+    t -= correction;
+    if (std::fabs(correction) <= tolerance) {
+      transit = t;
+      return 0;
+    }
+  }
+  return kStatusTransitNotFound;
+}
+
+int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day) {
+  ++run.dayCount;
+  day.riseAzimuth = kNaN;
+  day.setAzimuth = kNaN;
+  EventPlace atTransit;
+  const int16_t status = EphemerisTransit(constants.objectCode, run.previousTransit + 1.0 / run.hourAngleRate,
+                                          run.hourAngleRate, constants.tolerance, day.transit, atTransit);
+  if (status != 0) return status;
+  if (run.dayCount > 1) {
+    // A place of the day outside the tables (near their ends, a fast body's
+    // event estimates reach beyond its transit) would give the day's events
+    // from a declination of 0: the run ends there instead.
+    const int16_t eventStatus = DayEvents(constants, atTransit, run, day);
+    if (eventStatus != 0) return eventStatus;
+  }
+
+  // The transit and the last set carry into the next day.
+  run.previousTransit = day.transit;
+  run.previousRa = atTransit.ra;
+  run.previousDec = atTransit.dec;
+  run.hourAngleRate = run.dayRate;
+  run.lastSet = day.set;
+  run.lastSetAzimuthText = day.setAzimuthText;
+  return 0;
+}
+
+char DayMark(double hours) {
+  constexpr char kMarks[] = " <p f>";  // by the number of the date, 1 .. 5
+  const double date = std::trunc(hours / kHoursPerDay + 3.0);
+  if (!(date >= 1.0 && date <= 5.0)) return ' ';
+  return kMarks[static_cast<int>(date)];
+}
+
+std::string HoursMinutesText(double hours) { return FormatSexagesimal(hours, kHoursMinutesField); }
+
+double WrapHours(double hours) {
+  if (hours >= kHalfDayHours) return hours - kHoursPerDay;
+  if (hours < -kHalfDayHours) return hours + kHoursPerDay;
+  return hours;
+}
+
+void MeridianAltitude(double dec, double latitude, double& altitude, char& side) {
+  // The meridian altitude, folded to the side of the zenith the object stands on.
+  altitude = dec - latitude + 90.0;
+  side = 's';
+  if (altitude > 90.0) {
+    altitude = 180.0 - altitude;
+    side = 'n';
+  }
+  // Low on the meridian the air lifts it.
+  if (altitude <= kRefractedAltitudeLimit) altitude += Refraction(altitude);
+}
+
+std::string AltitudeText(double altitude) {
+  if (altitude <= kLowestShownAltitude) return kNoAltitudeText;
+  return FormatFixed(altitude, 3, 0).substr(0, 2);
+}
+
+std::string AzimuthText(double azimuth) { return FormatFixed(azimuth, 4, 0).substr(0, 3); }

@@ -1,0 +1,513 @@
+#include "riseset/rise_set_day.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ephemeris/engine_state.h"
+#include "ephemeris/ephemeris_position.h"
+#include "ephemeris/reference_fixture.h"
+#include "ephemeris/sidereal_time.h"
+#include "riseset/refraction.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double k1990Jan1 = 2447892.5;
+constexpr double k1990Jun15 = 2448057.5;
+constexpr double k1990Dec15 = 2448240.5;
+constexpr int16_t kPolaris = -66;   // slots of the built-in catalog
+constexpr int16_t kAchernar = -5;
+constexpr int16_t kSirius = -18;
+
+class RiseSetDayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engineState.evaluationLevel = 2; }
+  void TearDown() override { engineState.evaluationLevel = 0; }
+};
+
+// The printed days (3 .. lines + 2) of a run; fails on a day-step failure.
+std::vector<RiseSetDay> PrintedDays(int16_t object, double startJd, double latitude, double longitude,
+                                    int16_t zone, int lines) {
+  RiseSetConstants constants;
+  RiseSetRun run;
+  StartRiseSetRun(object, startJd, latitude, longitude, zone, constants, run);
+  std::vector<RiseSetDay> days;
+  for (int d = 1; d <= lines + 2; ++d) {
+    RiseSetDay day;
+    const int16_t status = ComputeRiseSetDay(constants, run, day);
+    EXPECT_EQ(status, 0) << "day " << d;
+    if (status != 0) break;
+    if (d >= 3) days.push_back(day);
+  }
+  return days;
+}
+
+std::string Twilight(const RiseSetDay& day, int index) {
+  return std::string(day.twilight[static_cast<size_t>(index)].data(), 6);
+}
+
+TEST(DayMarkTest, MarksTheDateOfAnEvent) {
+  struct Case {
+    double hours;
+    char mark;
+  };
+  const Case cases[] = {
+      {-48.0, '<'}, {-30.0, '<'}, {-24.0, 'p'}, {-0.5, 'p'}, {0.0, ' '},  {23.99, ' '},  {24.0 + 10.0 / 60.0, 'f'},
+      {47.9, 'f'},  {48.0, '>'},  {71.9, '>'},  {72.0, ' '}, {-48.1, ' '}, {-1e300, ' '}, {1e300, ' '},
+      {kNaN, ' '},  {std::numeric_limits<double>::infinity(), ' '},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DayMark(c.hours), c.mark) << c.hours;
+}
+
+TEST(HoursMinutesTextTest, ClockTimeToTheMinute) {
+  EXPECT_EQ(HoursMinutesText(6.0 + 5.0 / 60.0), " 6 05");
+  EXPECT_EQ(HoursMinutesText(13.5), "13 30");
+  EXPECT_EQ(HoursMinutesText(-0.5), "23 30");       // the previous date's clock
+  EXPECT_EQ(HoursMinutesText(25.2), " 1 12");       // the next date's clock
+  EXPECT_EQ(HoursMinutesText(23.9999), "24 00");    // rounded after the hours are taken modulo 24
+}
+
+TEST(MeridianAltitudeTest, FoldedToTheZenithSideAndRefractedWhenLow) {
+  struct Case {
+    double dec, latitude, altitude;
+    char side;
+  };
+  const Case cases[] = {
+      {60.0, 40.0, 70.0, 'n'},     // 110 degrees from the south point: 70 above the north point
+      {-60.0, -40.0, 70.0, 's'},
+      {-19.0, 40.0, 31.0, 's'},    // above 30 degrees no refraction
+      {90.0, 90.0, 90.0, 's'},
+  };
+  for (const auto& c : cases) {
+    double altitude = 0.0;
+    char side = ' ';
+    MeridianAltitude(c.dec, c.latitude, altitude, side);
+    EXPECT_NEAR(altitude, c.altitude, 1e-12) << c.dec << " " << c.latitude;
+    EXPECT_EQ(side, c.side);
+  }
+  // At 30 degrees and below the apparent altitude: 30 + cot(30.2125 deg) = 30 +
+  // 1.717' (Bennett's argument at the altitude itself), and 0 + 29.0'.
+  double altitude = 0.0;
+  char side = ' ';
+  MeridianAltitude(-20.0, 40.0, altitude, side);
+  EXPECT_NEAR(altitude, 30.0 + 1.717 / 60.0, 0.002 / 60.0);
+  MeridianAltitude(-50.0, 40.0, altitude, side);
+  EXPECT_NEAR(altitude, 29.0 / 60.0, 0.05 / 60.0);
+}
+
+TEST(AltitudeAndAzimuthTextTest, RoundedThenCut) {
+  EXPECT_EQ(AltitudeText(45.3), "45");
+  EXPECT_EQ(AltitudeText(5.2), " 5");
+  EXPECT_EQ(AltitudeText(89.6), "90");
+  EXPECT_EQ(AltitudeText(-1.9), "-2");
+  EXPECT_EQ(AltitudeText(-2.0), "--");
+  EXPECT_EQ(AltitudeText(-40.0), "--");
+  EXPECT_EQ(AzimuthText(123.4), "123");
+  EXPECT_EQ(AzimuthText(45.0), " 45");
+  EXPECT_EQ(AzimuthText(359.7), "360");
+  EXPECT_EQ(AzimuthText(kNaN), "***");
+}
+
+TEST(WrapHoursTest, OneTurnIntoHalfADayEitherSide) {
+  EXPECT_EQ(WrapHours(12.0), -12.0);
+  EXPECT_EQ(WrapHours(-12.0), -12.0);
+  EXPECT_EQ(WrapHours(23.5), -0.5);
+  EXPECT_EQ(WrapHours(-23.5), 0.5);
+  EXPECT_EQ(WrapHours(3.25), 3.25);
+}
+
+TEST(StartRiseSetRunTest, LongitudeFractionAndRange) {
+  struct Case {
+    double longitude, inRange, fraction;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0.0},       {-90.0, -90.0, 0.25}, {90.0, 90.0, 0.75},    {180.0, 180.0, 0.5},
+      {-180.0, -180.0, 0.5}, {200.0, -160.0, 160.0 / 360.0}, {-190.0, 170.0, 1.0 - 170.0 / 360.0},
+  };
+  for (const auto& c : cases) {
+    RiseSetConstants constants;
+    RiseSetRun run;
+    StartRiseSetRun(kSun, k1990Jan1, 40.0, c.longitude, -6, constants, run);
+    EXPECT_DOUBLE_EQ(constants.longitude, c.inRange) << c.longitude;
+    EXPECT_DOUBLE_EQ(constants.longitudeFraction, c.fraction) << c.longitude;
+  }
+}
+
+TEST(StartRiseSetRunTest, RunConstantsAndFirstState) {
+  RiseSetConstants constants;
+  RiseSetRun run;
+  StartRiseSetRun(kMoon, k1990Jan1, -33.0, 151.0, 10, constants, run);
+  // Two sidereal days early.
+  EXPECT_NEAR(constants.startInstant, k1990Jan1 - 1.99453913, 1e-8);
+  EXPECT_EQ(run.previousTransit, constants.startInstant);
+  EXPECT_EQ(constants.tolerance, 1e-5);
+  EXPECT_EQ(constants.zone, 10.0);
+  EXPECT_EQ(run.hourAngleRate, 1.002737909350795);
+  EXPECT_FALSE(run.bodyUp);
+  EXPECT_EQ(run.dayCount, 0);
+  EXPECT_FALSE(constants.twilight);
+  EXPECT_NEAR(constants.depressionSines[2], -0.30901699, 1e-8);
+
+  struct FastCase {
+    int16_t object;
+    double latitude;
+    bool fast;
+  };
+  const FastCase cases[] = {
+      {kMercury, 0.0, true}, {kMoon, 10.0, true},    {kVenus, 50.0, false}, {kVenus, -50.5, true},
+      {kSun, 50.0, false},   {kSun, 51.0, true},     {kMars, 70.0, false},  {kJupiter, 0.0, false},
+      {kSirius, 80.0, false},
+  };
+  for (const auto& c : cases) {
+    StartRiseSetRun(c.object, k1990Jan1, c.latitude, 0.0, 0, constants, run);
+    EXPECT_EQ(constants.fastBody, c.fast) << c.object << " " << c.latitude;
+    EXPECT_EQ(constants.tolerance, c.object == kMoon ? 1e-5 : 1e-4);
+    EXPECT_EQ(constants.twilight, c.object == kSun);
+  }
+}
+
+TEST_F(RiseSetDayTest, TransitIterationFindsTheMeridianAndStopsWhenItCannot) {
+  EventPlace place;
+  double transit = 0.0;
+  ASSERT_EQ(EphemerisTransit(kMars, k1990Jan1, kSiderealRate, 1e-4, transit, place), 0);
+  double gst = 0.0;
+  SiderealTime(transit, 0.0, 1, gst);
+  EXPECT_LT(std::fabs(WrapHours(gst - place.ra)), 1e-4 * 24.0);
+  // At half the true rate every correction overshoots: the hour angle grows
+  // and the iteration must give up instead of running on.
+  EXPECT_EQ(EphemerisTransit(kMars, k1990Jan1, 0.5, 1e-4, transit, place), kStatusTransitNotFound);
+  EXPECT_NE(EphemerisTransit(kMars, k1990Jan1, kNaN, 1e-4, transit, place), 0);
+  // Outside the tables: the engine's window status.
+  EXPECT_EQ(EphemerisTransit(kMars, 2447870.0, kSiderealRate, 1e-4, transit, place), kStatusBeforeWindow);
+  EXPECT_EQ(EphemerisTransit(kMars, 1e300, kSiderealRate, 1e-4, transit, place), kStatusAfterWindow);
+  EXPECT_NE(EphemerisTransit(kMars, kNaN, kSiderealRate, 1e-4, transit, place), 0);
+  // The Earth has no geocentric place.
+  EXPECT_EQ(EphemerisTransit(kEarth, k1990Jan1, kSiderealRate, 1e-4, transit, place), 99);
+}
+
+TEST_F(RiseSetDayTest, FailedDayLeavesTheRunAsItWas) {
+  RiseSetConstants constants;
+  RiseSetRun run;
+  StartRiseSetRun(kSun, 2447876.0, 40.0, -90.0, -6, constants, run);  // the lead-in days lie before the tables
+  RiseSetDay day;
+  EXPECT_EQ(ComputeRiseSetDay(constants, run, day), kStatusBeforeWindow);
+  EXPECT_EQ(run.previousTransit, constants.startInstant);
+  EXPECT_EQ(run.dayCount, 1);
+}
+
+TEST_F(RiseSetDayTest, ReportedTransitAndLocalMidnightFollowTheLongitude) {
+  // West of Greenwich (and at it) the line reports the previous transit, east
+  // of it this day's; local midnight is 0 h zone time of the reported date.
+  for (double longitude : {0.0, -90.0, 180.0, 120.0}) {
+    RiseSetConstants constants;
+    RiseSetRun run;
+    StartRiseSetRun(kSun, k1990Jan1, 40.0, longitude, 8, constants, run);
+    RiseSetDay day;
+    double previous = 0.0;
+    for (int d = 1; d <= 3; ++d) {
+      previous = run.previousTransit;
+      ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0);
+    }
+    EXPECT_EQ(day.shownTransit, longitude > 0.0 && longitude < 180.0 ? day.transit : previous) << longitude;
+    EXPECT_EQ(day.localMidnight, std::trunc(day.shownTransit - 0.5) - 8.0 / 24.0 + 0.5);
+    const double f = constants.longitudeFraction;
+    EXPECT_DOUBLE_EQ(day.localTransit, (1.0 - f) * previous + f * day.transit);
+  }
+}
+
+TEST_F(RiseSetDayTest, CircumpolarStarIsUpOnEveryPrintedDay) {
+  const auto days = PrintedDays(kPolaris, k1990Jan1, 40.0, -90.0, -6, 5);
+  ASSERT_EQ(days.size(), 5u);
+  for (const auto& day : days) {
+    EXPECT_EQ(day.riseText, "** **");
+    EXPECT_EQ(day.riseAzimuthText, "***");
+    EXPECT_EQ(day.setText, "** **");
+    EXPECT_EQ(day.setAzimuthText, "***");
+    EXPECT_EQ(day.riseMark, ' ');
+    EXPECT_EQ(day.setMark, ' ');
+    // Apparent declination about 89.22 degrees: 40.8 degrees above the north point.
+    EXPECT_EQ(day.altitudeSide, 'n');
+    EXPECT_EQ(day.altitudeText, "41");
+  }
+}
+
+TEST_F(RiseSetDayTest, StarThatNeverRises) {
+  const auto days = PrintedDays(kAchernar, k1990Jan1, 40.0, -90.0, -6, 5);
+  ASSERT_EQ(days.size(), 5u);
+  for (const auto& day : days) {
+    EXPECT_EQ(day.riseText, "-- --");
+    EXPECT_EQ(day.riseAzimuthText, "---");
+    EXPECT_EQ(day.setText, "-- --");
+    EXPECT_EQ(day.setAzimuthText, "---");
+    EXPECT_EQ(day.riseMark, ' ');
+    EXPECT_EQ(day.setMark, ' ');
+    EXPECT_EQ(day.set, day.localMidnight + 1.0);
+    // Declination -57.3: 7.3 degrees below the south point.
+    EXPECT_EQ(day.altitudeText, "--");
+    EXPECT_EQ(day.altitudeSide, 's');
+  }
+}
+
+TEST_F(RiseSetDayTest, TwilightAtSixtyNorthInJune) {
+  const auto days = PrintedDays(kSun, k1990Jun15, 60.0, 0.0, 0, 5);
+  ASSERT_EQ(days.size(), 5u);
+  for (const auto& day : days) {
+    EXPECT_NE(day.riseText, "** **");
+    EXPECT_NE(day.setText, "** **");
+    // Civil twilight has times; the Sun never reaches 12 or 18 degrees below.
+    EXPECT_NE(Twilight(day, 0)[0], '*');
+    EXPECT_NE(Twilight(day, 0)[0], '/');
+    EXPECT_NE(Twilight(day, 3)[0], '/');
+    for (int i : {1, 2, 4, 5}) EXPECT_EQ(Twilight(day, i), "// // ") << i;
+    // A computed time is the five characters and a blank.
+    EXPECT_EQ(Twilight(day, 0)[5], ' ');
+    EXPECT_EQ(Twilight(day, 0)[2], ' ');
+  }
+}
+
+TEST_F(RiseSetDayTest, PolarDayAtSeventyFiveNorth) {
+  const auto days = PrintedDays(kSun, k1990Jun15, 75.0, -90.0, -6, 4);
+  ASSERT_EQ(days.size(), 4u);
+  for (const auto& day : days) {
+    EXPECT_EQ(day.riseText, "** **");
+    EXPECT_EQ(day.setText, "** **");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Twilight(day, i), "** ** ") << i;
+  }
+}
+
+TEST_F(RiseSetDayTest, PolarNightAtSeventyFiveNorth) {
+  const auto days = PrintedDays(kSun, k1990Dec15, 75.0, 0.0, 0, 4);
+  ASSERT_EQ(days.size(), 4u);
+  for (const auto& day : days) {
+    EXPECT_EQ(day.riseText, "-- --");
+    EXPECT_EQ(day.setText, "-- --");
+    EXPECT_EQ(Twilight(day, 0), "## ## ");
+    EXPECT_EQ(Twilight(day, 3), "## ## ");
+    // Nautical and astronomical twilight stand symmetrically about the
+    // transit, whose clock time is near noon at Greenwich in zone 0.
+    for (int i : {1, 2}) {
+      const std::string morning = Twilight(day, i);
+      const std::string evening = Twilight(day, i + 3);
+      ASSERT_NE(morning[0], '#');
+      const double m = std::stod(morning.substr(0, 2)) * 60.0 + std::stod(morning.substr(3, 2));
+      const double e = std::stod(evening.substr(0, 2)) * 60.0 + std::stod(evening.substr(3, 2));
+      const double transit = std::stod(day.transitText.substr(0, 2)) * 60.0 + std::stod(day.transitText.substr(3, 2));
+      EXPECT_NEAR((m + e) / 2.0, transit, 1.0) << morning << " " << evening;
+      EXPECT_LT(m, e);
+    }
+  }
+}
+
+// Where the Moon's declination carries it in and out of the circumpolar
+// region within days, the carried state takes its rarer branches: a rise
+// taken from the last set, a set taken from the day's rise, a set "** **"
+// that makes the next rise "** **".
+TEST_F(RiseSetDayTest, CarriedStateWhereTheMoonTurnsCircumpolar) {
+  int fromLastSet = 0;
+  int fromRise = 0;
+  int upAtSet = 0;
+  // The set taken from the rise needs the Moon to sink below the horizon
+  // circle in the twenty minutes between its two estimates: 68.75 degrees
+  // north in January 1990 has one.
+  struct Scenario {
+    double latitude, start;
+  };
+  std::vector<Scenario> scenarios = {{68.75, 2447880.5}};
+  for (double latitude : {62.0, 64.0, 66.0, 68.0, 70.0, 72.0, -66.0, -70.0}) {
+    for (double start : {2447901.5, 2447951.5, 2448101.5}) scenarios.push_back({latitude, start});
+  }
+  for (const auto& [latitude, start] : scenarios) {
+    {
+      const auto days = PrintedDays(kMoon, start, latitude, 20.0, 1, 40);
+      for (size_t k = 1; k < days.size(); ++k) {
+        const RiseSetDay& before = days[k - 1];
+        const RiseSetDay& day = days[k];
+        // The day began with the Sun up exactly when the day before ended with "** **".
+        EXPECT_EQ(day.riseText == "** **", before.setText == "** **") << latitude << " " << start << " " << k;
+        if (before.setText != "** **" && day.riseText != "-- --" && std::isnan(day.riseAzimuth) &&
+            day.riseText != "** **") {
+          ++fromLastSet;
+          EXPECT_EQ(day.rise, before.set);
+          EXPECT_EQ(day.riseAzimuthText, before.setAzimuthText);
+        }
+        if (day.setText == "** **") ++upAtSet;
+        if (std::isnan(day.setAzimuth) && day.setText != "** **" && day.setText != "-- --") {
+          ++fromRise;
+          EXPECT_EQ(day.set, day.rise);
+          EXPECT_EQ(day.setAzimuthText, day.riseAzimuthText);
+        }
+      }
+    }
+  }
+  EXPECT_GT(fromLastSet, 0);
+  EXPECT_GT(fromRise, 0);
+  EXPECT_GT(upAtSet, 0);
+}
+
+TEST_F(RiseSetDayTest, AbsurdSitesGiveTextsNotCrashes) {
+  for (double latitude : {kNaN, 90.0, -90.0, 1e300}) {
+    for (double longitude : {kNaN, 1e300, 0.0}) {
+      RiseSetConstants constants;
+      RiseSetRun run;
+      StartRiseSetRun(kSirius, k1990Jan1, latitude, longitude, 32767, constants, run);
+      for (int d = 1; d <= 4; ++d) {
+        RiseSetDay day;
+        ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0) << latitude << " " << longitude;
+        if (d < 2) continue;
+        EXPECT_EQ(day.riseText.size(), 5u);
+        EXPECT_EQ(day.setText.size(), 5u);
+        EXPECT_EQ(day.transitText.size(), 5u);
+        EXPECT_EQ(day.altitudeText.size(), 2u);
+        EXPECT_EQ(day.riseAzimuthText.size(), 3u);
+        EXPECT_EQ(day.setAzimuthText.size(), 3u);
+      }
+    }
+  }
+}
+
+// A fast body's places at its local transit and event estimates must lie in
+// the tables too: a day whose transit is found but whose set estimate falls
+// beyond the last date ends the run instead of giving events from a
+// declination of 0. Just east of Greenwich the local transit is close to
+// the day's transit, and at 75 degrees south Venus (a fast body there) is
+// circumpolar in January 1991: its set estimate lies half a day later.
+TEST_F(RiseSetDayTest, EventPlacesOutsideTheTablesEndTheRun) {
+  int eventFailures = 0;
+  for (double longitude : {0.5, 5.0}) {
+    RiseSetConstants constants;
+    RiseSetRun run;
+    StartRiseSetRun(kVenus, 2448262.5, -75.0, longitude, 0, constants, run);
+    RiseSetDay day;
+    int16_t status = 0;
+    double guess = 0.0;
+    double hourAngleRate = 0.0;
+    while (status == 0 && run.dayCount < 40) {
+      guess = run.previousTransit + 1.0 / run.hourAngleRate;
+      hourAngleRate = run.hourAngleRate;
+      status = ComputeRiseSetDay(constants, run, day);
+    }
+    EXPECT_EQ(status, kStatusAfterWindow);
+    EventPlace place;
+    double transit = 0.0;
+    if (EphemerisTransit(kMoon, guess, hourAngleRate, constants.tolerance, transit, place) == 0) {
+      ++eventFailures;
+      EXPECT_LE(transit, kEphemerisWindow.last);
+    }
+  }
+  EXPECT_EQ(eventFailures, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The events of tests/riseset/data/riseset_events.csv (made by
+// tools/riseset_reference.py): exact zeros of the hour angle and exact
+// crossings of the standard altitude, from ERFA on the raw DE200.
+constexpr int kGreenwichTransit = 1;
+constexpr int kLocalTransit = 2;
+constexpr int kRise = 3;
+constexpr int kSet = 4;
+constexpr double kMinutesPerDay = 1440.0;
+
+struct ReferenceEvent {
+  double jd;
+  double value;
+};
+
+// The reference event of `kind` nearest jd.
+const ReferenceEvent* Nearest(const std::vector<ReferenceEvent>& events, double jd) {
+  const ReferenceEvent* best = nullptr;
+  for (const auto& e : events) {
+    if (best == nullptr || std::fabs(e.jd - jd) < std::fabs(best->jd - jd)) best = &e;
+  }
+  return best;
+}
+
+struct Largest {
+  double greenwich = 0.0, transit = 0.0, rise = 0.0, set = 0.0, azimuth = 0.0, altitude = 0.0;
+  int events = 0;
+};
+
+// How far the one-step method may stand from the exact events, minutes: the
+// Sun and the stars move smoothly, Venus faster, the Moon's declination
+// changes most within the half day between transit and event.
+double TimeTolerance(int16_t object) {
+  switch (object) {
+    case kSun: return 0.01;
+    case kVenus: return 0.08;
+    case kMoon: return 1.1;
+    default: return 0.03;
+  }
+}
+
+TEST_F(RiseSetDayTest, EventsAgreeWithExactSolutions) {
+  const ReferenceTable cases = ReadReferenceTable("riseset_cases.csv");
+  const ReferenceTable events = ReadReferenceTable("riseset_events.csv");
+  std::map<int16_t, Largest> largest;
+  for (const auto& c : cases.rows) {
+    const int number = static_cast<int>(c[0]);
+    const auto object = static_cast<int16_t>(c[1]);
+    const double latitude = c[2];
+    const double longitude = c[3];
+    const int lines = static_cast<int>(c[6]);
+    std::map<int, std::vector<ReferenceEvent>> byKind;
+    for (const auto& e : events.rows) {
+      if (static_cast<int>(e[0]) == number) byKind[static_cast<int>(e[1])].push_back({e[2], e[3]});
+    }
+    const auto days = PrintedDays(object, c[5], latitude, longitude, static_cast<int16_t>(c[4]), lines);
+    ASSERT_EQ(static_cast<int>(days.size()), lines);
+    Largest& worst = largest[object];
+    const double tolerance = TimeTolerance(object);
+    int computed = 0;
+    for (const auto& day : days) {
+      const std::string where = "case " + std::to_string(number) + " jd " + std::to_string(day.shownTransit);
+      const double greenwich = (day.transit - Nearest(byKind[kGreenwichTransit], day.transit)->jd) * kMinutesPerDay;
+      EXPECT_LT(std::fabs(greenwich), 0.01) << where;
+      worst.greenwich = std::fmax(worst.greenwich, std::fabs(greenwich));
+
+      const ReferenceEvent* transit = Nearest(byKind[kLocalTransit], day.localTransit);
+      const double transitMinutes = (day.localTransit - transit->jd) * kMinutesPerDay;
+      EXPECT_LT(std::fabs(transitMinutes), tolerance) << where;
+      worst.transit = std::fmax(worst.transit, std::fabs(transitMinutes));
+      const double trueAltitude = transit->value;
+      const double shown = trueAltitude <= 30.0 ? trueAltitude + Refraction(trueAltitude) : trueAltitude;
+      EXPECT_NEAR(day.altitude, shown, 0.01) << where;
+      worst.altitude = std::fmax(worst.altitude, std::fabs(day.altitude - shown));
+
+      const struct {
+        double instant, azimuth;
+        int kind;
+        double* worstTime;
+      } crossings[] = {{day.rise, day.riseAzimuth, kRise, &worst.rise}, {day.set, day.setAzimuth, kSet, &worst.set}};
+      for (const auto& crossing : crossings) {
+        if (std::isnan(crossing.azimuth)) continue;  // not computed on this day
+        ++computed;
+        const ReferenceEvent* exact = Nearest(byKind[crossing.kind], crossing.instant);
+        ASSERT_NE(exact, nullptr) << where;
+        const double minutes = (crossing.instant - exact->jd) * kMinutesPerDay;
+        EXPECT_LT(std::fabs(minutes), tolerance) << where << " kind " << crossing.kind;
+        EXPECT_NEAR(crossing.azimuth, exact->value, 0.2) << where << " kind " << crossing.kind;
+        *crossing.worstTime = std::fmax(*crossing.worstTime, std::fabs(minutes));
+        worst.azimuth = std::fmax(worst.azimuth, std::fabs(crossing.azimuth - exact->value));
+      }
+    }
+    // Every case rises and sets on (nearly) every day: the comparison is not empty.
+    EXPECT_GE(computed, 2 * lines - 2) << "case " << number;
+    worst.events += computed;
+  }
+  for (const auto& [object, w] : largest) {
+    std::printf(
+        "[ measured ] object %3d, %3d rises and sets: Greenwich transit %.4f min, local transit %.4f min, rise %.4f "
+        "min, set %.4f min, azimuth %.4f deg, altitude %.4f deg\n",
+        object, w.events, w.greenwich, w.transit, w.rise, w.set, w.azimuth, w.altitude);
+  }
+}
+
+}  // namespace
