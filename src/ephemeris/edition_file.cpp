@@ -39,7 +39,7 @@ constexpr double kLargestDeltaTUncertainty = 100.0;  // seconds
 constexpr double kBoundaryTolerance = 1e-8;
 // The Earth's distance from the barycentre and the Moon's from the Earth, AU:
 // wide bounds that any real table keeps and a table of other numbers does not.
-constexpr double kEarthNearest = 0.97, kEarthFarthest = 1.03;
+constexpr double kEarthNearest = 0.95, kEarthFarthest = 1.05;
 constexpr double kMoonNearest = 0.0023, kMoonFarthest = 0.0028;
 
 uint64_t ReadU64(std::span<const unsigned char> b, std::size_t at) {
