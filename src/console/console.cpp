@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "format/record.h"
+
 namespace {
 Console* activeConsole = nullptr;
 EndOfInputHandler endOfInputHandler = nullptr;
+ResumeHandler resumeHandler = nullptr;
 }  // namespace
 
 void InstallConsole(Console* console) { activeConsole = console; }
@@ -20,9 +23,22 @@ void SignalEndOfInput() {
   if (endOfInputHandler != nullptr) endOfInputHandler();
 }
 
+ResumeHandler SetResumeHandler(ResumeHandler handler) {
+  const ResumeHandler previous = resumeHandler;
+  resumeHandler = handler;
+  return previous;
+}
+
+bool SignalResume() {
+  if (resumeHandler == nullptr) return false;
+  resumeHandler();
+  return true;
+}
+
 void SetCursorPosition(int16_t column, int16_t row) { ActiveConsole().SetCursorPosition(column, row); }
 KeyStroke ReadKey() { return ActiveConsole().ReadKey(); }
 void HideCursor() { ActiveConsole().HideCursor(); }
 void ShowCursor() { ActiveConsole().ShowCursor(); }
-std::string ReadTypedLine(size_t maxLength) { return ActiveConsole().ReadLine(maxLength); }
+std::string ReadTypedLine(size_t maxLength, LineStart start) { return ActiveConsole().ReadLine(maxLength, start); }
+bool FitsLength(const std::string& line, size_t maxLength) { return DecodeUtf8(line).size() <= maxLength; }
 char ReadTypedChar() { return ActiveConsole().ReadChar(); }

@@ -23,6 +23,11 @@ inline constexpr int16_t kScanAltF1 = 104;
 
 inline constexpr int16_t ScanF(int n) { return static_cast<int16_t>(kScanF1 + n - 1); }
 
+// ReadLine's maxLength that keeps the whole typed line.
+inline constexpr size_t kWholeLine = static_cast<size_t>(-1);
+
+enum class LineStart { kAtCursor, kAfterBlank };
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -38,13 +43,19 @@ class Console {
   virtual void HideCursor() = 0;
   virtual void ShowCursor() = 0;
   virtual int16_t Rows() const = 0;
+  virtual int16_t Columns() const = 0;
+  // True when the cursor can be placed on a row (a terminal with cursor
+  // addressing); otherwise every record simply scrolls.
+  virtual bool PlacesCursor() const = 0;
 
   // Input. At the end of input the console calls the end-of-input handler
   // (which ends the program as Quit does); if that returns, these answer F10,
   // an empty line and a blank.
   virtual KeyStroke ReadKey() = 0;
-  // One typed line of at most maxLength characters, without its newline.
-  virtual std::string ReadLine(size_t maxLength) = 0;
+  // One typed line of at most maxLength characters, without its newline;
+  // kWholeLine keeps all of it. The echo starts at the cursor or, with
+  // LineStart::kAfterBlank, one blank after it.
+  virtual std::string ReadLine(size_t maxLength, LineStart start) = 0;
   // One character, as a question of one letter reads it.
   virtual char ReadChar() = 0;
 
@@ -57,17 +68,38 @@ class Console {
 };
 
 using EndOfInputHandler = void (*)();
+// Draws again what waits for a key after the program was stopped (Ctrl+Z)
+// and continued; the menu installs one while it waits.
+using ResumeHandler = void (*)();
 
 // The console every command uses; installed once by the program (and by tests).
 void InstallConsole(Console* console);
 Console& ActiveConsole();
 void SetEndOfInputHandler(EndOfInputHandler handler);
 void SignalEndOfInput();  // for the console implementations
+// Returns the handler it replaces.
+ResumeHandler SetResumeHandler(ResumeHandler handler);
+// For the console implementations: false when no handler is installed.
+bool SignalResume();
+
+// A resume handler for as long as the object lives, around a key wait.
+class ResumeDrawing {
+ public:
+  explicit ResumeDrawing(ResumeHandler handler) : previous_(SetResumeHandler(handler)) {}
+  ~ResumeDrawing() { SetResumeHandler(previous_); }
+  ResumeDrawing(const ResumeDrawing&) = delete;
+  ResumeDrawing& operator=(const ResumeDrawing&) = delete;
+
+ private:
+  ResumeHandler previous_;
+};
 
 // The console operations of the commands.
 void SetCursorPosition(int16_t column, int16_t row);
 KeyStroke ReadKey();
 void HideCursor();
 void ShowCursor();
-std::string ReadTypedLine(size_t maxLength);
+std::string ReadTypedLine(size_t maxLength, LineStart start = LineStart::kAtCursor);
+// Whether a typed line has at most maxLength characters.
+bool FitsLength(const std::string& line, size_t maxLength);
 char ReadTypedChar();

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "format/record.h"
 #include "console/console.h"
+#include "console/output_line.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
@@ -22,13 +25,19 @@ constexpr char kReopened[] = "re - opened.";
 constexpr char kAppended[] = " Data will be appended to bottom of file.";
 constexpr char kCreated[] = "created.";
 constexpr char kCannotOpen[] = "cannot be opened; no output file is open.";
-constexpr char kWriteError[] = "could not be written: the table is on the screen only.";
+constexpr char kNameTooLong[] = " A file name may have at most 40 characters; no output file is open.";
+constexpr char kWriteError[] = "could not be written and is closed: ";
+constexpr char kCloseError[] = "could not be closed, its last lines may be lost: ";
 
 // The open file and the name it was opened under (trailing blanks removed).
 struct OutputFileState {
   std::FILE* file = nullptr;
   std::string name;
-  bool writeErrorReported = false;
+  OutputEncoding encoding = OutputEncoding::kCodePage437;
+  // Whether the file holds a line, and whether a pause came since the last
+  // table record: the next table is then set off by an empty line.
+  bool holdsLines = false;
+  bool tableEnded = true;
 };
 OutputFileState state;
 
@@ -51,6 +60,23 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool HoldsBytes(std::FILE* file) {
+  struct stat info {};
+  return ::fstat(fileno(file), &info) == 0 && info.st_size > 0;
+}
+
+// The system's reason for the last failure, as the end of a message.
+std::string Reason(int error) { return std::string(std::strerror(error)) + "."; }
+
+// After a write error: the file is closed, so that F2 offers to open one
+// again; its close failing too adds nothing to tell.
+void DropAfterWriteError(int error) {
+  WriteFileMessage(state.name, (kWriteError + Reason(error)).c_str());
+  std::fclose(state.file);
+  state.file = nullptr;
+  runState.outputFileOpen = 0;
+}
+
 }  // namespace
 
 bool OpenOutputFile(const std::string& path) {
@@ -60,35 +86,41 @@ bool OpenOutputFile(const std::string& path) {
   if (file == nullptr) return false;
   state.file = file;
   state.name = path;
-  state.writeErrorReported = false;
+  state.holdsLines = HoldsBytes(file);
+  state.tableEnded = true;
   runState.outputFileOpen = 1;
   return true;
 }
 
 void CloseOutputFile() {
-  if (state.file != nullptr) std::fclose(state.file);
+  if (state.file != nullptr && std::fclose(state.file) != 0) {
+    WriteFileMessage(state.name, (kCloseError + Reason(errno)).c_str());
+  }
   state.file = nullptr;
   runState.outputFileOpen = 0;
 }
 
-// One line of the file per record: "0" leaves an empty line first, "1" a form
-// feed; an overprinting "+" record cannot overprint in a text file and gets a
-// line of its own. The text goes out in code page 437.
+void SetOutputEncoding(OutputEncoding encoding) { state.encoding = encoding; }
+
+void EndOutputTable() { state.tableEnded = true; }
+
 void WriteOutputRecord(std::string_view record) {
   if (state.file == nullptr) return;
   const char control = record.empty() ? ' ' : record.front();
   std::string line;
-  if (control == '0') line += '\n';
-  if (control == '1') line += '\f';
-  if (record.size() > 1) line += Utf8ToCp437(record.substr(1));
-  line += '\n';
+  // A table that does not begin with a line or page of its own.
+  if (state.tableEnded && state.holdsLines && control != '0' && control != '1') line += '\n';
+  state.tableEnded = false;
+  line += OutputFileLine(record, state.encoding);
+  errno = 0;
   const bool written = std::fwrite(line.data(), 1, line.size(), state.file) == line.size();
   // Flushed at once: a Ctrl+C or a crash loses nothing already shown.
-  const bool flushed = std::fflush(state.file) == 0;
-  if ((!written || !flushed) && !state.writeErrorReported) {
-    state.writeErrorReported = true;
-    WriteFileMessage(state.name, kWriteError);
+  const bool flushed = written && std::fflush(state.file) == 0;
+  if (!written || !flushed) {
+    DropAfterWriteError(errno != 0 ? errno : EIO);
+    return;
   }
+  state.holdsLines = true;
 }
 
 void OutputFileCommand() {
@@ -97,12 +129,15 @@ void OutputFileCommand() {
     WriteScreenRecord(kNoMoreData);
     CloseOutputFile();
   } else {
-    const std::string typed = AskLine(kPrompt, kNameLength);
+    const std::string typed = AskLine(kPrompt, kWholeLine);
     const std::string name = WithoutTrailingBlanks(typed);
     if (name.find_first_not_of(' ') == std::string::npos) return;
     const bool existed = Exists(name);
-    // Opened first, so that no message announces a file that is not there.
-    if (!OpenOutputFile(name)) {
+    // Opened first, so that no message announces a file that is not there;
+    // a longer name is refused rather than cut to another file's name.
+    if (!FitsLength(name, kNameLength)) {
+      WriteScreenRecord(kNameTooLong);
+    } else if (!OpenOutputFile(name)) {
       WriteFileMessage(name, kCannotOpen);
     } else if (existed) {
       WriteFileMessage(name, kReopened);

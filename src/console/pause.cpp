@@ -3,18 +3,30 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/output_file.h"
 #include "console/records.h"
 
 namespace {
 constexpr char kPauseText[] = " Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr size_t kCommandLength = 128;
+constexpr char kTooLong[] = " A command may have at most 128 characters; this one was not run.";
 }  // namespace
 
 void Pause() {
-  WriteScreenRecord(kPauseText);
-  ShowCursor();
-  std::string line = ReadTypedLine(kCommandLength);
-  HideCursor();
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-  if (!line.empty()) ActiveConsole().RunCommand(line);
+  EndOutputTable();
+  for (;;) {
+    WriteScreenRecord(kPauseText);
+    ShowCursor();
+    // The typed command stands apart from the text of the pause.
+    std::string line = ReadTypedLine(kWholeLine, LineStart::kAfterBlank);
+    HideCursor();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    // A command cut short could do something else than what was typed.
+    if (!FitsLength(line, kCommandLength)) {
+      WriteScreenRecord(kTooLong);
+      continue;
+    }
+    if (!line.empty()) ActiveConsole().RunCommand(line);
+    return;
+  }
 }

@@ -46,7 +46,7 @@ std::string PrintableText(std::string_view text) {
   return EncodeUtf8(chars);
 }
 
-std::string ScriptedConsole::ReadLine(size_t maxLength) {
+std::string ScriptedConsole::ReadLine(size_t maxLength, LineStart start) {
   out_.flush();
   std::string line;
   if (EditLine(*this, decoder_, line, nullptr) == LineEnd::kEndOfInput) {
@@ -54,19 +54,24 @@ std::string ScriptedConsole::ReadLine(size_t maxLength) {
     return {};
   }
   line = FirstCharacters(line, maxLength);
-  out_ << PrintableText(line);  // what a terminal would have shown
+  // What a terminal would have shown; the blank before an answer stands only
+  // when there is one, so that a plain Return leaves the line as it was.
+  if (start == LineStart::kAfterBlank && !line.empty()) out_ << ' ';
+  out_ << PrintableText(line);
   return line;
 }
 
 char ScriptedConsole::ReadChar() {
   out_.flush();
-  const int b = Next(false);
-  if (b == kEndOfInput) {
+  // Read as a key, so that a function key pressed here is taken whole (as a
+  // character that is no letter) and its bytes do not answer what follows.
+  KeyStroke key;
+  if (!decoder_.Decode(*this, key)) {
     SignalEndOfInput();
     return ' ';
   }
-  const char c = static_cast<char>(b);
-  if (b >= 0x20 && b < 0x7F) out_ << c;
+  const char c = static_cast<char>(key.charCode);
+  if (key.charCode >= 0x20 && key.charCode < 0x7F) out_ << c;
   return c;
 }
 

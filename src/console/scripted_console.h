@@ -24,8 +24,10 @@ class ScriptedConsole final : public Console, private ByteSource {
   void HideCursor() override {}
   void ShowCursor() override {}
   int16_t Rows() const override { return 25; }
+  int16_t Columns() const override { return 80; }
+  bool PlacesCursor() const override { return false; }
   KeyStroke ReadKey() override;
-  std::string ReadLine(size_t maxLength) override;
+  std::string ReadLine(size_t maxLength, LineStart start) override;
   char ReadChar() override;
   void RunCommand(const std::string& commandLine) override;
   void Restore() override {}

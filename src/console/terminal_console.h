@@ -1,10 +1,14 @@
 #pragma once
 // The console on a terminal: raw keys (function keys decoded from the
 // terminal's escape sequences), cursor escapes, UTF-8 text. Typed lines are
-// read in the terminal's own line mode, with its echo and erase editing. The
-// terminal is restored on every way out: a normal exit, Ctrl+C, a fatal
-// signal.
+// edited and echoed by the program (see line_editor.h). The terminal is
+// restored on every way out (a normal exit, Ctrl+C, a fatal signal) and
+// while the program is stopped (Ctrl+Z); when it is continued, raw mode comes
+// back and what waits for the keyboard is drawn again. A terminal without
+// cursor addressing (TERM=dumb) gets no escape sequences at all: the records
+// simply scroll.
 
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -26,8 +30,10 @@ class TerminalConsole final : public Console, private ByteSource {
   void HideCursor() override;
   void ShowCursor() override;
   int16_t Rows() const override;
+  int16_t Columns() const override;
+  bool PlacesCursor() const override { return placesCursor_; }
   KeyStroke ReadKey() override;
-  std::string ReadLine(size_t maxLength) override;
+  std::string ReadLine(size_t maxLength, LineStart start) override;
   char ReadChar() override;
   void RunCommand(const std::string& commandLine) override;
   void Restore() override;
@@ -35,8 +41,18 @@ class TerminalConsole final : public Console, private ByteSource {
  private:
   int Next(bool withinSequence) override;
   void PutBack(int byte) override { pushedBack_.push_back(byte); }
-  void EnterRawMode();
+  // Waits until a byte can be read; draws the screen again after each stop.
+  void WaitForInput();
+  void DrawAgainAfterStop();
 
   std::vector<int> pushedBack_;
   KeyDecoder decoder_;
+  bool placesCursor_ = false;
+  bool wrapsAtMargin_ = false;
+  // What stands on the current line since the last line advance: a prompt
+  // is written again from it after a stop.
+  std::string currentLine_;
+  // The echo of the line being typed, if any.
+  class TypedEcho;
+  TypedEcho* typedEcho_ = nullptr;
 };

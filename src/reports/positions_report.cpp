@@ -54,9 +54,14 @@ constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
 constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
 
 
+void WriteChoiceBox() {
+  for (const char* line : kChoiceBox) WriteScreenRecord(Record().At(kChoiceBoxColumn, line));
+}
+
 // The choice box until F1..F4 (a choice) or F5 (leave: nothing).
 bool AskChoice(Choice& choice) {
-  for (const char* line : kChoiceBox) WriteScreenRecord(Record().At(kChoiceBoxColumn, line));
+  WriteChoiceBox();
+  const ResumeDrawing redraw(WriteChoiceBox);  // back from Ctrl+Z: the box again
   KeyStroke key;
   do {
     key = ReadKey();

@@ -13,13 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/output_file.h"
 #include "ephemeris/edition.h"
 #include "ephemeris/edition_file.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: astrotab [--year YYYY | --edition FILE] [--delta-t SECONDS]\n"
+    "Usage: astrotab [--year YYYY | --edition FILE] [--delta-t SECONDS] [--utf8]\n"
     "       astrotab --help | --version\n"
     "Astrotabulator: apparent places, sidereal time and other ephemerides for\n"
     "a window of 400 days around one year, from December 15 of the year before\n"
@@ -44,6 +45,7 @@ constexpr char kUsage[] =
     "                     observed value of July 1, or an extrapolation for\n"
     "                     years after the last measurement, shown with its\n"
     "                     uncertainty in the table's heading).\n"
+    "  --utf8             write the output file in UTF-8 (code page 437 otherwise).\n"
     "  --help             this text.\n"
     "  --version          the version.\n"
     "Exit status: 0 after Quit; 2 for a usage error or an edition that cannot\n"
@@ -223,6 +225,10 @@ int HandleCommandLine(int argc, char** argv) {
     if (option == "--version" && argc == 2) {
       std::printf("astrotab %s\n", ASTRO_VERSION);
       return 0;
+    }
+    if (option == "--utf8") {
+      SetOutputEncoding(OutputEncoding::kUtf8);
+      continue;
     }
     const bool takesValue = option == "--year" || option == "--edition" || option == "--delta-t";
     if (!takesValue) return UsageError("unknown option", argv[i]);

@@ -98,9 +98,12 @@ void InitialValuesDialog() {
     HideCursor();
     WriteDialog();
     KeyStroke key;
-    do {
-      key = ReadKey();
-    } while (key.scanCode < ScanF(1) || key.scanCode > ScanF(7));
+    {
+      const ResumeDrawing redraw(WriteDialog);  // back from Ctrl+Z: the dialog again
+      do {
+        key = ReadKey();
+      } while (key.scanCode < ScanF(1) || key.scanCode > ScanF(7));
+    }
     ShowCursor();
     const int f = key.scanCode - ScanF(1) + 1;
     if (f == 7) {

@@ -1,4 +1,5 @@
-// Astrotabulator: the program. Its options (command_line.h) choose the edition.
+// Astrotabulator: the program. Its options (command_line.h) choose the
+// edition and the output file's encoding.
 
 #include <unistd.h>
 

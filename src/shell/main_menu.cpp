@@ -53,6 +53,11 @@ constexpr std::array<const char*, 11> kMenuBox = {
     "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
     "╚════╧═════════════════════╩════╧═════════════════════╝"};
 
+// The boxes are drawn for a screen of this size at least.
+constexpr int16_t kScreenColumns = 80;
+constexpr int16_t kScreenRows = 25;
+constexpr char kScreenTooSmall[] = " The screen is too small for the boxes (80 x 25 needed).";
+
 constexpr int kEndColumn = 27;
 constexpr std::array<const char*, 3> kEndBox = {
     "╔═══════════════════════╗",
@@ -95,8 +100,15 @@ std::string TitleLine(std::size_t index) {
 
 void DrawMainScreen() {
   for (std::size_t i = 0; i < kTitleBox.size(); ++i) WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i)));
-  // The menu always fills the last eleven rows of the screen.
-  const int menuRow = ActiveConsole().Rows() - 12;
+  const Console& console = ActiveConsole();
+  constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
+  // The menu fills the last rows of the screen. Those rows are scrolled free
+  // first, so that it covers nothing: what was written before it (the last
+  // table, a message, the title) stays readable above it and in the
+  // scrollback. A console that cannot place the cursor just scrolls.
+  if (console.PlacesCursor()) WriteEmptyRecords(kMenuLines);
+  // Each record begins with a line advance: the row above the menu.
+  const int menuRow = console.Rows() - kMenuLines - 1;
   SetCursorPosition(0, static_cast<int16_t>(menuRow > 0 ? menuRow : 0));
   for (const char* line : kMenuBox) WriteScreenRecord(Record().At(kMenuColumn, line));
 }
@@ -116,11 +128,17 @@ void RunMainProgram() {
   SetEndOfInputHandler(QuitProgram);
   runState.outputFileOpen = 0;
   HideCursor();
+  const Console& console = ActiveConsole();
+  if (console.Columns() < kScreenColumns || console.Rows() < kScreenRows) WriteScreenRecord(kScreenTooSmall);
   DrawMainScreen();
   initialValues.startDate = BuiltInStartDate(ActiveEdition().year);
   LoadDefaults();
   for (;;) {
-    const KeyStroke key = ReadKey();
+    // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
+    const KeyStroke key = [] {
+      const ResumeDrawing redraw(DrawMainScreen);
+      return ReadKey();
+    }();
     if (key.scanCode == kScanAltF1) {
       DrawMainScreen();
       HideCursor();

@@ -21,6 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 struct EndOfInput {};
 [[noreturn]] void ThrowAtEndOfInput() { throw EndOfInput{}; }
 
@@ -34,6 +40,7 @@ class ShellCommands : public ::testing::Test {
   }
   void TearDown() override {
     CloseOutputFile();
+    SetOutputEncoding(OutputEncoding::kCodePage437);
     std::error_code ignored;
     fs::remove(path_, ignored);
   }
@@ -84,25 +91,87 @@ TEST_F(ShellCommands, AppendingKeepsWhatWasThere) {
   ASSERT_TRUE(OpenOutputFile(path_));
   WriteTableRecord(" two");
   CloseOutputFile();
-  EXPECT_EQ(FileBytes(), "one\ntwo\n");
+  // The table appended to a file that holds one is set off by an empty line.
+  EXPECT_EQ(FileBytes(), "one\n\ntwo\n");
 }
 
-TEST_F(ShellCommands, WriteErrorsAreReportedOnceOnTheScreen) {
+TEST_F(ShellCommands, SuccessiveTablesAreSetOffByOneEmptyLine) {
+  struct Case {
+    const char* secondTable;  // its first record
+    const char* expected;
+  };
+  const Case cases[] = {
+      {" c", "a\nb\n\nc\n"},
+      {"+c", "a\nb\n\nc\n"},
+      {"0c", "a\nb\n\nc\n"},    // leaves its own empty line: no second one
+      {"1c", "a\nb\n\fc\n"},    // a new page is separation enough
+  };
+  for (const Case& c : cases) {
+    Use("\n");
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+    ASSERT_TRUE(OpenOutputFile(path_));
+    WriteTableRecord(" a");  // the first table of a new file: nothing before it
+    WriteTableRecord(" b");
+    Pause();
+    WriteTableRecord(c.secondTable);
+    CloseOutputFile();
+    EXPECT_EQ(FileBytes(), c.expected) << c.secondTable;
+  }
+}
+
+TEST_F(ShellCommands, FileLinesHaveNoTrailingBlanks) {
+  Use("");
+  ASSERT_TRUE(OpenOutputFile(path_));
+  WriteTableRecord(" MARS    ");
+  WriteTableRecord("    ");
+  WriteTableRecord(" a  b ");
+  CloseOutputFile();
+  EXPECT_EQ(FileBytes(), "MARS\n\na  b\n");
+  // The screen keeps the record as it is.
+  EXPECT_NE(out_.str().find("MARS    \n"), std::string::npos);
+}
+
+TEST_F(ShellCommands, Utf8OutputWhenAskedFor) {
+  Use("");
+  SetOutputEncoding(OutputEncoding::kUtf8);
+  ASSERT_TRUE(OpenOutputFile(path_));
+  WriteTableRecord(" ╔═╗ 12° ±");
+  CloseOutputFile();
+  EXPECT_EQ(FileBytes(), "\u2554\u2550\u2557 12\u00b0 \u00b1\n");
+}
+
+TEST_F(ShellCommands, WriteErrorIsReportedOnceAndClosesTheFile) {
   Use("");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ASSERT_TRUE(OpenOutputFile("/dev/full"));
   WriteTableRecord(" a");
+  // Closed at once, so that F2 offers to open a file again.
+  EXPECT_EQ(runState.outputFileOpen, 0);
   WriteTableRecord(" b");
+  CloseOutputFile();  // nothing open: nothing more to report
   const std::string screen = out_.str();
-  const auto first = screen.find("could not be written");
-  ASSERT_NE(first, std::string::npos) << screen;
-  EXPECT_EQ(screen.find("could not be written", first + 1), std::string::npos);
+  EXPECT_EQ(screen.find("\nOutput file /dev/full could not be written and is closed: "), 2u) << screen;
+  EXPECT_EQ(Occurrences(screen, "could not be"), 1) << screen;
+  EXPECT_NE(screen.find("\nb"), std::string::npos);  // the table goes on, on the screen
 }
 
 TEST_F(ShellCommands, DirectoriesAreNoOutputFile) {
   Use("");
   EXPECT_FALSE(OpenOutputFile(fs::temp_directory_path().string()));
   EXPECT_EQ(runState.outputFileOpen, 0);
+}
+
+TEST_F(ShellCommands, PauseRefusesALineLongerThan128Characters) {
+  // 129 characters (the last an "Å" of two bytes) are refused and the pause
+  // asks again; 128 and trailing blanks are taken.
+  const std::string longest = std::string(127, 'x') + "Å";
+  Use("y" + longest + "\n" + longest + "   \nrest");
+  Pause();
+  const std::string screen = out_.str();
+  EXPECT_EQ(Occurrences(screen, "Pause - Please enter a blank line (to continue) or a DOS command."), 2) << screen;
+  EXPECT_EQ(Occurrences(screen, "A command may have at most 128 characters; this one was not run."), 1);
+  EXPECT_EQ(ReadTypedLine(128), "rest");
 }
 
 TEST_F(ShellCommands, PauseReadsOneLineAndEndOfInputEnds) {
@@ -123,6 +192,30 @@ TEST_F(ShellCommands, InvalidInputMessage) {
   ReportInvalidInput();
   const std::string expected = "\n\n\nInvalid character in input!  Try again.\n";
   EXPECT_EQ(out_.str().substr(0, expected.size()), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A question of one letter reads a key: a function key pressed there is one
+// answer that is no letter, and none of its bytes answers the next question.
+TEST_F(ShellCommands, AOneLetterAnswerTakesAFunctionKeyWhole) {
+  const struct {
+    std::string keys;
+    char first;
+    char second;
+  } cases[] = {
+      {"\x1bOPy", '\0', 'y'},      // F1 (SS3 form)
+      {"\x1b[15~Y", '\0', 'Y'},    // F5 (CSI form)
+      {"\x1b[1;3Pn", '\0', 'n'},   // Alt+F1
+      {"yn", 'y', 'n'},
+  };
+  for (const auto& c : cases) {
+    Use(c.keys);
+    EXPECT_EQ(ReadTypedChar(), c.first) << c.keys.substr(1);
+    EXPECT_EQ(ReadTypedChar(), c.second) << c.keys.substr(1);
+  }
 }
 
 }  // namespace

@@ -141,13 +141,14 @@ TEST(PhysicalSession, IlluminationOfThePlanets) {
     const int title = FindLine(lines, AtColumn(25, body.title), from);
     ASSERT_GE(title, 0) << body.typed << "\n" << session.screen;
     from = title + 1;
+    if (!expectedFile.empty()) expectedFile += "\n";  // one empty line between tables
     EXPECT_EQ(LineAt(lines, title - 1), AtColumn(2, "Choose: Illumination or Rotation: I"));
     EXPECT_EQ(LineAt(lines, title + 1), kPlanetHeading1);
     EXPECT_EQ(LineAt(lines, title + 2), kPlanetHeading2);
-    for (int k = 0; k < 3; ++k) expectedFile += InCodePage437(LineAt(lines, title + k)) + "\n";
+    for (int k = 0; k < 3; ++k) expectedFile += e2e::WithoutTrailingBlanks(InCodePage437(LineAt(lines, title + k))) + "\n";
     for (int k = 0; k < 5; ++k) {
       const std::string& line = LineAt(lines, title + 3 + k);
-      expectedFile += line + "\n";
+      expectedFile += e2e::WithoutTrailingBlanks(line) + "\n";
       const ReferenceRow& reference = Reference(body.number, 2447892.5 + k);
       EXPECT_EQ(line.size(), 75u) << line;  // record columns 2 to 76
       EXPECT_EQ(Columns(line, 2, 36), kDefaultDates[k]);
@@ -175,10 +176,10 @@ TEST(PhysicalSession, IlluminationOfTheMoonHasNoLightTimeNorMagnitudes) {
   EXPECT_EQ(LineAt(lines, title + 1), kMoonHeading1);
   EXPECT_EQ(LineAt(lines, title + 2), kMoonHeading2);
   std::string expectedFile;
-  for (int k = 0; k < 3; ++k) expectedFile += InCodePage437(LineAt(lines, title + k)) + "\n";
+  for (int k = 0; k < 3; ++k) expectedFile += e2e::WithoutTrailingBlanks(InCodePage437(LineAt(lines, title + k))) + "\n";
   for (int k = 0; k < 5; ++k) {
     const std::string& line = LineAt(lines, title + 3 + k);
-    expectedFile += line + "\n";
+    expectedFile += e2e::WithoutTrailingBlanks(line) + "\n";
     const ReferenceRow& reference = Reference(10, 2447892.5 + k);
     EXPECT_EQ(line.size(), 69u) << line;  // record columns 2 to 70
     // The time of day one column further right than in the planets' table.
@@ -209,14 +210,15 @@ TEST(PhysicalSession, RotationOfThePlanetsAndTheMoon) {
     const int title = FindLine(lines, AtColumn(25, body.title), from);
     ASSERT_GE(title, 0) << body.typed << "\n" << session.screen;
     from = title + 1;
+    if (!expectedFile.empty()) expectedFile += "\n";  // one empty line between tables
     EXPECT_EQ(LineAt(lines, title + 1), "");
     EXPECT_EQ(LineAt(lines, title + 2), kRotationHeading2);
     EXPECT_EQ(LineAt(lines, title + 3), kRotationHeading3);
     EXPECT_EQ(LineAt(lines, title + 4), kRotationHeading4);
-    for (int k = 0; k < 5; ++k) expectedFile += InCodePage437(LineAt(lines, title + k)) + "\n";
+    for (int k = 0; k < 5; ++k) expectedFile += e2e::WithoutTrailingBlanks(InCodePage437(LineAt(lines, title + k))) + "\n";
     for (int k = 0; k < 5; ++k) {
       const std::string& line = LineAt(lines, title + 5 + k);
-      expectedFile += line + "\n";
+      expectedFile += e2e::WithoutTrailingBlanks(line) + "\n";
       const ReferenceRow& reference = Reference(body.number, 2447892.5 + k);
       EXPECT_EQ(line.size(), 79u) << line;  // record columns 2 to 80
       // No year in this table.

@@ -21,6 +21,7 @@ using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
 using e2e::LineAt;
+using e2e::WithoutTrailingBlanks;
 using e2e::RunSession;
 using e2e::SessionOptions;
 
@@ -124,13 +125,33 @@ TEST(PositionsSession, ApparentPlacesOfMars) {
   }
   EXPECT_EQ(LineAt(lines, title + 8), kPauseLine);
 
-  // The same title, headings and lines in the file, in code page 437.
+  // The same title, headings and lines in the file, in code page 437,
+  // without the blanks that pad the name.
   const std::string file = session.File("out.txt");
-  std::string expected = "                          Apparent Places of MARS    \n";
+  std::string expected = "                          Apparent Places of MARS\n";
   expected += "           Date              Time        RA              Dec         Dist\n";
   expected += " Julian Date   Year Mon Da  h  m  s    h  m  s        \xF8  '  \"        AU\n";
   for (const std::string& line : data) expected += line + "\n";
   EXPECT_EQ(file, expected);
+}
+
+// With --utf8 the file holds the screen's own characters; two tables are
+// set off from each other by one empty line.
+TEST(PositionsSession, Utf8OutputFileWithTwoTables) {
+  SessionOptions options;
+  options.arguments = {"--utf8"};
+  const auto session = RunSession(kF2 + "out.txt\n\n" + kF3 + kF1 + "MARS\n\n" + kF5 + "\n" + kF10, options);
+  const auto lines = session.Lines();
+  const int positions = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
+  const int sidereal = FindLineContaining(lines, "* * Sidereal Times for Longitude");
+  ASSERT_GE(positions, 0) << session.screen;
+  ASSERT_GT(sidereal, positions);
+  std::string expected;
+  for (int k = 0; k < 8; ++k) expected += WithoutTrailingBlanks(LineAt(lines, positions + k)) + "\n";
+  expected += "\n";
+  for (int k = 0; k < 10; ++k) expected += WithoutTrailingBlanks(LineAt(lines, sidereal + k)) + "\n";
+  EXPECT_EQ(session.File("out.txt"), expected);
+  EXPECT_NE(expected.find("\u00b0"), std::string::npos);  // the degree sign of the headings, in UTF-8
 }
 
 TEST(PositionsSession, RunningTheSessionTwiceAppendsTheSameTable) {
@@ -142,7 +163,23 @@ TEST(PositionsSession, RunningTheSessionTwiceAppendsTheSameTable) {
   options.files = {{"out.txt", once}};
   const auto second = RunSession(keys, options);
   EXPECT_GE(FindLine(second.Lines(), "Output file out.txt re - opened."), 0);
-  EXPECT_EQ(second.File("out.txt"), once + once);
+  EXPECT_EQ(second.File("out.txt"), once + "\n" + once);
+}
+
+// A file on a full device: one message, the file closed (F2 asks for a name
+// again), the table on the screen all the same.
+TEST(PositionsSession, OutputFileOnAFullDevice) {
+  if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const auto session = RunSession(kF2 + "/dev/full\n\n" + kF3 + kF1 + "MARS\n\n" + kF2 + "\n" + kF10);
+  const auto lines = session.Lines();
+  EXPECT_EQ(e2e::CountOccurrences(session.screen, "could not be"), 1) << session.screen;
+  const int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
+  ASSERT_GE(title, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, title + 1).find("Output file /dev/full could not be written and is closed: "), 0u);
+  EXPECT_EQ(DataLines(lines, title + 1, 5).size(), 5u);
+  EXPECT_EQ(e2e::CountOccurrences(session.screen, "Enter name of output file:"), 2);
+  EXPECT_EQ(session.screen.find("closed."), std::string::npos);
+  EXPECT_EQ(session.exitStatus, 0);
 }
 
 TEST(PositionsSession, AstrometricPlacesOfAStarHaveNoDistance) {

@@ -273,11 +273,12 @@ TEST(RiseSetSession, SunWithTheDefaultsAndTwilight) {
   EXPECT_EQ(twilight[12], "");
   EXPECT_EQ(table.lines[static_cast<size_t>(offer) + 15], kPauseLine);
 
-  // The file: headings, lines, then the whole twilight table, as on the screen.
+  // The file: headings, lines, then the whole twilight table, as on the
+  // screen without trailing blanks.
   std::string expected;
-  for (int k = 0; k <= 7; ++k) expected += Cp437(At(table, k)) + "\n";
-  for (const std::string& line : table.days) expected += line + "\n";
-  for (const std::string& line : twilight) expected += line + "\n";
+  for (int k = 0; k <= 7; ++k) expected += e2e::WithoutTrailingBlanks(Cp437(At(table, k))) + "\n";
+  for (const std::string& line : table.days) expected += e2e::WithoutTrailingBlanks(line) + "\n";
+  for (const std::string& line : twilight) expected += e2e::WithoutTrailingBlanks(line) + "\n";
   EXPECT_EQ(session.File("out.txt"), expected);
 }
 

@@ -123,6 +123,11 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index) {
   return lines[static_cast<size_t>(index)];
 }
 
+std::string WithoutTrailingBlanks(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 std::string AtColumn(int column, std::string_view text) {
   return std::string(static_cast<size_t>(column > 2 ? column - 2 : 0), ' ') + std::string(text);
 }

@@ -72,6 +72,9 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index);
 int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);
 // Index of the first line containing `part` at or after `from`; -1 if none.
 int FindLineContaining(const std::vector<std::string>& lines, std::string_view part, int from = 0);
+// A screen line as the output file holds it: the file drops trailing blanks.
+std::string WithoutTrailingBlanks(std::string line);
+
 // How often `part` occurs in `text`.
 int CountOccurrences(std::string_view text, std::string_view part);
 

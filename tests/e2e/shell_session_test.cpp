@@ -187,9 +187,23 @@ TEST(ShellSession, OutputFilePromptAndBlankAnswer) {
 
 TEST(ShellSession, FullFortyCharacterNameIsShownWithOneBlank) {
   const std::string name(40, 'N');
-  const auto session = RunSession(std::string(e2e::kF2) + name + "TAIL\n\n" + std::string(e2e::kF10));
+  const auto session = RunSession(std::string(e2e::kF2) + name + "   \n\n" + std::string(e2e::kF10));
   EXPECT_GE(FindLine(session.Lines(), "Output file " + name + " created."), 0) << session.screen;
   EXPECT_TRUE(session.HasFile(name));
+}
+
+TEST(ShellSession, LongerFileNameIsRefused) {
+  // 41 characters: no file of the first 40 is created; the file stays closed.
+  const std::string name = std::string(40, 'N') + "T";
+  const auto session = RunSession(std::string(e2e::kF2) + name + "\n\n" + std::string(e2e::kF2) + "\n" +
+                                  std::string(e2e::kF10));
+  const auto lines = session.Lines();
+  const int refused = FindLine(lines, "A file name may have at most 40 characters; no output file is open.");
+  ASSERT_GE(refused, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, refused + 2), kPauseLine);
+  EXPECT_FALSE(session.HasFile(name));
+  EXPECT_FALSE(session.HasFile(std::string(40, 'N')));
+  EXPECT_EQ(e2e::CountOccurrences(session.screen, "Enter name of output file:"), 2);
 }
 
 TEST(ShellSession, OutputFileThatCannotBeOpenedStaysClosed) {
@@ -208,9 +222,28 @@ TEST(ShellSession, OutputFileThatCannotBeOpenedStaysClosed) {
 TEST(ShellSession, PauseRunsTheTypedCommandAndGoesOn) {
   const auto session = RunSession(std::string(e2e::kF2) + "out.txt\necho hello   \n" + std::string(e2e::kF10));
   const auto lines = session.Lines();
-  EXPECT_GE(FindLine(lines, "hello"), 0) << session.screen;
+  // The typed command stands one blank after the pause, its output below.
+  const int pause = FindLine(lines, kPauseLine + " echo hello   ");
+  ASSERT_GE(pause, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, pause + 1), "hello");
   EXPECT_GE(FindLine(lines, kEndMiddle), 0);
   EXPECT_EQ(session.exitStatus, 0);
+}
+
+TEST(ShellSession, PauseRunsCommandsOf128CharactersAndRefusesLongerOnes) {
+  // "echo " and the x's: 128 characters are run, 129 are refused and the
+  // pause comes again.
+  const std::string run = "echo " + std::string(123, 'x');
+  const std::string refused = "echo " + std::string(124, 'y');
+  const auto session = RunSession(std::string(e2e::kF2) + "out.txt\n" + refused + "\n" + run + "\n" +
+                                  std::string(e2e::kF10));
+  const auto lines = session.Lines();
+  const int message = FindLine(lines, "A command may have at most 128 characters; this one was not run.");
+  ASSERT_GE(message, 1) << session.screen;
+  EXPECT_EQ(LineAt(lines, message - 1), kPauseLine + " " + refused);
+  EXPECT_EQ(LineAt(lines, message + 1), kPauseLine + " " + run);
+  EXPECT_EQ(LineAt(lines, message + 2), std::string(123, 'x'));
+  EXPECT_LT(FindLine(lines, std::string(124, 'y')), 0);
 }
 
 TEST(ShellSession, EndOfInputQuitsLikeF10) {
