@@ -6,7 +6,9 @@
 #    by one byte from tests/ephemeris/data/edition-2027.ate.
 # 2. Regenerates tests/e2e/data/edition_2027_reference.csv (ERFA on the raw
 #    DE405, tools/edition_reference.py) and fails on any difference.
-# 3. Builds the program in a fresh folder with the edition generated at build
+# 3. Checks that the tool refuses a fit worse than ten times the 1990 one
+#    (2030) and a year without an ephemeris (2060).
+# 4. Builds the program in a fresh folder with the edition generated at build
 #    time (-DASTRO_EDITION_YEARS=2027), checks that file against the committed
 #    one too, and runs the edition tests: the 2027 sessions against the
 #    reference, the edition file checks, and --year 2027 with that build's
@@ -43,6 +45,21 @@ if "$python" "$root/tools/edition_reference.py" --year 2027 > "$tmp/reference.cs
   same "$tmp/reference.csv" "$reference"
 else
   echo "check_editions: FAILED: tools/edition_reference.py did not run" >&2
+  status=1
+fi
+
+# The refusal: 2030's Saturn table misses ten times the 1990 error (exit 3,
+# with the figures); a year outside 1961 .. 2059 is no edition (exit 1).
+"$python" "$root/tools/fit_de200.py" --year 2030 --edition "$tmp/edition-2030.ate" >/dev/null 2>"$tmp/refused.txt"
+refused=$?
+if [ "$refused" -eq 3 ] && grep -q 'kSaturnTable full' "$tmp/refused.txt" && [ ! -e "$tmp/edition-2030.ate" ]; then
+  echo "check_editions: the 2030 edition is refused with its figures."
+else
+  echo "check_editions: FAILED: tools/fit_de200.py --year 2030 gave status $refused without the refusal" >&2
+  status=1
+fi
+if "$python" "$root/tools/fit_de200.py" --year 2060 --edition "$tmp/edition-2060.ate" 2>/dev/null; then
+  echo "check_editions: FAILED: tools/fit_de200.py accepted the year 2060" >&2
   status=1
 fi
 
