@@ -12,7 +12,7 @@
 #    time (-DASTRO_EDITION_YEARS=2027), checks that file against the committed
 #    one too, and runs the edition tests: the 2027 sessions against the
 #    reference, the edition file checks, and --year 2027 with that build's
-#    edition in a fresh cache.
+#    edition in a cache, then with an empty cache (fitted on first use).
 # Needs python3-casacore, python3-erfa and casacore-data-jpl-de405.
 # Usage: tools/check_editions.sh   (from any directory)
 
@@ -79,6 +79,16 @@ if cmake -S "$root" -B "$build" -DASTRO_EDITION_YEARS=2027 -DASTRO_BUILD_BENCHMA
     echo "$out" | grep -q 'Astrotabulator for the year 2027' &&
     echo "check_editions: astrotab --year 2027 runs with the generated edition." || {
       echo "check_editions: FAILED: astrotab --year 2027 with the generated edition" >&2
+      status=1
+    }
+  # And fits it on first use into an empty cache, saying so on standard error.
+  out=$(printf '\033[21~' | XDG_CACHE_HOME="$tmp/fresh" "$build/astrotab" --year 2027 2>"$tmp/progress.txt") &&
+    echo "$out" | grep -q 'Astrotabulator for the year 2027' &&
+    grep -q 'fitting the edition for 2027 to JPL DE405' "$tmp/progress.txt" &&
+    cmp -s "$tmp/fresh/astrotabulator/edition-2027.ate" "$root/$edition" &&
+    echo "check_editions: astrotab --year 2027 fits the edition on first use, the same bytes." || {
+      echo "check_editions: FAILED: astrotab --year 2027 fitting on first use" >&2
+      cat "$tmp/progress.txt" >&2
       status=1
     }
 else

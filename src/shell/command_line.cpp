@@ -166,7 +166,11 @@ int LoadYear(int year) {
     return kEditionUnavailable;
   }
   const std::string path = folder + "/edition-" + std::to_string(year) + ".ate";
-  if (IsRegularFile(path)) return LoadFile(path);
+  if (IsRegularFile(path)) {
+    const int status = LoadFile(path);
+    if (status != kRun) std::fprintf(stderr, "astrotab: remove it, and --year %d fits it again.\n", year);
+    return status;
+  }
 
   const char* dirOverride = std::getenv("ASTRO_EPHEMERIS_DIR");
   const std::string ephemeris =

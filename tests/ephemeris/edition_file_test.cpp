@@ -68,6 +68,21 @@ TEST(EditionFile, TheCommitted2027EditionReadsBack) {
   }
 }
 
+// The shapes every edition file must have are those of the generated tables.
+TEST(EditionFile, TheBuiltInEditionHasTheShapesOfEveryEdition) {
+  const Edition& builtIn = BuiltInEdition();
+  EXPECT_EQ(builtIn.year, 1990);
+  EXPECT_EQ(builtIn.Source(), "DE200");
+  EXPECT_EQ(builtIn.deltaT, 57.1);
+  for (std::size_t i = 0; i < kEditionTableShapes.size(); ++i) {
+    EXPECT_EQ(builtIn.tables[i].fullCount, kEditionTableShapes[i].fullCount) << i;
+    EXPECT_EQ(builtIn.tables[i].reducedCount, kEditionTableShapes[i].reducedCount) << i;
+  }
+  // Two of the stored coefficients, by table position (Earth sub-interval 0, Pluto).
+  EXPECT_NEAR(builtIn.tables[kEarthTableIndex].coefficients[0], -0.966727450021, 5e-12);
+  EXPECT_NEAR(builtIn.tables[kPlutoTableIndex].coefficients[0], -39.0512138493, 1e-10);
+}
+
 TEST(EditionFile, TheBuiltInWindowIsThatOfItsYear) {
   const EphemerisWindow w = EditionWindow(kBuiltInEditionYear);
   EXPECT_EQ(w.first, kEphemerisWindow.first);
