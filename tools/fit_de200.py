@@ -30,8 +30,9 @@ The ephemerides are the casacore tables DE200 and DE405 under
 variable ASTRO_EPHEMERIS_DIR), read with python3-casacore. Each row of their
 column x is one 32-day JPL record without its two date words, coefficients in
 km; the MJD column is the record's start. Frame: mean equator and equinox of
-J2000.0 (DE405: the ICRF, aligned with it to a few milliarcseconds); time
-scale: TDB.
+J2000.0 (DE405 is on the ICRF, which lies within about 0.02" of it, the frame
+bias; the tables take it as J2000.0, as the ERFA reference does); time scale:
+TDB.
 
 Delta T comes from tools/data/delta_t.csv (monthly values from observations
 up to the last measured month): the value of July 1 of the year, the middle of
