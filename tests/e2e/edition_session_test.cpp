@@ -362,6 +362,16 @@ TEST(EditionSession, EditionsThatCannotBeHadEndTheProgramWithStatus2) {
   EXPECT_NE(session.errors.find("casacore-data-jpl-de405"), std::string::npos) << session.errors;
   EXPECT_EQ(session.screen, "");
   EXPECT_FALSE(fs::exists(scratch / "cache" / "astrotabulator" / "edition-2031.ate"));
+
+  // A damaged edition in the cache is not fitted over: it is named, with the remedy.
+  fs::create_directories(scratch / "cache" / "astrotabulator");
+  fs::copy_file(damaged, scratch / "cache" / "astrotabulator" / "edition-2027.ate");
+  missing.arguments = {"--year", "2027"};
+  const auto cached = RunSession(kF10, missing);
+  EXPECT_EQ(cached.exitStatus, 2);
+  EXPECT_NE(cached.errors.find("edition-2027.ate is damaged"), std::string::npos) << cached.errors;
+  EXPECT_NE(cached.errors.find("remove it, and --year 2027 fits it again"), std::string::npos) << cached.errors;
+  EXPECT_EQ(cached.screen, "");
   fs::remove_all(scratch);
 }
 
