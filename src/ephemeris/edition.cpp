@@ -20,10 +20,9 @@ Edition MakeBuiltInEdition() {
   edition.window = kEphemerisWindow;
   edition.deltaT = DeltaT;
   edition.deltaTKind = DeltaTKind::kFixed;
-  edition.tables = {TableOf(kSunTable),     TableOf(kMercuryTable), TableOf(kVenusTable),
-                    TableOf(kEarthTable),   TableOf(kEarthVelocityTable), TableOf(kMarsTable),
-                    TableOf(kJupiterTable), TableOf(kSaturnTable),  TableOf(kUranusTable),
-                    TableOf(kNeptuneTable), TableOf(kPlutoTable),   TableOf(kMoonTable)};
+  edition.tables = {TableOf(kSunTable),           TableOf(kMercuryTable), TableOf(kVenusTable),   TableOf(kEarthTable),
+                    TableOf(kEarthVelocityTable), TableOf(kMarsTable),    TableOf(kJupiterTable), TableOf(kSaturnTable),
+                    TableOf(kUranusTable),        TableOf(kNeptuneTable), TableOf(kPlutoTable),   TableOf(kMoonTable)};
   return edition;
 }
 

@@ -31,7 +31,7 @@ constexpr std::size_t kChecksumOffset = kEditionFileSize - 8;
 
 // Bounds no real edition comes near: Delta T was 33 s in 1961 and is
 // extrapolated to about 75 s in 2059.
-constexpr double kLargestDeltaT = 200.0;           // seconds
+constexpr double kLargestDeltaT = 200.0;             // seconds
 constexpr double kLargestDeltaTUncertainty = 100.0;  // seconds
 
 // Where neighbouring series of the Earth and the Moon must meet (AU): the fits
@@ -116,7 +116,8 @@ bool HeaderIsConsistent(std::span<const unsigned char> b, Edition& e) {
 
 // Copies the coefficients into storage and points the tables at them; false
 // when a value is not finite.
-bool ReadCoefficients(std::span<const unsigned char> b, Edition& e, std::span<double, kEditionCoefficientCount> storage) {
+bool ReadCoefficients(std::span<const unsigned char> b, Edition& e,
+                      std::span<double, kEditionCoefficientCount> storage) {
   for (std::size_t i = 0; i < storage.size(); ++i) {
     storage[i] = ReadDouble(b, kEditionHeaderSize + i * sizeof(double));
     if (!std::isfinite(storage[i])) return false;
@@ -142,7 +143,8 @@ std::array<double, 3> SubIntervalEnd(const EditionTable& table, int k, bool atSt
   const int n = table.fullCount;
   const int block = 5 * n;
   std::array<double, 3> p{};
-  for (int axis = 0; axis < 3; ++axis) p[static_cast<std::size_t>(axis)] = SeriesAtEnd(table.coefficients + axis * block + k * n, n, atStart);
+  for (int axis = 0; axis < 3; ++axis)
+    p[static_cast<std::size_t>(axis)] = SeriesAtEnd(table.coefficients + axis * block + k * n, n, atStart);
   return p;
 }
 
@@ -178,16 +180,24 @@ std::array<double, kEditionCoefficientCount> loadedCoefficients;
 
 std::string_view EditionFileStatusText(EditionFileStatus status) {
   switch (status) {
-    case EditionFileStatus::kDone: return "read";
-    case EditionFileStatus::kCannotOpen: return "cannot be opened";
-    case EditionFileStatus::kNotRegular: return "is not a regular file";
-    case EditionFileStatus::kWrongSize: return "has the wrong size (truncated or too long)";
-    case EditionFileStatus::kNotAnEdition: return "is not an edition file";
-    case EditionFileStatus::kUnknownVersion: return "has a format version this program does not read";
-    case EditionFileStatus::kDamaged: return "is damaged: its checksum does not match";
+    case EditionFileStatus::kDone:
+      return "read";
+    case EditionFileStatus::kCannotOpen:
+      return "cannot be opened";
+    case EditionFileStatus::kNotRegular:
+      return "is not a regular file";
+    case EditionFileStatus::kWrongSize:
+      return "has the wrong size (truncated or too long)";
+    case EditionFileStatus::kNotAnEdition:
+      return "is not an edition file";
+    case EditionFileStatus::kUnknownVersion:
+      return "has a format version this program does not read";
+    case EditionFileStatus::kDamaged:
+      return "is damaged: its checksum does not match";
     case EditionFileStatus::kInconsistent:
       return "is inconsistent: its year, window, ephemeris, Delta T, table counts or values are impossible";
-    case EditionFileStatus::kDiscontinuous: return "is inconsistent: its Earth or Moon series do not meet";
+    case EditionFileStatus::kDiscontinuous:
+      return "is inconsistent: its Earth or Moon series do not meet";
   }
   return "cannot be read";
 }

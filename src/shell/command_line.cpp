@@ -174,7 +174,8 @@ int LoadYear(int year) {
 
   const char* dirOverride = std::getenv("ASTRO_EPHEMERIS_DIR");
   const std::string ephemeris =
-      std::string(dirOverride != nullptr && dirOverride[0] != '\0' ? dirOverride : kEphemerisDir) + "/" + kDefaultSource;
+      std::string(dirOverride != nullptr && dirOverride[0] != '\0' ? dirOverride : kEphemerisDir) + "/" +
+      kDefaultSource;
   if (!IsRegularFile(ephemeris + "/table.dat")) {
     std::fprintf(stderr,
                  "astrotab: there is no edition for %d yet (%s), and JPL %s is not installed to fit one\n"
@@ -191,7 +192,10 @@ int LoadYear(int year) {
   const int toolStatus = RunFitTool(year, path);
   if (toolStatus != 0) {
     if (toolStatus == kToolRefused) {
-      std::fprintf(stderr, "astrotab: the edition for %d is refused: its fit errors are above ten times those of 1990 (figures above).\n", year);
+      std::fprintf(stderr,
+                   "astrotab: the edition for %d is refused: its fit errors are above ten times those of 1990 (figures "
+                   "above).\n",
+                   year);
     } else if (toolStatus == kToolNotInstalled) {
       std::fprintf(stderr, "astrotab: JPL %s is not installed (Debian package %s).\n", kDefaultSource,
                    kDefaultSourcePackage);
@@ -240,7 +244,8 @@ int HandleCommandLine(int argc, char** argv) {
     const char* value = argv[++i];
     if (option == "--year") {
       long year = 0;
-      if (options.year != 0 || !ParseInteger(value, year)) return UsageError("--year takes one year, such as 2027", value);
+      if (options.year != 0 || !ParseInteger(value, year))
+        return UsageError("--year takes one year, such as 2027", value);
       if (year < kFirstEditionYear || year > kLastEditionYear) {
         std::fprintf(stderr,
                      "astrotab: there is no edition for the year %s: editions cover %d to %d (the years whose\n"
@@ -261,6 +266,7 @@ int HandleCommandLine(int argc, char** argv) {
       options.deltaT = seconds;
     }
   }
-  if (options.year != 0 && options.editionPath != nullptr) return UsageError("--year and --edition exclude each other", nullptr);
+  if (options.year != 0 && options.editionPath != nullptr)
+    return UsageError("--year and --edition exclude each other", nullptr);
   return SelectEdition(options);
 }

@@ -134,10 +134,9 @@ void ExpectApparentPlaces(const std::string& name, const std::string& referenceN
     const std::string& line = LineAt(lines, title + 3 + static_cast<int>(k));
     EXPECT_EQ(Columns(line, 2, 36), kJanuaryDates[k]);
     // Right ascension to 0.001 s of time, declination to 0.01".
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a,
-                (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, (0.005 + kTableToleranceArcsec) / 3600.0)
+    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0)
         << line;
+    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, (0.005 + kTableToleranceArcsec) / 3600.0) << line;
     EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 0.6e-7) << line;
   }
 }
@@ -281,9 +280,9 @@ TEST(EditionSession, YearFindsTheEditionInTheCache) {
 
 // --year 1990 and no option: the built-in edition, the same bytes, in every command.
 TEST(EditionSession, Year1990IsTheBuiltInEdition) {
-  const std::string keys = kF1 + kF7 + kF2 + "out.txt\n\n" + kF3 + kF1 + "MARS\n\n" + kF3 + kF3 +
-                           "MOON\n\n" + kF4 + kF1 + "VENUS\n\n" + kF5 + "\n" + kF6 + "SUN\n" + kF1 + "\n" + kF7 +
-                           "ALL\n\n" + kF8 + "\n" + kF9 + "1\n\n" + kF2 + kF10;
+  const std::string keys = kF1 + kF7 + kF2 + "out.txt\n\n" + kF3 + kF1 + "MARS\n\n" + kF3 + kF3 + "MOON\n\n" + kF4 +
+                           kF1 + "VENUS\n\n" + kF5 + "\n" + kF6 + "SUN\n" + kF1 + "\n" + kF7 + "ALL\n\n" + kF8 + "\n" +
+                           kF9 + "1\n\n" + kF2 + kF10;
   SessionOptions plain;
   plain.withStarCatalog = true;
   SessionOptions year = plain;
@@ -380,8 +379,8 @@ TEST(EditionSession, HelpExplainsTheEditionOptions) {
   options.arguments = {"--help"};
   const auto session = RunSession("", options);
   EXPECT_EQ(session.exitStatus, 0);
-  for (const char* part : {"--year YYYY", "--edition FILE", "--delta-t SECONDS", "1961 to 2059", "DE405",
-                           ".cache/astrotabulator"}) {
+  for (const char* part :
+       {"--year YYYY", "--edition FILE", "--delta-t SECONDS", "1961 to 2059", "DE405", ".cache/astrotabulator"}) {
     EXPECT_NE(session.screen.find(part), std::string::npos) << part;
   }
 }

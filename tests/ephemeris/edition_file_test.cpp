@@ -34,10 +34,17 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
 // Puts a new hash in the last eight bytes, as a careful forger would.
 void Rehash(std::vector<unsigned char>& bytes) {
   const uint64_t hash = EditionChecksum(std::span<const unsigned char>(bytes.data(), bytes.size() - 8));
-  for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(hash >> (8 * i));
+  for (std::size_t i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<unsigned char>(hash >> (8 * i));
 }
 
 void PutDouble(std::vector<unsigned char>& bytes, std::size_t at, double value) { std::memcpy(&bytes[at], &value, 8); }
+double GetDouble(const std::vector<unsigned char>& bytes, std::size_t at) {
+  double value = 0.0;
+  std::memcpy(&value, &bytes[at], 8);
+  return value;
+}
+// The Earth's X block: after the Sun (120), Mercury (600) and Venus (120) doubles.
+constexpr std::size_t kEarthXAt = kEditionHeaderSize + 8 * (120 + 600 + 120);
 
 EditionFileStatus Parse(const std::vector<unsigned char>& bytes, Edition& edition) {
   static std::array<double, kEditionCoefficientCount> storage;
@@ -98,6 +105,7 @@ TEST(EditionFile, TheBuiltInWindowIsThatOfItsYear) {
 struct Damage {
   const char* what;
   std::function<void(std::vector<unsigned char>&)> apply;
+  bool rehash;  // a new hash afterwards, as a careful forger would put
   EditionFileStatus expected;
 };
 
@@ -106,50 +114,36 @@ TEST(EditionFile, EveryDamageIsRefused) {
   ASSERT_EQ(good.size(), kEditionFileSize);
   const double nan = std::nan("");
   const std::vector<Damage> cases = {
-      {"empty", [](auto& b) { b.clear(); }, EditionFileStatus::kNotAnEdition},
-      {"magic", [](auto& b) { b[0] = 'X'; }, EditionFileStatus::kNotAnEdition},
-      {"version 2", [](auto& b) { b[8] = 2; Rehash(b); }, EditionFileStatus::kUnknownVersion},
-      {"truncated", [](auto& b) { b.resize(b.size() - 1); }, EditionFileStatus::kWrongSize},
-      {"one byte more", [](auto& b) { b.push_back(0); }, EditionFileStatus::kWrongSize},
-      {"header only", [](auto& b) { b.resize(kEditionHeaderSize); }, EditionFileStatus::kWrongSize},
-      {"a coefficient bit", [](auto& b) { b[5000] ^= 1; }, EditionFileStatus::kDamaged},
-      {"the hash", [](auto& b) { b.back() ^= 0x80; }, EditionFileStatus::kDamaged},
-      {"year 2028, hash recomputed", [](auto& b) { b[12] = static_cast<unsigned char>(2028 & 0xFF); Rehash(b); },
+      {"empty", [](auto& b) { b.clear(); }, false, EditionFileStatus::kNotAnEdition},
+      {"magic", [](auto& b) { b[0] = 'X'; }, false, EditionFileStatus::kNotAnEdition},
+      {"version 2", [](auto& b) { b[8] = 2; }, true, EditionFileStatus::kUnknownVersion},
+      {"truncated", [](auto& b) { b.resize(b.size() - 1); }, false, EditionFileStatus::kWrongSize},
+      {"one byte more", [](auto& b) { b.push_back(0); }, false, EditionFileStatus::kWrongSize},
+      {"header only", [](auto& b) { b.resize(kEditionHeaderSize); }, false, EditionFileStatus::kWrongSize},
+      {"a coefficient bit", [](auto& b) { b[5000] ^= 1; }, false, EditionFileStatus::kDamaged},
+      {"the hash", [](auto& b) { b.back() ^= 0x80; }, false, EditionFileStatus::kDamaged},
+      {"year 2028", [](auto& b) { b[12] = 2028 & 0xFF; }, true, EditionFileStatus::kInconsistent},
+      {"year 1900", [](auto& b) { b[12] = 1900 & 0xFF; b[13] = 1900 >> 8; }, true, EditionFileStatus::kInconsistent},
+      {"source DE406", [](auto& b) { b[20] = '6'; }, true, EditionFileStatus::kInconsistent},
+      {"window half 201", [](auto& b) { PutDouble(b, 56, 201.0); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T NaN", [nan](auto& b) { PutDouble(b, 64, nan); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T -1", [](auto& b) { PutDouble(b, 64, -1.0); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T kind 7", [](auto& b) { b[80] = 7; }, true, EditionFileStatus::kInconsistent},
+      {"11 tables", [](auto& b) { b[84] = 11; }, true, EditionFileStatus::kInconsistent},
+      {"Mercury count 199", [](auto& b) { b[96] = 199; }, true, EditionFileStatus::kInconsistent},
+      {"a coefficient infinite", [](auto& b) { PutDouble(b, kEarthXAt + 8, INFINITY); }, true,
        EditionFileStatus::kInconsistent},
-      {"year 1900", [](auto& b) { b[12] = 0x6C; b[13] = 0x07; Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"source DE406", [](auto& b) { b[20] = '6'; Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"window half 201", [](auto& b) { PutDouble(b, 56, 201.0); Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"Delta T NaN", [nan](auto& b) { PutDouble(b, 64, nan); Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"Delta T -1", [](auto& b) { PutDouble(b, 64, -1.0); Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"Delta T kind 7", [](auto& b) { b[80] = 7; Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"11 tables", [](auto& b) { b[84] = 11; Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"Mercury count 199", [](auto& b) { b[96] = 199; Rehash(b); }, EditionFileStatus::kInconsistent},
-      {"a coefficient infinite",
-       [](auto& b) { PutDouble(b, kEditionHeaderSize + 8 * 100, INFINITY); Rehash(b); },
-       EditionFileStatus::kInconsistent},
-      // The Earth's second sub-interval moved by 1e-6 AU: its series no longer
-      // meets the first one's.
-      {"Earth series shifted",
-       [](auto& b) {
-         // Earth: after Sun 120, Mercury 600, Venus 120 doubles; X block, series 1, c1.
-         const std::size_t at = kEditionHeaderSize + 8 * (120 + 600 + 120 + 50);
-         double c1 = 0.0;
-         std::memcpy(&c1, &b[at], 8);
-         PutDouble(b, at, c1 + 2e-6);
-         Rehash(b);
-       },
-       EditionFileStatus::kDiscontinuous},
+      // The Earth's second series moved by 2e-6 AU: it no longer meets the first.
+      {"Earth series shifted", [](auto& b) { PutDouble(b, kEarthXAt + 8 * 50, GetDouble(b, kEarthXAt + 8 * 50) + 2e-6); },
+       true, EditionFileStatus::kDiscontinuous},
       // Every coefficient zero: the Earth at the barycentre.
-      {"all zero",
-       [](auto& b) {
-         std::fill(b.begin() + static_cast<std::ptrdiff_t>(kEditionHeaderSize), b.end() - 8, 0);
-         Rehash(b);
-       },
+      {"all zero", [](auto& b) { std::fill(b.begin() + kEditionHeaderSize, b.end() - 8, 0); }, true,
        EditionFileStatus::kDiscontinuous},
   };
   for (const Damage& c : cases) {
     auto bytes = good;
     c.apply(bytes);
+    if (c.rehash) Rehash(bytes);
     Edition edition;
     edition.year = -1;
     EXPECT_EQ(Parse(bytes, edition), c.expected) << c.what;
