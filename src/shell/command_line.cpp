@@ -192,9 +192,7 @@ int LoadYear(int year) {
   const int toolStatus = RunFitTool(year, path);
   if (toolStatus != 0) {
     if (toolStatus == kToolRefused) {
-      std::fprintf(stderr,
-                   "astrotab: the edition for %d is refused: its fit errors are above ten times those of 1990 (figures "
-                   "above).\n",
+      std::fprintf(stderr, "astrotab: the edition for %d is refused: a fit error above ten times 1990's (above).\n",
                    year);
     } else if (toolStatus == kToolNotInstalled) {
       std::fprintf(stderr, "astrotab: JPL %s is not installed (Debian package %s).\n", kDefaultSource,
