@@ -51,6 +51,8 @@ struct SessionOptions {
   std::vector<SessionFile> files;       // put into the working directory first
   bool withStarCatalog = false;         // copy the built STAR1.CAT in
   std::vector<std::string> arguments;   // command-line arguments
+  // Environment variables set for the program (name, value), besides the inherited ones.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Longer than any session takes under the sanitizers, by far.
