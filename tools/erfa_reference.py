@@ -42,6 +42,7 @@ import erfa
 from casacore.tables import table
 
 DE200_PATH = "/usr/share/casacore/data/ephemerides/DE200"
+DE405_PATH = "/usr/share/casacore/data/ephemerides/DE405"
 
 JD_FIRST = 2447875.5
 JD_LAST = 2448275.5
@@ -76,14 +77,30 @@ LAYOUT = {
     "moon": (414, 12, 8),
     "sun": (702, 15, 1),
 }
+# DE405 record layout, the same way (JPL header pointers of DE405).
+LAYOUT_DE405 = {
+    "mercury": (3, 14, 4),
+    "venus": (171, 10, 2),
+    "emb": (231, 13, 2),
+    "mars": (309, 11, 1),
+    "jupiter": (342, 8, 1),
+    "saturn": (366, 7, 1),
+    "uranus": (387, 6, 1),
+    "neptune": (405, 6, 1),
+    "pluto": (423, 6, 1),
+    "moon": (441, 13, 8),
+    "sun": (753, 11, 2),
+}
 BODY_NAMES = {0: "sun", 1: "mercury", 2: "venus", 4: "mars", 5: "jupiter", 6: "saturn",
               7: "uranus", 8: "neptune", 9: "pluto"}
 
 
 class De200:
-    """Raw DE200: 32-day records of Chebyshev coefficients (km), TDB."""
+    """Raw DE200 (or, with its layout, DE405): 32-day records of Chebyshev
+    coefficients (km), TDB."""
 
-    def __init__(self, path):
+    def __init__(self, path, layout=None):
+        self.layout = layout or LAYOUT
         t = table(path, ack=False)
         self.au = float(t.getkeyword("AU"))
         self.emrat = float(t.getkeyword("EMRAT"))
@@ -95,7 +112,7 @@ class De200:
     def _series(self, name, jd):
         """Position (km) and velocity (km/day) of one series at jd."""
         i = int(np.searchsorted(self.record_start, jd, side="right")) - 1
-        start, n, k = LAYOUT[name]
+        start, n, k = self.layout[name]
         span = self.record_days / k
         offset = jd - self.record_start[i]
         j = min(int(offset // span), k - 1)

@@ -1,39 +1,32 @@
-// Evaluation of the built-in Chebyshev tables.
+// Evaluation of the Chebyshev tables of the edition in use.
 
 #include "ephemeris/ephemeris_position.h"
 
 #include <cstddef>
 
 #include "ephemeris/coefficient_tables.h"
+#include "ephemeris/edition.h"
 #include "format/message_sink.h"
 #include "ephemeris/engine_state.h"
 
 namespace {
 
-// Uniform view of one EphemerisTable.
-struct TableView {
-  const double* coefficients;
-  int16_t fullCount;
-  int16_t reducedCount;
-};
-
-template <std::size_t kDoubles>
-constexpr TableView View(const EphemerisTable<kDoubles>& table) {
-  return {table.coefficients.data(), table.fullCount, table.reducedCount};
-}
+// The tables and window of the edition in use.
+const EditionTable& Table(int index) { return ActiveEdition().tables[static_cast<std::size_t>(index)]; }
+const EphemerisWindow& Window() { return ActiveEdition().window; }
 
 // Whole-window position table of body 0, 1, 2 or 4 .. 9.
-TableView WholeWindowTable(int16_t body) {
+const EditionTable& WholeWindowTable(int16_t body) {
   switch (body) {
-    case kMercury: return View(kMercuryTable);
-    case kVenus: return View(kVenusTable);
-    case kMars: return View(kMarsTable);
-    case kJupiter: return View(kJupiterTable);
-    case kSaturn: return View(kSaturnTable);
-    case kUranus: return View(kUranusTable);
-    case kNeptune: return View(kNeptuneTable);
-    case kPluto: return View(kPlutoTable);
-    default: return View(kSunTable);
+    case kMercury: return Table(kMercuryTableIndex);
+    case kVenus: return Table(kVenusTableIndex);
+    case kMars: return Table(kMarsTableIndex);
+    case kJupiter: return Table(kJupiterTableIndex);
+    case kSaturn: return Table(kSaturnTableIndex);
+    case kUranus: return Table(kUranusTableIndex);
+    case kNeptune: return Table(kNeptuneTableIndex);
+    case kPluto: return Table(kPlutoTableIndex);
+    default: return Table(kSunTableIndex);
   }
 }
 
@@ -46,10 +39,12 @@ struct EarthPositionCache {
 EarthPositionCache earthCache;
 
 constexpr double kCacheTolerance = 1e-8;  // day
-constexpr double kSubIntervalHalf = kEphemerisWindow.half / kSubIntervalCount;  // L = 40 days
+
+// L = half / 5 = 40 days.
+double SubIntervalHalf() { return Window().half / kSubIntervalCount; }
 
 // The count n of every series: N in full mode, Nr in reduced mode.
-int16_t SeriesCount(const TableView& table) {
+int16_t SeriesCount(const EditionTable& table) {
   return engineState.evaluationLevel >= 2 ? table.reducedCount : table.fullCount;
 }
 
@@ -76,14 +71,14 @@ void ChebyshevSum3(const double* x, const double* y, const double* z, int16_t co
   result = {(bx - bx2) / 2.0, (by - by2) / 2.0, (bz - bz2) / 2.0};
 }
 
-void EvaluateWholeWindow(const TableView& table, double t, Vector3& result) {
+void EvaluateWholeWindow(const EditionTable& table, double t, Vector3& result) {
   const double* x = table.coefficients;
   ChebyshevSum3(x, x + table.fullCount, x + 2 * table.fullCount, SeriesCount(table), t, result);
 }
 
 // Sub-interval k (0 .. 4) of a five-sub-interval table at normalized time t.
 // The stride between sub-intervals is the full count also in reduced mode.
-void EvaluateSubInterval(const TableView& table, int k, double t, Vector3& result) {
+void EvaluateSubInterval(const EditionTable& table, int k, double t, Vector3& result) {
   const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(kSubIntervalCount) * table.fullCount;
   const double* x = table.coefficients + static_cast<std::ptrdiff_t>(k) * table.fullCount;
   ChebyshevSum3(x, x + block, x + 2 * block, SeriesCount(table), t, result);
@@ -93,7 +88,7 @@ void EvaluateSubInterval(const TableView& table, int k, double t, Vector3& resul
 // (jd - first) / (2 L), a boundary belonging to the later sub-interval and the
 // last date to the fifth; clamped into 0 .. 4 (NaN gives 0).
 int SubIntervalIndex(double jd) {
-  const double q = (jd - kEphemerisWindow.first) / (2.0 * kSubIntervalHalf);
+  const double q = (jd - Window().first) / (2.0 * SubIntervalHalf());
   if (!(q >= 0.0)) return 0;
   if (q >= kSubIntervalCount - 1) return kSubIntervalCount - 1;
   return static_cast<int>(q);
@@ -101,8 +96,9 @@ int SubIntervalIndex(double jd) {
 
 // Normalized time of jd in sub-interval k: (jd - midpoint) / L.
 double SubIntervalTime(double jd, int k) {
-  const double midpoint = kEphemerisWindow.first + k * 2.0 * kSubIntervalHalf + kSubIntervalHalf;
-  return (jd - midpoint) / kSubIntervalHalf;
+  const double half = SubIntervalHalf();
+  const double midpoint = Window().first + k * 2.0 * half + half;
+  return (jd - midpoint) / half;
 }
 
 bool EarthCacheHit(double jdTdb) {
@@ -114,13 +110,13 @@ bool EarthCacheHit(double jdTdb) {
 // Whether a TDB date lies in the window of the tables. NaN compares false both ways and is taken as after
 // the window (status 2), as is +infinity; -infinity is before it.
 bool DateInWindow(double jdTdb, int16_t& status) {
-  if (kEphemerisWindow.first > jdTdb) {
+  if (Window().first > jdTdb) {
     status = kStatusBeforeWindow;
     EmitMessage(" Julian Date before first allowed date.");
     EmitMessage(" ");
     return false;
   }
-  if (!(jdTdb <= kEphemerisWindow.last)) {
+  if (!(jdTdb <= Window().last)) {
     status = kStatusAfterWindow;
     EmitMessage(" Julian Date after last allowed date.");
     EmitMessage(" ");
@@ -149,14 +145,14 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
   if (!DateInWindow(jdTdb, status)) return;
   velocity = {0.0, 0.0, 0.0};
   status = kStatusDone;
-  const double t = (jdTdb - kEphemerisWindow.middle) / kEphemerisWindow.half;
+  const double t = (jdTdb - Window().middle) / Window().half;
 
   if (body < kSun || body > kMoon) body = kSun;
   if (body == kSun) {
     if (origin == 1) {
       position = {0.0, 0.0, 0.0};
     } else {
-      EvaluateWholeWindow(View(kSunTable), t, position);
+      EvaluateWholeWindow(Table(kSunTableIndex), t, position);
     }
     return;
   }
@@ -166,21 +162,21 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
       position = earthCache.position;
     } else {
       const int k = SubIntervalIndex(jdTdb);
-      EvaluateSubInterval(View(kEarthTable), k, SubIntervalTime(jdTdb, k), position);
+      EvaluateSubInterval(Table(kEarthTableIndex), k, SubIntervalTime(jdTdb, k), position);
       earthCache.date = jdTdb;
       earthCache.mode = engineState.evaluationLevel;
       earthCache.position = position;
     }
-    if (origin == 0) EvaluateWholeWindow(View(kEarthVelocityTable), t, velocity);
+    if (origin == 0) EvaluateWholeWindow(Table(kEarthVelocityTableIndex), t, velocity);
   } else if (body == kMoon) {
     const int k = SubIntervalIndex(jdTdb);
     const double tk = SubIntervalTime(jdTdb, k);
-    EvaluateSubInterval(View(kMoonTable), k, tk, position);
+    EvaluateSubInterval(Table(kMoonTableIndex), k, tk, position);
     Vector3 earth;
     if (EarthCacheHit(jdTdb)) {
       earth = earthCache.position;
     } else {
-      EvaluateSubInterval(View(kEarthTable), k, tk, earth);
+      EvaluateSubInterval(Table(kEarthTableIndex), k, tk, earth);
     }
     for (int axis = 0; axis < 3; ++axis) position[axis] += earth[axis];
   } else {
@@ -189,7 +185,7 @@ void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& posi
 
   if (origin == 1) {
     Vector3 sun;
-    EvaluateWholeWindow(View(kSunTable), t, sun);
+    EvaluateWholeWindow(Table(kSunTableIndex), t, sun);
     for (int axis = 0; axis < 3; ++axis) position[axis] -= sun[axis];
   }
 }
@@ -198,10 +194,12 @@ void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status) {
   if (!DateInWindow(jdTdb, status)) return;
   status = kStatusDone;
   const int k = SubIntervalIndex(jdTdb);
-  EvaluateSubInterval(View(kMoonTable), k, SubIntervalTime(jdTdb, k), position);
+  EvaluateSubInterval(Table(kMoonTableIndex), k, SubIntervalTime(jdTdb, k), position);
 }
 
 void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& position) {
   const int k = SubIntervalIndex(jdReference);
-  EvaluateSubInterval(View(kEarthTable), k, SubIntervalTime(jdTdb, k), position);
+  EvaluateSubInterval(Table(kEarthTableIndex), k, SubIntervalTime(jdTdb, k), position);
 }
+
+void ClearEarthPositionCache() { earthCache = EarthPositionCache{}; }

@@ -1,9 +1,11 @@
 #pragma once
-// Positions of the Sun, the Moon and the planets from the built-in Chebyshev
-// tables (a fit of JPL DE200), mean equator and equinox of J2000.0, TDB.
+// Positions of the Sun, the Moon and the planets from the Chebyshev tables of
+// the edition in use (edition.h; built in: a fit of JPL DE200 for 1990), mean
+// equator and equinox of J2000.0, TDB.
 
 #include <cstdint>
 
+#include "ephemeris/edition.h"
 #include "ephemeris/vector3.h"
 
 // Body numbers.
@@ -19,14 +21,14 @@ inline constexpr int16_t kNeptune = 8;
 inline constexpr int16_t kPluto = 9;
 inline constexpr int16_t kMoon = 10;
 
-// The window of the tables (TDB Julian dates); both ends are allowed.
-struct EphemerisWindow {
-  double last = 2448275.5;    // 1991 January 19.0
-  double first = 2447875.5;   // 1989 December 15.0
-  double middle = 2448075.5;  // 1990 July 3.0
-  double half = 200.0;        // days
+// The window of the built-in 1990 edition; the engine checks dates against
+// the window of the edition in use.
+inline constexpr EphemerisWindow kEphemerisWindow{
+    2448275.5,  // last: 1991 January 19.0
+    2447875.5,  // first: 1989 December 15.0
+    2448075.5,  // middle: 1990 July 3.0
+    200.0,      // half, days
 };
-inline constexpr EphemerisWindow kEphemerisWindow{};
 
 // Window statuses.
 inline constexpr int16_t kStatusDone = 0;
@@ -40,7 +42,7 @@ inline constexpr int16_t kStatusAfterWindow = 2;
 //   Returned: position  AU, J2000.0 equator and equinox
 //             velocity  AU/day; zero except for body 3 with origin 0
 //             status    0 done, 1 before the window, 2 after it
-// Reads engineState.evaluationLevel: 2 or more cuts every series to its reduced
+// Reads the edition in use and engineState.evaluationLevel: 2 or more cuts every series to its reduced
 // length. Outside the window the message goes to the message sink and neither
 // vector is touched.
 void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& position, Vector3& velocity,
@@ -73,3 +75,7 @@ void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status);
 // light time of about 1.3 s). Current count rule; the Earth cache is neither
 // read nor filled; no message. The sub-interval index is clamped to 0 .. 4.
 void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& position);
+
+// Empties the one-entry cache of the Earth's position (when the edition
+// changes: the cache is keyed on the date alone).
+void ClearEarthPositionCache();

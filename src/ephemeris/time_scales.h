@@ -1,8 +1,9 @@
 #pragma once
 // TDB, TDT and UT.
 
-// TDT - UT in seconds, fixed for the whole window of the tables (there is no
-// table of its change with time).
+// TDT - UT in seconds of the built-in 1990 edition, fixed for its whole window
+// (there is no table of its change with time). Every edition carries its own
+// value, fixed for its window: ActiveEdition().deltaT (edition.h).
 inline constexpr double DeltaT = 57.1;
 
 // TDB - TDT by the two-term periodic formula (the Earth's eccentric orbit and

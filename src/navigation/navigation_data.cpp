@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ephemeris/edition.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
 #include "ephemeris/sidereal_time.h"
@@ -62,7 +63,7 @@ double SemidiameterCorrection(double hc, double semidiameter, int16_t objectNumb
 
 void PrepareNavigationInstant(double jdUt, double latitude, double longitude, NavigationInstant& instant) {
   instant.jdUt = jdUt;
-  instant.jdTdt = jdUt + DeltaT / kSecondsPerDay;
+  instant.jdTdt = jdUt + ActiveEdition().deltaT / kSecondsPerDay;
   SiderealTime(jdUt, 0.0, 1, instant.gst);
   instant.ghaAries = kDegreesPerHour * instant.gst;
   if (longitude > kHalfTurn) {

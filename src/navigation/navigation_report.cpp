@@ -11,6 +11,7 @@
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
+#include "ephemeris/edition.h"
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
@@ -39,6 +40,13 @@ constexpr char kMinuteSign[] = "'";
 // In place of the four corrections of a body too far below the horizon.
 constexpr char kNoCorrections[] = "    ───    ───    ───    ───";
 constexpr char kAriesName[] = "ARIES   ";
+// Under the title, for an edition other than the built-in one: the Delta T
+// the places were computed with (1 s of it moves every GHA by 0.25').
+constexpr char kDeltaTLabel[] = "Delta T (TT - UT) ";
+constexpr char kSeconds[] = " s";
+constexpr char kObserved[] = ", observed";
+constexpr char kExtrapolated[] = ", extrapolated ± ";
+constexpr char kGiven[] = ", given";
 
 // The answers that ask for the whole list; any other spelling is a name.
 constexpr Name8 kAllUpper = ToName8("ALL");
@@ -107,8 +115,23 @@ bool AskObjectOrAll(Mode& mode, ObjectDescriptor& object) {
   }
 }
 
-// The nine heading records: the instant, the assumed position, the column
-// titles and their units.
+// The record under the title: empty for the built-in edition with its own
+// Delta T, which the title has never shown; otherwise the Delta T in use.
+Record DeltaTRecord() {
+  const Edition& edition = ActiveEdition();
+  Record record;
+  if (edition.deltaTKind == DeltaTKind::kFixed) return record;
+  std::string text = kDeltaTLabel + FormatFixed(edition.deltaT, 6, 2) + kSeconds;
+  switch (edition.deltaTKind) {
+    case DeltaTKind::kObserved: text += kObserved; break;
+    case DeltaTKind::kExtrapolated: text += kExtrapolated + FormatFixed(edition.deltaTUncertainty, 3, 1) + kSeconds; break;
+    default: text += kGiven; break;
+  }
+  return record.At(18, text);
+}
+
+// The nine heading records: the instant, the assumed position (with the
+// Delta T above it), the column titles and their units.
 void WriteHeadings(double jdUt) {
   int16_t year = 0;
   int16_t month = 0;
@@ -130,7 +153,7 @@ void WriteHeadings(double jdUt) {
                        .At(51, kAt)
                        .At(55, FormatSexagesimal(hours, kTitleTimeField))
                        .At(63, kUniversalTime));
-  WriteTableRecord(" ");
+  WriteTableRecord(DeltaTRecord());
   WriteTableRecord(Record().At(18, kLongitudeLabel).At(53, longitudeText));
   WriteTableRecord(Record().At(41, kLatitudeLabel).At(53, latitudeText));
   WriteTableRecord(" ");

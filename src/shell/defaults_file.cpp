@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "ephemeris/edition.h"
 #include "format/record.h"
 #include "format/regular_file.h"
 #include "console/console.h"
@@ -144,4 +145,18 @@ void LoadDefaults() {
     return;
   }
   initialValues = *values;
+}
+
+double BuiltInStartDate(int16_t year) {
+  // The packed form's two digits of the year stand for 1950 .. 2049.
+  constexpr int kFirstPackedYear = 1950;
+  constexpr int kLastPackedYear = 2049;
+  constexpr double kJanuaryFirst = 101.0;  // mmdd
+  // 2000 would be 000101.0 = 101.0, which reads as a number of days.
+  constexpr int kUnpackableYear = 2000;
+  if (year >= kFirstPackedYear && year <= kLastPackedYear && year != kUnpackableYear) {
+    return (year % 100) * 10000.0 + kJanuaryFirst;
+  }
+  // December 15 of the year before, 0h, plus the 17 days to January 1.
+  return EditionWindow(year).first + 17.0;
 }

@@ -19,3 +19,9 @@ std::optional<InitialValues> ReadDefaults(std::istream& in);
 // error records with the built-in values kept. The file is read no further
 // than its six lines need; one that is no regular file fails to read.
 void LoadDefaults();
+
+// The built-in start date of an edition: January 1.0 of its year as a packed
+// calendar date yymmdd.0 (900101.0 for 1990) for the years the packed form
+// reads (1950 .. 2049 but 2000, whose 101.0 is a number of days), else as a
+// Julian date (2451544.5 for 2000).
+double BuiltInStartDate(int16_t year);

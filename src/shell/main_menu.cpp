@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "catalog/change_catalog.h"
+#include "ephemeris/edition.h"
+#include "format/number_fields.h"
 #include "format/message_sink.h"
 #include "format/record.h"
 #include "navigation/navigation_report.h"
@@ -17,6 +21,7 @@
 #include "shell/initial_values_dialog.h"
 #include "console/output_file.h"
 #include "console/records.h"
+#include "console/initial_values.h"
 #include "console/run_state.h"
 
 namespace {
@@ -30,6 +35,9 @@ constexpr std::array<const char*, 7> kTitleBox = {
     "║ Astrotabulator for the year 1990 ║",
     "╚══════════════════════════════════╝",
     "          Version 2.11.90           "};
+// The line that names the year, and where its four digits stand (bytes).
+constexpr std::size_t kTitleYearLine = 4;
+constexpr std::string_view kTitleYearText = "1990 ║";
 
 constexpr int kMenuColumn = 12;
 constexpr std::array<const char*, 11> kMenuBox = {
@@ -78,10 +86,20 @@ Command CommandOfKey(int functionKey) {
 // The engine's window messages go to the screen only.
 void ScreenMessageSink(std::string_view record) { WriteScreenRecord(record); }
 
+// A title line, the year line naming the year of the edition in use.
+std::string TitleLine(std::size_t index) {
+  std::string line = kTitleBox[index];
+  if (index == kTitleYearLine) {
+    const std::size_t at = line.rfind(kTitleYearText);
+    line.replace(at, 4, FormatInteger(ActiveEdition().year, 4));
+  }
+  return line;
+}
+
 }  // namespace
 
 void DrawMainScreen() {
-  for (const char* line : kTitleBox) WriteScreenRecord(Record().At(kTitleColumn, line));
+  for (std::size_t i = 0; i < kTitleBox.size(); ++i) WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i)));
   const Console& console = ActiveConsole();
   constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
   // The menu fills the last rows of the screen. Those rows are scrolled free
@@ -113,6 +131,7 @@ void RunMainProgram() {
   const Console& console = ActiveConsole();
   if (console.Columns() < kScreenColumns || console.Rows() < kScreenRows) WriteScreenRecord(kScreenTooSmall);
   DrawMainScreen();
+  initialValues.startDate = BuiltInStartDate(ActiveEdition().year);
   LoadDefaults();
   for (;;) {
     // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.

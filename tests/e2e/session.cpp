@@ -94,6 +94,9 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(session.directory.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : options.environment) {
+      if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
+    }
     const int in = open(keyFile.c_str(), O_RDONLY);
     const int out = open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -63,6 +63,8 @@ struct SessionOptions {
   // Largest size in bytes any file of the program may reach (0: no limit);
   // a write beyond it fails as on a full disk.
   size_t fileSizeLimit = 0;
+  // Environment variables set for the program (name, value), besides the inherited ones.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Longer than any session takes under the sanitizers, by far.

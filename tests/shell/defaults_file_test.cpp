@@ -132,4 +132,26 @@ TEST(DefaultsFile, TheScreenIsFlushedBeforeTheFileIsTouched) {
   EXPECT_NE(screen.str().find("Error reading file EP.DFT!!!"), std::string::npos) << screen.str();
 }
 
+// January 1.0 of the edition's year, as the start date reads it back.
+TEST(DefaultsFile, BuiltInStartDateIsJanuaryFirstOfTheEditionsYear) {
+  struct Case {
+    int16_t year;
+    double startDate;
+  };
+  const Case cases[] = {
+      {1990, 900101.0},   // the built-in edition, as it always was
+      {1961, 610101.0},
+      {2027, 270101.0},
+      {2049, 490101.0},
+      {2000, 2451544.5},  // 000101.0 would read as 101 days: J2000.0 - 0.5 day
+      {2001, 10101.0},
+      {2050, 2469807.5},  // beyond the packed form: 2451544.5 + 50 * 365 + 13 leap days
+      {2059, 2473094.5},  // 2469807.5 + 9 * 365 + 2 leap days (2052, 2056)
+  };
+  for (const Case& c : cases) {
+    double value = BuiltInStartDate(c.year);
+    EXPECT_EQ(value, c.startDate) << c.year;
+  }
+}
+
 }  // namespace

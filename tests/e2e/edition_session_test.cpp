@@ -1,0 +1,388 @@
+// Sessions with an edition other than the built-in 1990 one: the committed
+// 2027 edition (tests/ephemeris/data/edition-2027.ate, tools/fit_de200.py
+// --year 2027 on DE405, checked by tools/check_editions.sh), given as a file
+// and found in the cache by --year; its tables against ERFA on the raw DE405
+// (tests/e2e/data/edition_2027_reference.csv, tools/edition_reference.py);
+// the 1990 edition chosen by --year 1990 against the program without
+// options; and the ways an edition cannot be had.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::AtColumn;
+using e2e::FindLine;
+using e2e::FindLineContaining;
+using e2e::LineAt;
+using e2e::RunSession;
+using e2e::SessionOptions;
+
+const std::string kF1(e2e::kF1), kF2(e2e::kF2), kF3(e2e::kF3), kF4(e2e::kF4), kF5(e2e::kF5), kF6(e2e::kF6),
+    kF7(e2e::kF7), kF8(e2e::kF8), kF9(e2e::kF9), kF10(e2e::kF10);
+using e2e::kPauseLine;
+
+const std::string kEdition2027 = ASTRO_EDITION_2027;
+const std::string kYear2027Title = AtColumn(24, "║ Astrotabulator for the year 2027 ║");
+const std::string kYear1990Title = AtColumn(24, "║ Astrotabulator for the year 1990 ║");
+
+// A printed angle or time may differ from the exact value by half its last
+// digit, and the tables from the reference by this much more.
+constexpr double kTableToleranceArcsec = 0.002;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Reference {
+  double jd, a, b, c;
+};
+
+const std::map<std::string, std::vector<Reference>>& References() {
+  static const auto rows = [] {
+    std::map<std::string, std::vector<Reference>> table;
+    std::ifstream in(ASTRO_E2E_DATA_DIR "/edition_2027_reference.csv");
+    EXPECT_TRUE(in.good());
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#' || line.rfind("session,", 0) == 0) continue;
+      std::istringstream fields(line);
+      std::string name, value;
+      std::getline(fields, name, ',');
+      double v[4] = {};
+      for (double& x : v) {
+        std::getline(fields, value, ',');
+        x = std::stod(value);
+      }
+      table[name].push_back({v[0], v[1], v[2], v[3]});
+    }
+    return table;
+  }();
+  return rows;
+}
+
+const std::vector<Reference>& ReferenceRows(const std::string& name) {
+  static const std::vector<Reference> kNone;
+  const auto it = References().find(name);
+  EXPECT_NE(it, References().end()) << name;
+  return it == References().end() ? kNone : it->second;
+}
+
+// "10 50 40.622" or "+ 10 53 49.82".
+double Sexagesimal(const std::string& text) {
+  std::istringstream in(text);
+  std::string word;
+  double sign = 1.0;
+  std::vector<double> parts;
+  while (in >> word) {
+    if (word == "-" || word == "+") {
+      sign = word == "-" ? -1.0 : 1.0;
+      continue;
+    }
+    parts.push_back(std::stod(word));
+  }
+  EXPECT_EQ(parts.size(), 3u) << "[" << text << "]";
+  if (parts.size() != 3) return NAN;
+  return sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
+}
+
+std::string Columns(const std::string& line, int first, int last) {
+  if (static_cast<int>(line.size()) < first - 1) return {};
+  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
+}
+
+SessionOptions WithEdition(const std::string& path) {
+  SessionOptions options;
+  options.arguments = {"--edition", path};
+  return options;
+}
+
+// Start date and line count through the initial values dialog.
+std::string SetValues(const std::string& startDate, const std::string& lines) {
+  return kF1 + kF1 + startDate + "\n" + kF5 + lines + "\n" + kF7;
+}
+
+const char* kJanuaryDates[] = {"2461406.50000  2027 Jan  1  0 00 00", "2461407.50000  2027 Jan  2  0 00 00",
+                               "2461408.50000  2027 Jan  3  0 00 00", "2461409.50000  2027 Jan  4  0 00 00",
+                               "2461410.50000  2027 Jan  5  0 00 00"};
+
+// Apparent places with the defaults (January 1 to 5 of the edition's year)
+// against ERFA on DE405.
+void ExpectApparentPlaces(const std::string& name, const std::string& referenceName) {
+  const auto session = RunSession(kF3 + kF1 + name + "\n\n" + kF10, WithEdition(kEdition2027));
+  const auto lines = session.Lines();
+  std::string padded = name;
+  padded.resize(8, ' ');
+  const int title = FindLine(lines, AtColumn(28, "Apparent Places of " + padded));
+  ASSERT_GE(title, 0) << session.screen;
+  const auto& reference = ReferenceRows(referenceName);
+  ASSERT_EQ(reference.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) {
+    const std::string& line = LineAt(lines, title + 3 + static_cast<int>(k));
+    EXPECT_EQ(Columns(line, 2, 36), kJanuaryDates[k]);
+    // Right ascension to 0.001 s of time, declination to 0.01".
+    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0)
+        << line;
+    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, (0.005 + kTableToleranceArcsec) / 3600.0) << line;
+    EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 0.6e-7) << line;
+  }
+}
+
+TEST(EditionSession, ApparentPlacesOfTheSunMarsAndTheMoonIn2027) {
+  ExpectApparentPlaces("SUN", "sun_apparent");
+  ExpectApparentPlaces("MARS", "mars_apparent");
+  ExpectApparentPlaces("MOON", "moon_apparent");
+}
+
+TEST(EditionSession, TitleAndStartDateNameTheEditionsYear) {
+  const auto session = RunSession(kF5 + "\n" + kF10, WithEdition(kEdition2027));
+  const auto lines = session.Lines();
+  EXPECT_EQ(LineAt(lines, 5), kYear2027Title) << session.screen;
+  EXPECT_EQ(FindLine(lines, kYear1990Title), -1);
+  // The built-in start date is January 1 of 2027.
+  const int title = FindLineContaining(lines, "* * Sidereal Times for Longitude");
+  ASSERT_GE(title, 0) << session.screen;
+  const auto& reference = ReferenceRows("sidereal");
+  ASSERT_EQ(reference.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) {
+    const std::string& line = LineAt(lines, title + 5 + static_cast<int>(k));
+    EXPECT_EQ(Columns(line, 2, 36), kJanuaryDates[k]);
+    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.00011 / 3600.0) << line;
+    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 65)), reference[k].b, 0.00011 / 3600.0) << line;
+  }
+  EXPECT_EQ(session.exitStatus, 0);
+}
+
+// The Sun's transits, rises and sets with the defaults against the exact
+// events (tools/edition_reference.py): the Greenwich transit to its printed
+// 0.1 s, rise and set to the minute with the one-step method's 0.01 minute,
+// azimuths to the degree.
+TEST(EditionSession, RiseAndSetOfTheSunIn2027) {
+  const auto session = RunSession(kF6 + "SUN\n" + kF2 + "\n" + kF10, WithEdition(kEdition2027));
+  const auto lines = session.Lines();
+  const int title = FindLine(lines, AtColumn(27, "Topocentric Ephemeris of SUN     "));
+  ASSERT_GE(title, 0) << session.screen;
+  const auto nearest = [](const std::string& kind, double jd) {
+    const Reference* best = nullptr;
+    for (const auto& r : ReferenceRows(kind)) {
+      if (best == nullptr || std::fabs(r.jd - jd) < std::fabs(best->jd - jd)) best = &r;
+    }
+    return best;
+  };
+  const char* dates[] = {"2027 Jan  1", "2027 Jan  2", "2027 Jan  3", "2027 Jan  4", "2027 Jan  5"};
+  for (int k = 0; k < 5; ++k) {
+    const std::string& line = LineAt(lines, title + 8 + k);
+    EXPECT_EQ(Columns(line, 2, 12), dates[k]);
+    const double shownTransit = std::stod(Columns(line, 15, 28));
+    const Reference* transit = nearest("sun_transit", shownTransit);
+    ASSERT_NE(transit, nullptr);
+    EXPECT_NEAR(shownTransit, transit->jd, 7e-7) << line;
+    std::istringstream hms(Columns(line, 31, 40));
+    double h = 0.0, m = 0.0, s = 0.0;
+    hms >> h >> m >> s;
+    const double dayStart = std::floor(transit->jd - 0.5) + 0.5;
+    EXPECT_NEAR(h * 3600.0 + m * 60.0 + s, (transit->jd - dayStart) * 86400.0, 0.1) << line;
+    // Zone time UT - 6 h.
+    const double localMidnight = std::trunc(shownTransit - 0.5) + 6.0 / 24.0 + 0.5;
+    for (const auto& [kind, column, azimuthColumn] :
+         {std::tuple<std::string, int, int>{"sun_rise", 44, 51}, {"sun_set", 70, 77}}) {
+      const std::string hhmm = Columns(line, column, column + 4);
+      const double printed = std::stod(hhmm.substr(0, 2)) * 60.0 + std::stod(hhmm.substr(3, 2));
+      const Reference* exact = nearest(kind, localMidnight + printed / 1440.0);
+      ASSERT_NE(exact, nullptr);
+      EXPECT_NEAR(printed, (exact->jd - localMidnight) * 1440.0, 0.51) << kind << " " << line;
+      EXPECT_NEAR(std::stod(Columns(line, azimuthColumn, azimuthColumn + 2)), exact->a, 0.7) << line;
+    }
+  }
+}
+
+TEST(EditionSession, WindowMessagesComeAt2026December15And2028January19) {
+  // Heliocentric coordinates are asked for at TDB: both ends are allowed dates.
+  const std::string title = AtColumn(23, "Heliocentric Coordinates of EARTH   ");
+  auto session = RunSession(SetValues("261214.0", "2") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
+  auto lines = session.Lines();
+  int at = FindLine(lines, title);
+  ASSERT_GE(at, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, at + 3), "Julian Date before first allowed date.");
+
+  session = RunSession(SetValues("261215.0", "1") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
+  lines = session.Lines();
+  at = FindLine(lines, title);
+  ASSERT_GE(at, 0) << session.screen;
+  EXPECT_EQ(Columns(LineAt(lines, at + 3), 2, 36), "2461389.50000  2026 Dec 15  0 00 00");
+
+  session = RunSession(SetValues("280118.0", "3") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
+  lines = session.Lines();
+  at = FindLine(lines, title);
+  ASSERT_GE(at, 0) << session.screen;
+  EXPECT_EQ(Columns(LineAt(lines, at + 3), 2, 36), "2461788.50000  2028 Jan 18  0 00 00");
+  EXPECT_EQ(Columns(LineAt(lines, at + 4), 2, 36), "2461789.50000  2028 Jan 19  0 00 00");
+  EXPECT_EQ(LineAt(lines, at + 5), "Julian Date after last allowed date.");
+}
+
+TEST(EditionSession, NavigationTitleShowsTheDeltaTInUse) {
+  const std::string keys = kF7 + "SUN\n\n" + kF10;
+  auto session = RunSession(keys, WithEdition(kEdition2027));
+  const std::string under = "Celestial Navigation Data for 2027 Jan  1 at  0 00 00 UT (GMT)";
+  auto lines = session.Lines();
+  int title = FindLine(lines, AtColumn(10, under));
+  ASSERT_GE(title, 0) << session.screen;
+  // July 1 2027 lies after the last measurement (2026 October): extrapolated.
+  EXPECT_EQ(LineAt(lines, title + 1), AtColumn(18, "Delta T (TT - UT)  69.29 s, extrapolated ± 0.2 s"));
+  EXPECT_EQ(LineAt(lines, title + 2), AtColumn(18, "For Assumed Location:  Longitude   W  90 00.0"));
+
+  SessionOptions given = WithEdition(kEdition2027);
+  given.arguments.insert(given.arguments.end(), {"--delta-t", "75"});
+  session = RunSession(keys, given);
+  lines = session.Lines();
+  title = FindLine(lines, AtColumn(10, under));
+  ASSERT_GE(title, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, title + 1), AtColumn(18, "Delta T (TT - UT)  75.00 s, given"));
+
+  // The built-in edition keeps its heading as it always was.
+  session = RunSession(keys);
+  lines = session.Lines();
+  title = FindLineContaining(lines, "Celestial Navigation Data for 1990 Jan  1");
+  ASSERT_GE(title, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, title + 1), "");
+}
+
+// --year finds the edition in the cache folder: the same session as with the file.
+TEST(EditionSession, YearFindsTheEditionInTheCache) {
+  const std::string keys = kF3 + kF1 + "MARS\n\n" + kF7 + "SUN\n\n" + kF10;
+  const auto direct = RunSession(keys, WithEdition(kEdition2027));
+  const fs::path cache = fs::temp_directory_path() / ("astro-cache-" + std::to_string(getpid()));
+  fs::create_directories(cache / "astrotabulator");
+  fs::copy_file(kEdition2027, cache / "astrotabulator" / "edition-2027.ate", fs::copy_options::overwrite_existing);
+  SessionOptions options;
+  options.arguments = {"--year", "2027"};
+  // An empty ephemeris folder: nothing may be fitted, the cache must serve.
+  options.environment = {{"XDG_CACHE_HOME", cache.string()}, {"ASTRO_EPHEMERIS_DIR", cache.string()}};
+  const auto cached = RunSession(keys, options);
+  fs::remove_all(cache);
+  EXPECT_EQ(cached.exitStatus, 0) << cached.errors;
+  EXPECT_FALSE(direct.screen.empty());
+  EXPECT_EQ(cached.screen, direct.screen);
+}
+
+// --year 1990 and no option: the built-in edition, the same bytes, in every command.
+TEST(EditionSession, Year1990IsTheBuiltInEdition) {
+  const std::string keys = kF1 + kF7 + kF2 + "out.txt\n\n" + kF3 + kF1 + "MARS\n\n" + kF3 + kF3 + "MOON\n\n" + kF4 +
+                           kF1 + "VENUS\n\n" + kF5 + "\n" + kF6 + "SUN\n" + kF1 + "\n" + kF7 + "ALL\n\n" + kF8 + "\n" +
+                           kF9 + "1\n\n" + kF2 + kF10;
+  SessionOptions plain;
+  plain.withStarCatalog = true;
+  SessionOptions year = plain;
+  year.arguments = {"--year", "1990"};
+  const auto a = RunSession(keys, plain);
+  const auto b = RunSession(keys, year);
+  EXPECT_EQ(a.exitStatus, 0);
+  EXPECT_EQ(b.exitStatus, 0);
+  EXPECT_EQ(a.screen, b.screen);
+  EXPECT_EQ(a.File("out.txt"), b.File("out.txt"));
+  EXPECT_FALSE(a.File("out.txt").empty());
+  const auto lines = b.Lines();
+  EXPECT_EQ(LineAt(lines, 5), kYear1990Title);
+  // The 1990 defaults and DE200 tables: Mars on 1990 January 1 as ever.
+  EXPECT_GE(FindLineContaining(lines, "2447892.50000  1990 Jan  1  0 00 00"), 0);
+  EXPECT_GE(FindLineContaining(lines, "Celestial Navigation Data for 1990 Jan  1"), 0);
+}
+
+struct Refusal {
+  const char* what;
+  std::vector<std::string> arguments;
+  const char* message;  // a part of standard error
+};
+
+// The ways an edition cannot be had: exit status 2, a message, and not a single table.
+TEST(EditionSession, EditionsThatCannotBeHadEndTheProgramWithStatus2) {
+  const fs::path scratch = fs::temp_directory_path() / ("astro-editions-" + std::to_string(getpid()));
+  fs::create_directories(scratch / "empty");
+  const std::string good = ReadBytes(kEdition2027);
+  ASSERT_EQ(good.size(), 26784u);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(scratch / name, std::ios::binary) << bytes;
+    return (scratch / name).string();
+  };
+  std::string flipped = good;
+  flipped[20000] = static_cast<char>(flipped[20000] ^ 0x10);
+  const std::string damaged = write("damaged.ate", flipped);
+  const std::string truncated = write("truncated.ate", good.substr(0, 26000));
+  const std::string text = write("text.ate", "not an edition\n");
+  const std::string fifo = (scratch / "fifo.ate").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  const std::vector<Refusal> cases = {
+      {"year before", {"--year", "1960"}, "no edition for the year 1960"},
+      {"year after", {"--year", "2060"}, "no edition for the year 2060"},
+      {"year huge", {"--year", "99999999999999999999"}, "--year takes one year"},
+      {"year text", {"--year", "MMXXVII"}, "--year takes one year"},
+      {"no value", {"--edition"}, "a value must follow"},
+      {"both", {"--year", "2027", "--edition", kEdition2027}, "exclude each other"},
+      {"bad delta t", {"--delta-t", "nan"}, "--delta-t takes a number"},
+      {"unknown", {"--colour"}, "unknown option"},
+      {"damaged", {"--edition", damaged}, "is damaged: its checksum does not match"},
+      {"truncated", {"--edition", truncated}, "has the wrong size"},
+      {"not an edition", {"--edition", text}, "is not an edition file"},
+      {"missing", {"--edition", (scratch / "none.ate").string()}, "cannot be opened"},
+      {"folder", {"--edition", scratch.string()}, "is not a regular file"},
+      {"fifo", {"--edition", fifo}, "is not a regular file"},
+  };
+  for (const Refusal& c : cases) {
+    SessionOptions options;
+    options.arguments = c.arguments;
+    const auto session = RunSession(kF3 + kF1 + "MARS\n\n" + kF10, options);
+    EXPECT_EQ(session.exitStatus, 2) << c.what;
+    EXPECT_NE(session.errors.find(c.message), std::string::npos) << c.what << ": " << session.errors;
+    EXPECT_EQ(session.screen, "") << c.what;
+  }
+
+  // No edition in the cache and no DE405 to fit one (an empty ephemeris folder).
+  SessionOptions missing;
+  missing.arguments = {"--year", "2031"};
+  missing.environment = {{"XDG_CACHE_HOME", (scratch / "cache").string()},
+                         {"ASTRO_EPHEMERIS_DIR", (scratch / "empty").string()}};
+  const auto session = RunSession(kF10, missing);
+  EXPECT_EQ(session.exitStatus, 2);
+  EXPECT_NE(session.errors.find("JPL DE405 is not installed"), std::string::npos) << session.errors;
+  EXPECT_NE(session.errors.find("casacore-data-jpl-de405"), std::string::npos) << session.errors;
+  EXPECT_EQ(session.screen, "");
+  EXPECT_FALSE(fs::exists(scratch / "cache" / "astrotabulator" / "edition-2031.ate"));
+
+  // A damaged edition in the cache is not fitted over: it is named, with the remedy.
+  fs::create_directories(scratch / "cache" / "astrotabulator");
+  fs::copy_file(damaged, scratch / "cache" / "astrotabulator" / "edition-2027.ate");
+  missing.arguments = {"--year", "2027"};
+  const auto cached = RunSession(kF10, missing);
+  EXPECT_EQ(cached.exitStatus, 2);
+  EXPECT_NE(cached.errors.find("edition-2027.ate is damaged"), std::string::npos) << cached.errors;
+  EXPECT_NE(cached.errors.find("remove it, and --year 2027 fits it again"), std::string::npos) << cached.errors;
+  EXPECT_EQ(cached.screen, "");
+  fs::remove_all(scratch);
+}
+
+TEST(EditionSession, HelpExplainsTheEditionOptions) {
+  SessionOptions options;
+  options.arguments = {"--help"};
+  const auto session = RunSession("", options);
+  EXPECT_EQ(session.exitStatus, 0);
+  for (const char* part :
+       {"--year YYYY", "--edition FILE", "--delta-t SECONDS", "1961 to 2059", "DE405", ".cache/astrotabulator"}) {
+    EXPECT_NE(session.screen.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Edition files: the committed 2027 edition read back, every kind of damage
+// refused, and the engine evaluating and checking dates with the edition in
+// use.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ephemeris/edition.h"
+#include "ephemeris/edition_file.h"
+#include "ephemeris/engine_state.h"
+#include "ephemeris/ephemeris_position.h"
+#include "format/message_sink.h"
+
+namespace {
+
+const std::string kEdition2027 = ASTRO_TEST_DATA_DIR "/edition-2027.ate";
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Puts a new hash in the last eight bytes, as a careful forger would.
+void Rehash(std::vector<unsigned char>& bytes) {
+  const uint64_t hash = EditionChecksum(std::span<const unsigned char>(bytes.data(), bytes.size() - 8));
+  for (std::size_t i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<unsigned char>(hash >> (8 * i));
+}
+
+void PutDouble(std::vector<unsigned char>& bytes, std::size_t at, double value) { std::memcpy(&bytes[at], &value, 8); }
+double GetDouble(const std::vector<unsigned char>& bytes, std::size_t at) {
+  double value = 0.0;
+  std::memcpy(&value, &bytes[at], 8);
+  return value;
+}
+// The Earth's X block: after the Sun (120), Mercury (600) and Venus (120) doubles.
+constexpr std::size_t kEarthXAt = kEditionHeaderSize + 8 * (120 + 600 + 120);
+
+EditionFileStatus Parse(const std::vector<unsigned char>& bytes, Edition& edition) {
+  static std::array<double, kEditionCoefficientCount> storage;
+  return ParseEditionFile(std::span<const unsigned char>(bytes.data(), bytes.size()), edition, storage);
+}
+
+TEST(EditionFile, TheCommitted2027EditionReadsBack) {
+  const auto bytes = ReadBytes(kEdition2027);
+  ASSERT_EQ(bytes.size(), kEditionFileSize);
+  Edition edition;
+  ASSERT_EQ(Parse(bytes, edition), EditionFileStatus::kDone);
+  EXPECT_EQ(edition.year, 2027);
+  EXPECT_EQ(edition.Source(), "DE405");
+  // 2026 December 15.0 and 2028 January 19.0 (by hand: JD 2461389.5 is
+  // 2026 December 15, 400 days on is 2028 January 19).
+  EXPECT_EQ(edition.window.first, 2461389.5);
+  EXPECT_EQ(edition.window.last, 2461789.5);
+  EXPECT_EQ(edition.window.middle, 2461589.5);
+  EXPECT_EQ(edition.window.half, 200.0);
+  // The last measurement, 2026 October 1 (69.2065 s), carried on at the rate
+  // of the year before (+0.1156 s) for 0.75 year to July 1, 2027.
+  EXPECT_NEAR(edition.deltaT, 69.2065 + 0.1156 * 0.75, 0.0006);
+  EXPECT_EQ(edition.deltaTKind, DeltaTKind::kExtrapolated);
+  EXPECT_NEAR(edition.deltaTUncertainty, 0.3 * 0.75, 0.0006);
+  for (std::size_t i = 0; i < kEditionTableShapes.size(); ++i) {
+    EXPECT_EQ(edition.tables[i].fullCount, kEditionTableShapes[i].fullCount) << i;
+    EXPECT_EQ(edition.tables[i].reducedCount, kEditionTableShapes[i].reducedCount) << i;
+  }
+}
+
+// The shapes every edition file must have are those of the generated tables.
+TEST(EditionFile, TheBuiltInEditionHasTheShapesOfEveryEdition) {
+  const Edition& builtIn = BuiltInEdition();
+  EXPECT_EQ(builtIn.year, 1990);
+  EXPECT_EQ(builtIn.Source(), "DE200");
+  EXPECT_EQ(builtIn.deltaT, 57.1);
+  for (std::size_t i = 0; i < kEditionTableShapes.size(); ++i) {
+    EXPECT_EQ(builtIn.tables[i].fullCount, kEditionTableShapes[i].fullCount) << i;
+    EXPECT_EQ(builtIn.tables[i].reducedCount, kEditionTableShapes[i].reducedCount) << i;
+  }
+  // Two of the stored coefficients, by table position (Earth sub-interval 0, Pluto).
+  EXPECT_NEAR(builtIn.tables[kEarthTableIndex].coefficients[0], -0.966727450021, 5e-12);
+  EXPECT_NEAR(builtIn.tables[kPlutoTableIndex].coefficients[0], -39.0512138493, 1e-10);
+}
+
+TEST(EditionFile, TheBuiltInWindowIsThatOfItsYear) {
+  const EphemerisWindow w = EditionWindow(kBuiltInEditionYear);
+  EXPECT_EQ(w.first, kEphemerisWindow.first);
+  EXPECT_EQ(w.last, kEphemerisWindow.last);
+  EXPECT_EQ(w.middle, kEphemerisWindow.middle);
+  EXPECT_EQ(w.half, kEphemerisWindow.half);
+  // After a leap year's February the 400 days end a day earlier: 2028 is
+  // leap, so 2027 December 15 + 400 days is 2029 January 18.
+  EXPECT_EQ(EditionWindow(2028).first, 2461754.5);
+  EXPECT_EQ(EditionWindow(2028).last, 2462154.5);
+}
+
+struct Damage {
+  const char* what;
+  std::function<void(std::vector<unsigned char>&)> apply;
+  bool rehash;  // a new hash afterwards, as a careful forger would put
+  EditionFileStatus expected;
+};
+
+TEST(EditionFile, EveryDamageIsRefused) {
+  const auto good = ReadBytes(kEdition2027);
+  ASSERT_EQ(good.size(), kEditionFileSize);
+  const double nan = std::nan("");
+  const std::vector<Damage> cases = {
+      {"empty", [](auto& b) { b.clear(); }, false, EditionFileStatus::kNotAnEdition},
+      {"magic", [](auto& b) { b[0] = 'X'; }, false, EditionFileStatus::kNotAnEdition},
+      {"version 2", [](auto& b) { b[8] = 2; }, true, EditionFileStatus::kUnknownVersion},
+      {"truncated", [](auto& b) { b.resize(b.size() - 1); }, false, EditionFileStatus::kWrongSize},
+      {"one byte more", [](auto& b) { b.push_back(0); }, false, EditionFileStatus::kWrongSize},
+      {"header only", [](auto& b) { b.resize(kEditionHeaderSize); }, false, EditionFileStatus::kWrongSize},
+      {"a coefficient bit", [](auto& b) { b[5000] ^= 1; }, false, EditionFileStatus::kDamaged},
+      {"the hash", [](auto& b) { b.back() ^= 0x80; }, false, EditionFileStatus::kDamaged},
+      {"year 2028", [](auto& b) { b[12] = 2028 & 0xFF; }, true, EditionFileStatus::kInconsistent},
+      {"year 1900", [](auto& b) { b[12] = 1900 & 0xFF; b[13] = 1900 >> 8; }, true, EditionFileStatus::kInconsistent},
+      {"source DE406", [](auto& b) { b[20] = '6'; }, true, EditionFileStatus::kInconsistent},
+      {"window half 201", [](auto& b) { PutDouble(b, 56, 201.0); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T NaN", [nan](auto& b) { PutDouble(b, 64, nan); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T -1", [](auto& b) { PutDouble(b, 64, -1.0); }, true, EditionFileStatus::kInconsistent},
+      {"Delta T kind 7", [](auto& b) { b[80] = 7; }, true, EditionFileStatus::kInconsistent},
+      {"11 tables", [](auto& b) { b[84] = 11; }, true, EditionFileStatus::kInconsistent},
+      {"Mercury count 199", [](auto& b) { b[96] = 199; }, true, EditionFileStatus::kInconsistent},
+      {"a coefficient infinite", [](auto& b) { PutDouble(b, kEarthXAt + 8, INFINITY); }, true,
+       EditionFileStatus::kInconsistent},
+      // The Earth's second series moved by 2e-6 AU: it no longer meets the first.
+      {"Earth series shifted", [](auto& b) { PutDouble(b, kEarthXAt + 8 * 50, GetDouble(b, kEarthXAt + 8 * 50) + 2e-6); },
+       true, EditionFileStatus::kDiscontinuous},
+      // Every coefficient zero: the Earth at the barycentre.
+      {"all zero", [](auto& b) { std::fill(b.begin() + kEditionHeaderSize, b.end() - 8, 0); }, true,
+       EditionFileStatus::kDiscontinuous},
+  };
+  for (const Damage& c : cases) {
+    auto bytes = good;
+    c.apply(bytes);
+    if (c.rehash) Rehash(bytes);
+    Edition edition;
+    edition.year = -1;
+    EXPECT_EQ(Parse(bytes, edition), c.expected) << c.what;
+    EXPECT_EQ(edition.year, -1) << c.what << ": the edition was filled";
+  }
+}
+
+TEST(EditionFile, OnlyRegularFilesAreRead) {
+  std::array<double, kEditionCoefficientCount> storage{};
+  Edition edition;
+  EXPECT_EQ(ReadEditionFile("/nonexistent/edition.ate", edition, storage), EditionFileStatus::kCannotOpen);
+  EXPECT_EQ(ReadEditionFile(ASTRO_TEST_DATA_DIR, edition, storage), EditionFileStatus::kNotRegular);
+  const std::string fifo = (std::filesystem::temp_directory_path() / ("edition-fifo-" + std::to_string(getpid()))).string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadEditionFile(fifo.c_str(), edition, storage), EditionFileStatus::kNotRegular);  // and no wait
+  std::filesystem::remove(fifo);
+  EXPECT_EQ(ReadEditionFile(kEdition2027.c_str(), edition, storage), EditionFileStatus::kDone);
+}
+
+std::vector<std::string> messages;
+void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
+
+// The engine with the 2027 edition in use: its window, its messages.
+class EditionInUse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(LoadEditionFile(kEdition2027.c_str()), EditionFileStatus::kDone);
+    messages.clear();
+    InstallMessageSink(CaptureMessage);
+    engineState.evaluationLevel = kFullAccuracy;
+  }
+  void TearDown() override {
+    InstallMessageSink(nullptr);
+    UseEdition(BuiltInEdition());
+  }
+};
+
+TEST_F(EditionInUse, WindowEndsAreTheEditions) {
+  EXPECT_EQ(ActiveEdition().year, 2027);
+  Vector3 p{7.0, 7.0, 7.0}, v{7.0, 7.0, 7.0};
+  int16_t status = -1;
+  for (const double jd : {2461389.5, 2461789.5, 2461435.5 /* a sub-interval boundary */}) {
+    EphemerisPosition(jd, kEarth, 0, p, v, status);
+    EXPECT_EQ(status, kStatusDone) << jd;
+    // The Earth about the barycentre: 0.983 to 1.017 AU from the Sun, which is
+    // up to 0.01 AU from the barycentre; about a degree a day.
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 0.028) << jd;
+    EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 0.0172, 0.0005) << jd;
+  }
+  EXPECT_TRUE(messages.empty());
+
+  const Vector3 before = p;
+  EphemerisPosition(2461389.49, kMars, 0, p, v, status);
+  EXPECT_EQ(status, kStatusBeforeWindow);
+  EphemerisPosition(2461789.51, kMoon, 1, p, v, status);
+  EXPECT_EQ(status, kStatusAfterWindow);
+  EXPECT_EQ(p, before);
+  EXPECT_EQ(messages, (std::vector<std::string>{" Julian Date before first allowed date.", " ",
+                                                " Julian Date after last allowed date.", " "}));
+  // A date of 1990 is outside the 2027 window.
+  EphemerisPosition(2447892.5, kSun, 0, p, v, status);
+  EXPECT_EQ(status, kStatusBeforeWindow);
+}
+
+TEST_F(EditionInUse, ARefusedFileLeavesTheEditionInUse) {
+  EXPECT_EQ(LoadEditionFile("/nonexistent.ate"), EditionFileStatus::kCannotOpen);
+  EXPECT_EQ(ActiveEdition().year, 2027);
+  UseEdition(BuiltInEdition());
+  EXPECT_EQ(ActiveEdition().year, 1990);
+  EXPECT_EQ(ActiveEdition().deltaT, 57.1);
+}
+
+TEST_F(EditionInUse, AGivenDeltaTReplacesTheEditions) {
+  UseGivenDeltaT(70.25);
+  EXPECT_EQ(ActiveEdition().deltaT, 70.25);
+  EXPECT_EQ(ActiveEdition().deltaTKind, DeltaTKind::kGiven);
+  EXPECT_EQ(ActiveEdition().deltaTUncertainty, 0.0);
+}
+
+}  // namespace
