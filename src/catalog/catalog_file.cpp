@@ -1,6 +1,6 @@
 #include "catalog/catalog_file.h"
 
-#include <sys/stat.h>
+#include "format/regular_file.h"
 
 namespace {
 
@@ -26,12 +26,7 @@ int ReadPage(int32_t afterNumber, int count, CatalogReadErrors& errors) {
 }  // namespace
 
 CatalogFileHandle OpenCatalogFile(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return {};  // no such file name
-  CatalogFileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return file;
-  struct stat status {};
-  if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) file.reset();
-  return file;
+  return CatalogFileHandle(OpenRegularFile(path, FileAccess::kRead));
 }
 
 int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBytes& bytes) {

@@ -17,8 +17,9 @@ struct CatalogFileCloser {
 };
 using CatalogFileHandle = std::unique_ptr<std::FILE, CatalogFileCloser>;
 
-// Opens path for reading by record number. Empty when the file cannot be
-// opened or is not a regular file (a directory opens on Linux, but reads fail).
+// Opens path (its bytes as typed) for reading by record number, without
+// waiting. Empty when the file cannot be opened or is not a regular file (a
+// FIFO, a device, a directory).
 CatalogFileHandle OpenCatalogFile(const std::string& path);
 
 // Reads record recordNumber (1 is the header) of file into bytes.
@@ -39,7 +40,11 @@ struct CatalogReadErrors {
   std::array<int32_t, kCapacity> records{};
   int16_t count = 0;
 
+  // A record is noted once: paging that starts again at the beginning of a
+  // short file fails at the same record a second time.
   void Note(int32_t record) {
+    for (int16_t k = 0; k < count; ++k)
+      if (records[static_cast<size_t>(k)] == record) return;
     if (count < kCapacity) records[static_cast<size_t>(count++)] = record;
   }
 };

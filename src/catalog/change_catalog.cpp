@@ -43,20 +43,11 @@ constexpr std::array<const char*, 10> kCatalogFileNames = {
     "$USER.CAT", "$USER.CAT", "$USER.CAT",  "$USER.CAT",   "$USER.CAT",
 };
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The first `length` characters of a typed (UTF-8) line, padded with blanks.
+// The first `length` characters of a typed line, its bytes as typed, padded
+// with blanks to `length` characters.
 std::string PaddedToCharacters(std::string_view line, int length) {
-  std::string text;
-  int characters = 0;
-  for (const char c : line) {
-    if (!IsUtf8Continuation(c)) {
-      if (characters == length) break;
-      ++characters;
-    }
-    text += c;
-  }
-  text.append(static_cast<size_t>(length - characters), ' ');
+  std::string text = FirstCharacters(line, static_cast<size_t>(length));
+  text.append(static_cast<size_t>(length - Utf8Length(text)), ' ');
   return text;
 }
 
@@ -66,12 +57,14 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A typed name as the screen may show it: control characters become "?".
+// A typed name as the screen may show it: control characters become "?",
+// bytes that are not UTF-8 the replacement character. The file system gets
+// the name itself.
 std::string Printable(const std::string& name) {
-  std::string text = name;
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
+  std::u32string text = DecodeUtf8(name);
+  for (char32_t& c : text)
+    if (c < 0x20 || c == 0x7F) c = U'?';
+  return EncodeUtf8(text);
 }
 
 std::string RawText(const char* bytes, size_t length) { return Cp437ToUtf8(std::string_view(bytes, length)); }
@@ -175,6 +168,7 @@ void ChangeCatalog() {
                                ? answer
                                : PaddedToCharacters(kCatalogFileNames[static_cast<size_t>(chosenCatalog - 1)], kNameLength);
 
+  FlushScreen();  // the answer stands on the screen before the file is touched
   CatalogFileHandle file = OpenCatalogFile(Trimmed(name));
   if (!file) {
     WriteFramedError(kOpenErrorText, name);

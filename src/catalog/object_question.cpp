@@ -3,14 +3,23 @@
 #include <string>
 
 #include "catalog/catalog_messages.h"
+#include "format/record.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
 
-Name8 TypedName(std::string_view typed) {
-  Name8 name = kBlankName8;
-  for (size_t i = 0; i < typed.size() && i < name.size(); ++i) name[i] = typed[i];
-  return name;
+namespace {
+constexpr char kNoPlaceText[] = " Catalog values of ";
+constexpr char kNoPlaceEnd[] = " give no place.";
+}  // namespace
+
+// Catalog names are code page 437 bytes; what is typed is UTF-8.
+Name8 TypedName(std::string_view typed) { return ToName8(TypedTextToCp437(typed, kBlankName8.size())); }
+
+void WriteNoPlaceMessage(const ObjectDescriptor& object) {
+  std::string name = Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  WriteScreenRecord(std::string(kNoPlaceText) + name + kNoPlaceEnd);
 }
 
 void LookupAndReport(const Name8& typedName, ObjectDescriptor& object) {

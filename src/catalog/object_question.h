@@ -10,8 +10,14 @@
 // The longest answer read for a name (only its first 8 characters count).
 inline constexpr size_t kLongestNameAnswer = 128;
 
-// The first 8 characters of a typed line, blank-padded, as a name.
+// The first 8 characters (not bytes) of a typed line in code page 437,
+// blank-padded, as a name (a byte that is not UTF-8 is kept as it is).
 Name8 TypedName(std::string_view typed);
+
+// For a star whose catalog values give no place (ObjectPlace status 99): the
+// message " Catalog values of NAME give no place." on the screen, written
+// where the table line would stand; the report then pauses as after a table.
+void WriteNoPlaceMessage(const ObjectDescriptor& object);
 
 // LookupObject, then the catalog read errors of the paging on the screen.
 void LookupAndReport(const Name8& typedName, ObjectDescriptor& object);

@@ -39,6 +39,7 @@ void SetCursorPosition(int16_t column, int16_t row) { ActiveConsole().SetCursorP
 KeyStroke ReadKey() { return ActiveConsole().ReadKey(); }
 void HideCursor() { ActiveConsole().HideCursor(); }
 void ShowCursor() { ActiveConsole().ShowCursor(); }
+void FlushScreen() { ActiveConsole().Flush(); }
 std::string ReadTypedLine(size_t maxLength, LineStart start) { return ActiveConsole().ReadLine(maxLength, start); }
 bool FitsLength(const std::string& line, size_t maxLength) { return DecodeUtf8(line).size() <= maxLength; }
 char ReadTypedChar() { return ActiveConsole().ReadChar(); }

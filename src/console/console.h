@@ -38,6 +38,9 @@ class Console {
   virtual void NewLine() = 0;
   virtual void NewPage() = 0;
   virtual void ReturnToLineStart() = 0;
+  // Gets what was written onto the screen now (a console that buffers its
+  // output holds it back otherwise until the next question).
+  virtual void Flush() {}
 
   virtual void SetCursorPosition(int16_t column, int16_t row) = 0;
   virtual void HideCursor() = 0;
@@ -99,6 +102,7 @@ void SetCursorPosition(int16_t column, int16_t row);
 KeyStroke ReadKey();
 void HideCursor();
 void ShowCursor();
+void FlushScreen();
 std::string ReadTypedLine(size_t maxLength, LineStart start = LineStart::kAtCursor);
 // Whether a typed line has at most maxLength characters.
 bool FitsLength(const std::string& line, size_t maxLength);

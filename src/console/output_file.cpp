@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "format/record.h"
+#include "format/regular_file.h"
 #include "console/console.h"
 #include "console/output_line.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
 #include "console/run_state.h"
+#include "console/scripted_console.h"
 
 namespace {
 
@@ -46,18 +48,14 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
+// The name goes to the file system byte for byte; the screen shows it converted.
 void WriteFileMessage(const std::string& name, const char* what) {
-  WriteScreenRecord(std::string(kOutputFile) + name + " " + what);
+  WriteScreenRecord(std::string(kOutputFile) + PrintableText(name) + " " + what);
 }
 
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool HoldsBytes(std::FILE* file) {
@@ -81,8 +79,7 @@ void DropAfterWriteError(int error) {
 
 bool OpenOutputFile(const std::string& path) {
   CloseOutputFile();
-  if (path.empty() || IsDirectory(path)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "ab");
+  std::FILE* file = OpenRegularFile(path, FileAccess::kAppend);
   if (file == nullptr) return false;
   state.file = file;
   state.name = path;
@@ -132,6 +129,7 @@ void OutputFileCommand() {
     const std::string typed = AskLine(kPrompt, kWholeLine);
     const std::string name = WithoutTrailingBlanks(typed);
     if (name.find_first_not_of(' ') == std::string::npos) return;
+    FlushScreen();  // the question and its answer stand on the screen before the file is touched
     const bool existed = Exists(name);
     // Opened first, so that no message announces a file that is not there;
     // a longer name is refused rather than cut to another file's name.

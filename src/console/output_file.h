@@ -7,8 +7,9 @@
 
 #include "console/output_line.h"
 
-// Opens `path` for appending (creating it when needed). False when it can be
-// neither opened nor created.
+// Opens `path` (its bytes as typed) for appending, creating it when needed.
+// False when it can be neither opened nor created, or is no regular file (a
+// FIFO, a device, a directory); opening never waits.
 bool OpenOutputFile(const std::string& path);
 // A failed close is reported on the screen.
 void CloseOutputFile();

@@ -12,6 +12,7 @@ void ScriptedConsole::NewLine() { out_ << '\n'; }
 void ScriptedConsole::NewPage() { out_ << '\n'; }
 // Plain text cannot overwrite a line: an overprinting record starts a new one.
 void ScriptedConsole::ReturnToLineStart() { out_ << '\n'; }
+void ScriptedConsole::Flush() { out_.flush(); }
 
 int ScriptedConsole::Next(bool) {
   if (!pushedBack_.empty()) {
@@ -30,12 +31,6 @@ KeyStroke ScriptedConsole::ReadKey() {
   if (decoder_.Decode(*this, key)) return key;
   SignalEndOfInput();
   return KeyStroke{0, kScanF10};
-}
-
-std::string FirstCharacters(const std::string& line, size_t maxLength) {
-  std::u32string chars = DecodeUtf8(line);
-  if (chars.size() > maxLength) chars.resize(maxLength);
-  return EncodeUtf8(chars);
 }
 
 std::string PrintableText(std::string_view text) {

@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
+// FirstCharacters: a typed line is cut at characters, its bytes kept.
+#include "format/record.h"
 
 class ScriptedConsole final : public Console, private ByteSource {
  public:
@@ -20,6 +22,7 @@ class ScriptedConsole final : public Console, private ByteSource {
   void NewLine() override;
   void NewPage() override;
   void ReturnToLineStart() override;
+  void Flush() override;
   void SetCursorPosition(int16_t, int16_t) override {}
   void HideCursor() override {}
   void ShowCursor() override {}
@@ -43,7 +46,5 @@ class ScriptedConsole final : public Console, private ByteSource {
   KeyDecoder decoder_;
 };
 
-// Keeps the first maxLength characters (not bytes) of a typed line.
-std::string FirstCharacters(const std::string& line, size_t maxLength);
 // The text with control characters replaced, safe to echo to a screen.
 std::string PrintableText(std::string_view text);

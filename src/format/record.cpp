@@ -20,6 +20,10 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0'};
 
 constexpr char32_t kReplacement = U'\uFFFD';
+// What a typed character that code page 437 lacks becomes: a NUL, which no
+// catalog writer puts into a name, so that it matches nothing (a "?" would
+// match every character).
+constexpr char kNoCp437Character = '\0';
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -54,52 +58,85 @@ char Cp437Byte(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+// The character that starts at byte i of text and how many bytes it takes:
+// a valid UTF-8 sequence, or one byte that starts none (U+FFFD, length 1).
+size_t DecodeOne(std::string_view text, size_t i, char32_t& c) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  int extra = 0;
+  if (lead < 0x80) {
+    c = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead < 0xE0) {
+    extra = 1;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    extra = 2;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    extra = 3;
+    c = lead & 0x07;
+  } else {
+    c = kReplacement;
+    return 1;
+  }
+  if (i + static_cast<size_t>(extra) >= text.size()) {  // sequence cut short
+    c = kReplacement;
+    return 1;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((next & 0xC0) != 0x80) {
+      c = kReplacement;
+      return 1;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF));
+  if (overlong || (c >= 0xD800 && c <= 0xDFFF)) {
+    c = kReplacement;
+    return 1;
+  }
+  return static_cast<size_t>(extra) + 1;
+}
+
+}  // namespace
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
+  for (size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      extra = 1;
-      c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2;
-      c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      extra = 3;
-      c = lead & 0x07;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) {  // sequence cut short
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      c = (c << 6) | (next & 0x3F);
-    }
-    const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF));
-    if (!valid || overlong || (c >= 0xD800 && c <= 0xDFFF)) {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
+    i += DecodeOne(text, i, c);
     out += c;
-    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string FirstCharacters(std::string_view text, size_t characters) {
+  size_t end = 0;
+  for (size_t n = 0; n < characters && end < text.size(); ++n) {
+    char32_t ignored = 0;
+    end += DecodeOne(text, end, ignored);
+  }
+  return std::string(text.substr(0, end));
+}
+
+std::string TypedTextToCp437(std::string_view typed, size_t characters) {
+  std::string out;
+  for (size_t i = 0, n = 0; i < typed.size() && n < characters; ++n) {
+    char32_t c = 0;
+    const size_t length = DecodeOne(typed, i, c);
+    const bool notUtf8 = c == kReplacement && length == 1 && static_cast<unsigned char>(typed[i]) >= 0x80;
+    if (notUtf8 || c < 0x80) {
+      out += typed[i];  // ASCII, or a byte that is no UTF-8: taken as code page 437 already
+    } else {
+      const char byte = Cp437Byte(c);
+      out += (byte == '?') ? kNoCp437Character : byte;
+    }
+    i += length;
   }
   return out;
 }

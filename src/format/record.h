@@ -34,6 +34,9 @@ class Record {
 std::u32string DecodeUtf8(std::string_view text);  // invalid bytes decode as U+FFFD
 std::string EncodeUtf8(std::u32string_view text);
 int Utf8Length(std::string_view text);  // characters (screen cells)
+// The first `characters` characters of text, byte for byte as they stand (a
+// byte that is not UTF-8 counts as one character, as DecodeUtf8 counts it).
+std::string FirstCharacters(std::string_view text, size_t characters);
 
 // Code page 437, the character set of the output file: the box-drawing
 // characters, the degree sign and "±" have their IBM PC codes there.
@@ -43,3 +46,9 @@ std::string Utf8ToCp437(std::string_view text);
 // Every byte has a character: 0x00 a blank, the other control bytes and 0x7F
 // their glyphs (a line feed becomes U+25D9), so convert a file line by line.
 std::string Cp437ToUtf8(std::string_view bytes);
+// The first `characters` characters of a typed (UTF-8) text in code page 437,
+// one byte each, so that a typed name compares with the bytes of a catalog
+// record: a character CP437 has becomes its byte (the glyphs of the control
+// bytes included), one it lacks becomes a NUL byte (it can match no name),
+// and a byte that is not UTF-8 is taken as a CP437 byte already and kept.
+std::string TypedTextToCp437(std::string_view typed, size_t characters);

@@ -204,12 +204,16 @@ bool IsListed(const NavigationData& data, int16_t objectCode, bool named) {
 
 // Computes and writes the line of one entry; false when the instant lies
 // outside the tables (the engine has said so). Something with no place to
-// sight (the Earth, a star whose catalog values give none) has no line.
+// sight (the Earth, a star whose catalog values give none) has no line; a
+// star the user named says why instead.
 bool WriteEntry(const NavigationInstant& instant, const ObjectDescriptor& object, bool named) {
   NavigationData data;
   int16_t status = 0;
   ComputeNavigationData(instant, object.objectCode, data, status);
-  if (status == kStatusNoPlace) return true;
+  if (status == kStatusNoPlace) {
+    if (named && object.objectCode < 0) WriteNoPlaceMessage(object);
+    return true;
+  }
   if (status != kStatusDone) return false;
   if (IsListed(data, object.objectCode, named)) WriteObjectLine(object.objectName, data);
   return true;

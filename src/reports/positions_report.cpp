@@ -52,6 +52,8 @@ constexpr char kUnitMarks[] = "°  '  \"";
 constexpr char kPlaceColumns[] = "Julian Date   Year Mon Da  h  m  s    h  m  s";
 constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
 constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
+// What WriteDataLine returns for a date outside the tables of the bodies.
+constexpr int16_t kOutsideTheTables = 1;
 
 
 void WriteChoiceBox() {
@@ -120,8 +122,8 @@ void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
 }
 
 // The geocentric place of the object at jd (TDT): right ascension,
-// declination and, for a body, the distance.
-bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
+// declination and, for a body, the distance. Returns the status of ObjectPlace.
+int16_t PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
   double ra = 0.0;
   double dec = 0.0;
   double distance = 0.0;
@@ -131,10 +133,10 @@ bool PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
   int16_t status = 0;
   ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, ra, dec, distance, horizParallax, semidiameter,
               starExtra, status);
-  if (status != 0) return false;
+  if (status != 0) return status;
   line.At(38, FormatSexagesimal(ra, kRightAscensionField)).At(53, FormatSexagesimal(dec, kDeclinationField));
   if (objectCode >= 0) line.At(67, FormatFixed(distance, 12, 7));
-  return true;
+  return status;
 }
 
 // The body's position from the tables at jd (TDB) about the barycentre
@@ -177,15 +179,17 @@ bool BarycentricColumns(int16_t objectCode, double jd, Record& line) {
   return true;
 }
 
-// One data line; false when the date lies outside the tables (the engine has
-// said so on the screen).
-bool WriteDataLine(Choice choice, int16_t objectCode, double jd) {
+// One data line. Returns 0 when it was written; otherwise no line: the date
+// lies outside the tables (the engine has said so on the screen) or the
+// object has no place (kStatusNoPlace, for the caller to say).
+int16_t WriteDataLine(Choice choice, int16_t objectCode, double jd) {
   Record line;
   bool placed = false;
   switch (choice) {
     case Choice::kApparent:
     case Choice::kAstrometric:
-      placed = PlaceColumns(choice, objectCode, jd, line);
+      if (const int16_t status = PlaceColumns(choice, objectCode, jd, line); status != 0) return status;
+      placed = true;
       break;
     case Choice::kHeliocentric:
       placed = HeliocentricColumns(objectCode, jd, line);
@@ -194,12 +198,12 @@ bool WriteDataLine(Choice choice, int16_t objectCode, double jd) {
       placed = BarycentricColumns(objectCode, jd, line);
       break;
   }
-  if (!placed) return false;
+  if (!placed) return kOutsideTheTables;
   std::string dateColumns;
   DateTimeColumns(jd, dateColumns);
   line.At(2, dateColumns);
   WriteTableRecord(line);
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -223,7 +227,9 @@ void PositionsReport() {
   ToJulianDate(initialValues.interval, step);
   WriteHeadings(choice, object);
   for (int line = 1; line <= initialValues.lineCount; ++line) {
-    if (!WriteDataLine(choice, object.objectCode, jd)) break;
+    const int16_t status = WriteDataLine(choice, object.objectCode, jd);
+    if (status == kStatusNoPlace) WriteNoPlaceMessage(object);
+    if (status != 0) break;
     jd += step;
   }
   Pause();

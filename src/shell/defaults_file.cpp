@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "ephemeris/edition.h"
 #include "format/record.h"
+#include "format/regular_file.h"
+#include "console/console.h"
 #include "console/number_reader.h"
 #include "console/records.h"
 
@@ -37,8 +40,10 @@ constexpr int kRealLast = 32;
 constexpr int kIntegerFirst = 24;
 constexpr int kIntegerLast = 26;
 constexpr int kImpliedDecimals = 5;
-// Lines longer than this are read only this far: the fields end at column 32.
-constexpr size_t kLongestLineKept = 256;
+constexpr int kDefaultsLines = 6;
+// The fields end at column 32; a line longer than this (a binary file, a
+// file without line ends) is a read error, so that reading stays bounded.
+constexpr size_t kLongestLine = 4096;
 
 // Columns first..last of a line, blank-padded when the line is shorter.
 std::string Field(const std::string& line, int first, int last) {
@@ -50,22 +55,44 @@ std::string Field(const std::string& line, int first, int last) {
   return field;
 }
 
-// One line without its end (a DOS carriage return included); false at end of file.
+// One line without its end (a DOS carriage return included); false at end
+// of file and for a line longer than kLongestLine, which is not read further.
 bool ReadLine(std::istream& in, std::string& line) {
   line.clear();
   int c = in.get();
   if (c == std::istream::traits_type::eof()) return false;
   while (c != std::istream::traits_type::eof() && c != '\n') {
-    if (line.size() < kLongestLineKept) line += static_cast<char>(c);
+    if (line.size() > kLongestLine) return false;  // kLongestLine and a carriage return at most
+    line += static_cast<char>(c);
     c = in.get();
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+  return line.size() <= kLongestLine;
 }
 
 bool FileExists(const char* path) {
   struct stat info {};
   return ::stat(path, &info) == 0;
+}
+
+// The bytes of the file's first six lines, read no further than they need
+// (nor beyond the longest line allowed, for a line without an end).
+std::string FirstLines(std::FILE* file) {
+  std::string bytes;
+  int lines = 0;
+  size_t lineLength = 0;
+  while (lines < kDefaultsLines && lineLength <= kLongestLine + 1) {
+    const int c = std::getc(file);
+    if (c == EOF) break;
+    bytes += static_cast<char>(c);
+    if (c == '\n') {
+      ++lines;
+      lineLength = 0;
+    } else {
+      ++lineLength;
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -76,7 +103,7 @@ void ShowDefaultsStatus(bool found) {
 }
 
 std::optional<InitialValues> ReadDefaults(std::istream& in) {
-  std::array<std::string, 6> lines;
+  std::array<std::string, kDefaultsLines> lines;
   for (std::string& line : lines) {
     if (!ReadLine(in, line)) return std::nullopt;
   }
@@ -98,12 +125,20 @@ std::optional<InitialValues> ReadDefaults(std::istream& in) {
 }
 
 void LoadDefaults() {
+  FlushScreen();  // the title and the menu stand on the screen before the file is touched
   const bool found = FileExists(kDefaultsFileName);
   // The box comes first, so "has been read." stands even for a file that then fails.
   ShowDefaultsStatus(found);
   if (!found) return;
-  std::ifstream in(kDefaultsFileName, std::ios::binary);
-  const auto values = in ? ReadDefaults(in) : std::nullopt;
+  FlushScreen();
+  // A FIFO, a device or a directory under the name is refused at once: it
+  // fails to read like any other unreadable file.
+  std::optional<InitialValues> values;
+  if (std::FILE* file = OpenRegularFile(kDefaultsFileName, FileAccess::kRead)) {
+    std::istringstream in(FirstLines(file));
+    std::fclose(file);
+    values = ReadDefaults(in);
+  }
   if (!values) {
     WriteScreenRecord(kReadError);
     WriteScreenRecord(kBuiltInUsed);

@@ -12,11 +12,12 @@ void ShowDefaultsStatus(bool found);
 
 // Reads the six fields (columns 20-32 for the four reals with 5 implied
 // decimals, 24-26 for the two integers); nothing when any field or line is
-// missing or unreadable.
+// missing or unreadable, or a line is longer than 4096 bytes.
 std::optional<InitialValues> ReadDefaults(std::istream& in);
 
 // The start-up sequence: test, status box, read, and on a read error the two
-// error records with the built-in values kept.
+// error records with the built-in values kept. The file is read no further
+// than its six lines need; one that is no regular file fails to read.
 void LoadDefaults();
 
 // The built-in start date of an edition: January 1.0 of its year as a packed

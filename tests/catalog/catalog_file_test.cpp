@@ -467,6 +467,21 @@ TEST_F(CatalogFiles, AnUnreadableCatalogIsReportedOncePerLookup) {
   EXPECT_EQ(Lookup("S0003").objectCode, -3);
 }
 
+// A file that ends inside the first page: paging past it fails, starts
+// again at the beginning and fails at the same record; that is one error.
+TEST_F(CatalogFiles, AFileEndingInTheFirstPageIsReportedOncePerLookup) {
+  fixture::WriteFile("five.cat", fixture::NumberedCatalog("300", 5));
+  ChangeCatalogWith("five.cat\nN");
+  for (const char* typed : {"150", "NOSUCH"}) {
+    std::string screen;
+    EXPECT_EQ(Lookup(typed, &screen).objectCode, kObjectNotFound) << typed;
+    EXPECT_EQ(Lines(screen), (std::vector<std::string>{"", kAsteriskLine, "    Error at record     7 in catalog file",
+                                                       kAsteriskLine}))
+        << typed;
+  }
+  EXPECT_EQ(Lookup("S0005").objectCode, -5);
+}
+
 TEST_F(CatalogFiles, ExtremeNumbersAreListed) {
   const double values[] = {1e300, -1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
                            std::numeric_limits<double>::denorm_min(), -0.0, 23.99999999999, -90.0, 2147483648.0};

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +125,16 @@ TEST_F(ShellCommands, SuccessiveTablesAreSetOffByOneEmptyLine) {
   }
 }
 
+// A star name may hold the bytes of a line end, shown as their glyphs; in the
+// file they must not cut the record.
+TEST_F(ShellCommands, ARecordStaysOneLineInTheFile) {
+  Use("");
+  ASSERT_TRUE(OpenOutputFile(path_));
+  WriteTableRecord(Cp437ToUtf8(" A\nB\rC\fD\vE\x01F"));
+  CloseOutputFile();
+  EXPECT_EQ(FileBytes(), "A?B?C?D?E\x01F\n");
+}
+
 TEST_F(ShellCommands, FileLinesHaveNoTrailingBlanks) {
   Use("");
   ASSERT_TRUE(OpenOutputFile(path_));
@@ -141,17 +156,40 @@ TEST_F(ShellCommands, Utf8OutputWhenAskedFor) {
   EXPECT_EQ(FileBytes(), "\u2554\u2550\u2557 12\u00b0 \u00b1\n");
 }
 
+// A regular file that cannot grow: the process may write no byte beyond
+// the first one (a full disk, as far as the program can tell).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(ShellCommands, WriteErrorIsReportedOnceAndClosesTheFile) {
   Use("");
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ASSERT_TRUE(OpenOutputFile("/dev/full"));
-  WriteTableRecord(" a");
+  {
+    const FileSizeLimit limit(1);
+    ASSERT_TRUE(OpenOutputFile(path_));
+    WriteTableRecord(" a");
+  }
   // Closed at once, so that F2 offers to open a file again.
   EXPECT_EQ(runState.outputFileOpen, 0);
   WriteTableRecord(" b");
   CloseOutputFile();  // nothing open: nothing more to report
   const std::string screen = out_.str();
-  EXPECT_EQ(screen.find("\nOutput file /dev/full could not be written and is closed: "), 2u) << screen;
+  EXPECT_EQ(screen.find("\nOutput file " + path_ + " could not be written and is closed: "), 2u) << screen;
   EXPECT_EQ(Occurrences(screen, "could not be"), 1) << screen;
   EXPECT_NE(screen.find("\nb"), std::string::npos);  // the table goes on, on the screen
 }
@@ -172,6 +210,20 @@ TEST_F(ShellCommands, PauseRefusesALineLongerThan128Characters) {
   EXPECT_EQ(Occurrences(screen, "Pause - Please enter a blank line (to continue) or a DOS command."), 2) << screen;
   EXPECT_EQ(Occurrences(screen, "A command may have at most 128 characters; this one was not run."), 1);
   EXPECT_EQ(ReadTypedLine(128), "rest");
+}
+
+// Opening must not wait for the other end of a FIFO, and a device is no file
+// of tables either.
+TEST_F(ShellCommands, FifosAndDevicesAreRefusedAtOnce) {
+  Use("");
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenOutputFile(path_));
+  EXPECT_EQ(runState.outputFileOpen, 0);
+  EXPECT_TRUE(fs::is_fifo(path_));
+  if (fs::exists("/dev/null")) {
+    EXPECT_FALSE(OpenOutputFile("/dev/null"));
+  }
+  EXPECT_EQ(runState.outputFileOpen, 0);
 }
 
 TEST_F(ShellCommands, PauseReadsOneLineAndEndOfInputEnds) {

@@ -166,19 +166,24 @@ TEST(PositionsSession, RunningTheSessionTwiceAppendsTheSameTable) {
   EXPECT_EQ(second.File("out.txt"), once + "\n" + once);
 }
 
-// A file on a full device: one message, the file closed (F2 asks for a name
-// again), the table on the screen all the same.
-TEST(PositionsSession, OutputFileOnAFullDevice) {
-  if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const auto session = RunSession(kF2 + "/dev/full\n\n" + kF3 + kF1 + "MARS\n\n" + kF2 + "\n" + kF10);
+// A file that cannot grow (a full disk, as the program sees it: a device is
+// no output file): one message, the file closed (F2 asks for a name again),
+// the table on the screen all the same.
+TEST(PositionsSession, OutputFileThatCannotGrow) {
+  constexpr size_t kLimit = 1 << 20;
+  SessionOptions options;
+  options.files = {{"full.txt", std::string(kLimit, 'x')}};
+  options.fileSizeLimit = kLimit;
+  const auto session = RunSession(kF2 + "full.txt\n\n" + kF3 + kF1 + "MARS\n\n" + kF2 + "\n" + kF10, options);
   const auto lines = session.Lines();
   EXPECT_EQ(e2e::CountOccurrences(session.screen, "could not be"), 1) << session.screen;
   const int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(LineAt(lines, title + 1).find("Output file /dev/full could not be written and is closed: "), 0u);
+  EXPECT_EQ(LineAt(lines, title + 1).find("Output file full.txt could not be written and is closed: "), 0u);
   EXPECT_EQ(DataLines(lines, title + 1, 5).size(), 5u);
   EXPECT_EQ(e2e::CountOccurrences(session.screen, "Enter name of output file:"), 2);
   EXPECT_EQ(session.screen.find("closed."), std::string::npos);
+  EXPECT_EQ(session.File("full.txt"), std::string(kLimit, 'x'));
   EXPECT_EQ(session.exitStatus, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "e2e/session.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,20 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     });
   }
   for (const SessionFile& file : options.files) WriteBytes(session.directory / file.name, file.content);
+  for (const SessionSpecialFile& special : options.specialFiles) {
+    const fs::path path = session.directory / special.name;
+    switch (special.kind) {
+      case SessionSpecialFile::Kind::kFifo:
+        if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        break;
+      case SessionSpecialFile::Kind::kSymlink:
+        fs::create_symlink(special.target, path);
+        break;
+      case SessionSpecialFile::Kind::kDirectory:
+        fs::create_directory(path);
+        break;
+    }
+  }
   if (options.withStarCatalog) {
     fs::copy_file(fs::path(ASTROTAB_BUILD_DIR) / "STAR1.CAT", session.directory / "STAR1.CAT");
   }
@@ -85,6 +101,11 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     const int out = open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
+    if (options.fileSizeLimit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of ending the program
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);

@@ -47,10 +47,22 @@ struct Session {
   std::shared_ptr<void> cleanup;  // removes the directory with the last copy (unless ASTRO_KEEP_E2E is set)
 };
 
+// A name in the working directory that is no regular file.
+struct SessionSpecialFile {
+  enum class Kind { kFifo, kSymlink, kDirectory };
+  std::string name;
+  Kind kind = Kind::kFifo;
+  std::string target;  // what a symlink points to
+};
+
 struct SessionOptions {
   std::vector<SessionFile> files;       // put into the working directory first
+  std::vector<SessionSpecialFile> specialFiles;
   bool withStarCatalog = false;         // copy the built STAR1.CAT in
   std::vector<std::string> arguments;   // command-line arguments
+  // Largest size in bytes any file of the program may reach (0: no limit);
+  // a write beyond it fails as on a full disk.
+  size_t fileSizeLimit = 0;
   // Environment variables set for the program (name, value), besides the inherited ones.
   std::vector<std::pair<std::string, std::string>> environment;
 };

@@ -99,4 +99,42 @@ TEST(Cp437Test, CharactersOutsideTheSetBecomeQuestionMarks) {
   EXPECT_EQ(Cp437ToUtf8(""), "");
 }
 
+// Typed lines are cut at characters and keep their bytes: a byte that is not
+// UTF-8 counts as one character and stays as it was.
+TEST(TypedTextTest, FirstCharactersKeepTheBytes) {
+  struct Case {
+    std::string text;
+    size_t characters;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"r\xe9s.txt", 40, "r\xe9s.txt"},       // Latin-1, not UTF-8: unchanged
+      {"r\xe9s.txt", 2, "r\xe9"},
+      {"résumé", 3, "rés"},                   // two-byte characters count once
+      {"\x80\x80\x80\x80", 2, "\x80\x80"},    // stray continuation bytes: one each
+      {"a\xe2\x95", 2, "a\xe2"},              // a sequence cut short: its lead byte alone
+      {"\xf0\x9f\x98\x80x", 1, "\xf0\x9f\x98\x80"},
+      {"abc", 0, ""},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstCharacters(c.text, c.characters), c.expected) << c.text;
+}
+
+// What a user types for a star name, as the bytes of a catalog record.
+TEST(TypedTextTest, TypedNamesInCodePage437) {
+  struct Case {
+    std::string typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ÉTOILE", "\x90TOILE"},
+      {"\x90TOILE", "\x90TOILE"},                 // not UTF-8: already code page 437
+      {"ÉÉÉÉÉÉÉÉÉ", std::string(8, '\x90')},       // eight characters, not eight bytes
+      {"a€b", std::string("a\0b", 3)},            // lacking in CP437: a byte no name holds
+      {"?_ x", "?_ x"},                            // ASCII, the wild cards included
+      {"☺°", "\x01\xF8"},                          // the glyphs of control bytes map back
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedTextToCp437(c.typed, 8), c.expected) << c.typed;
+}
+
 }  // namespace

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/records.h"
+#include "console/scripted_console.h"
 
 namespace {
 
@@ -64,6 +73,16 @@ TEST(DefaultsFile, BlankFieldsReadAsZero) {
   EXPECT_EQ(values->lineCount, 0);
 }
 
+// Text after the fields may fill a line of 4096 bytes; a longer line (a file
+// without line ends) is not read to its end but taken as a read error.
+TEST(DefaultsFile, LinesAreBounded) {
+  const std::string firstLine = "Start date         2447892.5    ";
+  const std::string rest = kValid.substr(kValid.find('\n'));
+  EXPECT_TRUE(Read(firstLine + std::string(4096 - firstLine.size(), ' ') + rest));
+  EXPECT_TRUE(Read(firstLine + std::string(4096 - firstLine.size(), ' ') + "\r" + rest));
+  EXPECT_FALSE(Read(firstLine + std::string(4097 - firstLine.size(), ' ') + rest));
+}
+
 TEST(DefaultsFile, ReadErrors) {
   const std::string cases[] = {
       kValid.substr(0, kValid.find("Time zone")),           // only five lines
@@ -74,6 +93,43 @@ TEST(DefaultsFile, ReadErrors) {
       Replaced(kValid, "  12", " 1.2"),                     // a point in an integer field
   };
   for (const std::string& text : cases) EXPECT_FALSE(Read(text)) << text.substr(0, 60);
+}
+
+// What had reached the screen each time it was flushed.
+class FlushRecorder : public std::stringbuf {
+ public:
+  std::vector<std::string> flushed;
+
+ protected:
+  int sync() override {
+    flushed.push_back(str());
+    return 0;
+  }
+};
+
+// The screen written so far goes out before the defaults file is looked at,
+// so that a file that holds the program up cannot hold up the title too.
+// Under the name lies a FIFO that nobody writes to: it is refused at once.
+TEST(DefaultsFile, TheScreenIsFlushedBeforeTheFileIsTouched) {
+  namespace fs = std::filesystem;
+  const fs::path previous = fs::current_path();
+  std::string pattern = (fs::temp_directory_path() / "astro_defaults_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::current_path(pattern);
+  ASSERT_EQ(mkfifo("EP.DFT", 0600), 0);
+  FlushRecorder screen;
+  std::ostream out(&screen);
+  std::istringstream in;
+  ScriptedConsole console(in, out, false);
+  InstallConsole(&console);
+  WriteScreenRecord(" TITLE");
+  LoadDefaults();
+  InstallConsole(nullptr);
+  fs::current_path(previous);
+  fs::remove_all(pattern);
+  ASSERT_FALSE(screen.flushed.empty());
+  EXPECT_EQ(screen.flushed.front(), "\nTITLE");
+  EXPECT_NE(screen.str().find("Error reading file EP.DFT!!!"), std::string::npos) << screen.str();
 }
 
 // January 1.0 of the edition's year, as the start date reads it back.

@@ -424,12 +424,14 @@ scenario_nothing_overwritten() {
   wait_for "$kEnd"
 }
 
-# An output file on a full device: one message, the file closed, the
-# program goes on (F2 asks for a name again).
+# An output file on a full disk: one message, the file closed, the
+# program goes on (F2 asks for a name again). The disk is full as the
+# program sees it: the file is already larger than any file it may write.
 scenario_full_device() {
-  [ -e /dev/full ] || { echo "note: no /dev/full, the full-device scenario is left out"; return 0; }
-  ln -s /dev/full "$work/full.txt"
+  printf '%4096s\n' '' > "$work/full.txt"
   start_pane full 80 25 || return
+  t send-keys -t "$pane" -l "trap '' XFSZ; ulimit -f 1"
+  t send-keys -t "$pane" Enter
   start_program || return
   t send-keys -t "$pane" F2
   wait_for "Enter name of output file:" || return
