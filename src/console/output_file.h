@@ -7,19 +7,24 @@
 
 #include "console/output_line.h"
 
+// The file itself writes nothing on the screen: it answers with the system's
+// error number (0 when all went well), and the record writer and the F2
+// command say what happened.
+
 // Opens `path` (its bytes as typed) for appending, creating it when needed.
 // False when it can be neither opened nor created, or is no regular file (a
 // FIFO, a device, a directory); opening never waits.
 bool OpenOutputFile(const std::string& path);
-// A failed close is reported on the screen.
-void CloseOutputFile();
+// Closes the file (nothing when none is open). Returns 0, or the error
+// number of a failed close.
+int CloseOutputFile();
+// The name the open (or last) file was opened under.
+const std::string& OutputFileName();
 void SetOutputEncoding(OutputEncoding encoding);
 // Writes one record (carriage control first) and flushes it, so that nothing
-// already shown is lost. On a write error the file is closed and that is
-// reported on the screen.
-void WriteOutputRecord(std::string_view record);
+// already shown is lost. Returns 0, or the error number of a failed write;
+// the file is then closed and outputFileOpen cleared.
+int WriteOutputRecord(std::string_view record);
 // Called at the pause: the next table record begins another table, which is
 // set off from the lines before it by one empty line.
 void EndOutputTable();
-// The F2 command: open (create / re-open) or close the output file.
-void OutputFileCommand();

@@ -1,10 +1,15 @@
 #include "console/records.h"
 
+#include <string>
+
 #include "console/console.h"
 #include "console/output_file.h"
+#include "console/output_messages.h"
 #include "console/run_state.h"
 
 namespace {
+
+constexpr char kWriteError[] = "could not be written and is closed: ";
 
 // Carriage control: the line advance happens before the record's text, so
 // the cursor stays at the end of the last record (prompts rely on it).
@@ -34,9 +39,18 @@ void WriteScreenRecord(std::string_view record) {
   if (record.size() > 1) console.Write(record.substr(1));
 }
 
+void WriteFileRecord(std::string_view record) {
+  if (runState.outputFileOpen == 0) return;
+  // Said once: the file is closed with the error, so later records stay on
+  // the screen only.
+  if (const int error = WriteOutputRecord(record); error != 0) {
+    WriteScreenRecord(OutputFileMessage(OutputFileName(), kWriteError + ErrorReason(error)));
+  }
+}
+
 void WriteTableRecord(std::string_view record) {
   WriteScreenRecord(record);
-  if (runState.outputFileOpen != 0) WriteOutputRecord(record);
+  WriteFileRecord(record);
 }
 
 void WriteEmptyRecords(int n) {

@@ -11,6 +11,10 @@ void WriteScreenRecord(std::string_view record);
 // Titles, headings and data lines of the tables: the screen, then the output
 // file while it is open.
 void WriteTableRecord(std::string_view record);
+// The output file only (while it is open): for a table written to the file
+// in another order than on the screen. A write error is reported on the
+// screen and closes the file.
+void WriteFileRecord(std::string_view record);
 // n empty records on the screen ("two empty records and the prompt").
 void WriteEmptyRecords(int n);
 

@@ -9,7 +9,6 @@
 #include "catalog/object_question.h"
 #include "console/console.h"
 #include "console/initial_values.h"
-#include "console/output_file.h"
 #include "console/pause.h"
 #include "console/records.h"
 #include "console/run_state.h"
@@ -229,7 +228,7 @@ void RiseSetReport() {
     if (!WantsTwilight()) return;
     WriteTwilightTable(WriteScreenRecord, longitudeText, latitudeText, zone, printed);
     if (runState.outputFileOpen != 0) {
-      WriteTwilightTable(WriteOutputRecord, longitudeText, latitudeText, zone, printed);
+      WriteTwilightTable(WriteFileRecord, longitudeText, latitudeText, zone, printed);
     }
   }
   Pause();

@@ -19,7 +19,7 @@
 #include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
-#include "console/output_file.h"
+#include "console/output_file_command.h"
 #include "console/records.h"
 #include "console/initial_values.h"
 #include "console/run_state.h"
@@ -114,7 +114,7 @@ void DrawMainScreen() {
 }
 
 void QuitProgram() {
-  CloseOutputFile();
+  CloseOutputFileReporting();
   WriteEmptyRecords(4);
   for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
   WriteScreenRecord(" ");
