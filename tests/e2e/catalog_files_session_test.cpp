@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using e2e::Columns;
+using e2e::ParseSexagesimal;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -52,30 +54,6 @@ SessionOptions WithShippedCatalogs() {
   return options;
 }
 
-// "16 31 55.474" or "- 21 55 38.42": sign, whole units, minutes, seconds.
-double Sexagesimal(const std::string& text) {
-  std::istringstream in(text);
-  std::string word;
-  double sign = 1.0;
-  std::vector<double> parts;
-  while (in >> word) {
-    if (word == "-" || word == "+") {
-      sign = word == "-" ? -1.0 : 1.0;
-      continue;
-    }
-    parts.push_back(std::stod(word));
-  }
-  EXPECT_EQ(parts.size(), 3u) << "[" << text << "]";
-  if (parts.size() != 3) return 0.0;
-  return sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
-}
-
-// Record columns first to last of a screen line (record column c is screen column c - 1).
-std::string Columns(const std::string& line, int first, int last) {
-  if (static_cast<int>(line.size()) < first - 1) return {};
-  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
-}
-
 // The apparent places table of `typed` after the catalog keys: its title
 // names `shownName`, and its five lines agree with the reference of `object`.
 void ExpectApparentPlaces(const std::string& catalogKeys, const std::string& typed, const std::string& shownName,
@@ -96,8 +74,8 @@ void ExpectApparentPlaces(const std::string& catalogKeys, const std::string& typ
     const std::string& line = lines[static_cast<size_t>(title) + 3 + k];
     EXPECT_NEAR(std::stod(Columns(line, 2, 14)), reference[k].jdTdt, 1e-9) << line;
     // Printed to 0.001 s of right ascension and 0.01" of declination.
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].apparentRa, 0.0011 / 3600.0) << typed << ": " << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].apparentDec, 0.011 / 3600.0) << typed << ": " << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].apparentRa, 0.0011 / 3600.0) << typed << ": " << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), reference[k].apparentDec, 0.011 / 3600.0) << typed << ": " << line;
   }
   EXPECT_EQ(lines[static_cast<size_t>(title) + 3 + kDefaultLines], kPauseLine);
 }

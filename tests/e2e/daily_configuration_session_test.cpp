@@ -25,6 +25,7 @@
 
 namespace {
 
+using e2e::Columns;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -118,38 +119,6 @@ const std::vector<Reference>& ReferenceAt(double jd) {
   return found == rows.end() ? none : found->second;
 }
 
-// Record columns first .. last of a screen line (record column c is screen
-// column c - 1); the data lines are ASCII.
-std::string Columns(const std::string& line, int first, int last) {
-  const size_t from = static_cast<size_t>(first - 2);
-  if (line.size() <= from) return {};
-  return line.substr(from, static_cast<size_t>(last - first + 1));
-}
-
-// "16 31 55", "-21 55.6", "+ 2 13": sign, whole units, then minutes (and
-// seconds) as they stand.
-double SexagesimalValue(const std::string& text) {
-  std::istringstream in(text);
-  std::string word;
-  double sign = 1.0;
-  std::vector<double> parts;
-  while (in >> word) {
-    if (word[0] == '-' || word[0] == '+') {
-      sign = word[0] == '-' ? -1.0 : 1.0;
-      word.erase(0, 1);
-      if (word.empty()) continue;
-    }
-    parts.push_back(std::stod(word));
-  }
-  double value = 0.0;
-  double unit = 1.0;
-  for (double part : parts) {
-    value += part / unit;
-    unit *= 60.0;
-  }
-  return sign * value;
-}
-
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -182,8 +151,8 @@ void ExpectTable(const std::vector<std::string>& lines, int title, const std::st
     ASSERT_EQ(Columns(line, 2, 9), name);
     EXPECT_EQ(Columns(line, 10, 12), "   ");
     // Whole seconds of time, tenths of a minute of arc, 4 decimals of AU.
-    EXPECT_NEAR(SexagesimalValue(Columns(line, 13, 20)), r.ra, (0.5 + 0.14) / 3600.0);
-    EXPECT_NEAR(SexagesimalValue(Columns(line, 24, 31)), r.dec, (0.05 + 0.04) / 60.0);
+    EXPECT_NEAR(e2e::ParseSexagesimal(Columns(line, 13, 20)), r.ra, (0.5 + 0.14) / 3600.0);
+    EXPECT_NEAR(e2e::ParseSexagesimal(Columns(line, 24, 31)), r.dec, (0.05 + 0.04) / 60.0);
     EXPECT_NEAR(std::stod(Columns(line, 35, 41)), r.distance, 0.5e-4 + 1e-7);
     if (r.name == "SUN") {
       EXPECT_EQ(line.size(), 40u);  // the Sun's line ends after the distance
@@ -195,7 +164,7 @@ void ExpectTable(const std::vector<std::string>& lines, int title, const std::st
     if (std::fabs(r.hours) * 60.0 > 0.51) {
       EXPECT_NE(hours.find(r.hours < 0.0 ? '-' : '+'), std::string::npos);
     }
-    EXPECT_NEAR(SexagesimalValue(hours), r.hours, (0.5 + 0.01) / 60.0);
+    EXPECT_NEAR(e2e::ParseSexagesimal(hours), r.hours, (0.5 + 0.01) / 60.0);
     const int elongation = std::stoi(Columns(line, 57, 60));
     EXPECT_NEAR(elongation, std::fabs(r.elongation), 0.5 + 0.001);
     EXPECT_EQ(Columns(line, 56, 56), elongation >= 1 && elongation <= 179 ? r.letter : " ");

@@ -23,6 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Columns;
+using e2e::ParseSexagesimal;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -81,29 +83,6 @@ const std::vector<Reference>& ReferenceRows(const std::string& name) {
   return it == References().end() ? kNone : it->second;
 }
 
-// "10 50 40.622" or "+ 10 53 49.82".
-double Sexagesimal(const std::string& text) {
-  std::istringstream in(text);
-  std::string word;
-  double sign = 1.0;
-  std::vector<double> parts;
-  while (in >> word) {
-    if (word == "-" || word == "+") {
-      sign = word == "-" ? -1.0 : 1.0;
-      continue;
-    }
-    parts.push_back(std::stod(word));
-  }
-  EXPECT_EQ(parts.size(), 3u) << "[" << text << "]";
-  if (parts.size() != 3) return NAN;
-  return sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
-}
-
-std::string Columns(const std::string& line, int first, int last) {
-  if (static_cast<int>(line.size()) < first - 1) return {};
-  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
-}
-
 SessionOptions WithEdition(const std::string& path) {
   SessionOptions options;
   options.arguments = {"--edition", path};
@@ -134,9 +113,9 @@ void ExpectApparentPlaces(const std::string& name, const std::string& referenceN
     const std::string& line = LineAt(lines, title + 3 + static_cast<int>(k));
     EXPECT_EQ(Columns(line, 2, 36), kJanuaryDates[k]);
     // Right ascension to 0.001 s of time, declination to 0.01".
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0)
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0)
         << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, (0.005 + kTableToleranceArcsec) / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), reference[k].b, (0.005 + kTableToleranceArcsec) / 3600.0) << line;
     EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 0.6e-7) << line;
   }
 }
@@ -160,8 +139,8 @@ TEST(EditionSession, TitleAndStartDateNameTheEditionsYear) {
   for (size_t k = 0; k < 5; ++k) {
     const std::string& line = LineAt(lines, title + 5 + static_cast<int>(k));
     EXPECT_EQ(Columns(line, 2, 36), kJanuaryDates[k]);
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.00011 / 3600.0) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 65)), reference[k].b, 0.00011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, 0.00011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 65), 3), reference[k].b, 0.00011 / 3600.0) << line;
   }
   EXPECT_EQ(session.exitStatus, 0);
 }

@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::Columns;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -53,27 +54,6 @@ const Row& Reference(const std::string& session, const std::string& name) {
 std::string SetPosition(const std::string& startDate, const std::string& latitude = "40",
                         const std::string& longitude = "-90") {
   return kF1 + kF1 + startDate + "\n" + kF2 + latitude + "\n" + kF3 + longitude + "\n" + kF7;
-}
-
-// Characters from record column `first` to `last` of a screen line (record
-// column c is screen column c - 1), counted as characters of UTF-8.
-std::string Columns(const std::string& line, int first, int last) {
-  std::string out;
-  int column = 1;
-  for (size_t i = 0; i < line.size();) {
-    size_t length = 1;
-    const auto byte = static_cast<unsigned char>(line[i]);
-    if (byte >= 0xF0)
-      length = 4;
-    else if (byte >= 0xE0)
-      length = 3;
-    else if (byte >= 0xC0)
-      length = 2;
-    ++column;
-    if (column >= first && column <= last) out += line.substr(i, length);
-    i += length;
-  }
-  return out;
 }
 
 int Characters(const std::string& line) {

@@ -18,6 +18,7 @@
 
 namespace {
 
+using e2e::Columns;
 using e2e::AtColumn;
 using e2e::CountOccurrences;
 using e2e::FindLine;
@@ -61,13 +62,6 @@ const ReferenceRow& Reference(int body, double jd) {
   const auto found = rows.find({body, jd});
   EXPECT_NE(found, rows.end()) << "no reference for body " << body << " at " << jd;
   return found == rows.end() ? none : found->second;
-}
-
-// Characters from record column `first` to `last` of a screen line (record
-// column c is screen column c - 1). Data lines are ASCII.
-std::string Columns(const std::string& line, int first, int last) {
-  if (static_cast<int>(line.size()) < last - 1) return {};
-  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
 }
 
 // A printed number against its reference, within one unit of its last digit.

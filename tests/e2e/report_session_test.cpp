@@ -17,6 +17,8 @@
 
 namespace {
 
+using e2e::Columns;
+using e2e::ParseSexagesimal;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -58,31 +60,6 @@ const std::map<std::string, std::vector<Reference>>& References() {
   return rows;
 }
 
-// "16 31 55.474" or "- 21 55 38.42": sign, whole units, minutes, seconds.
-double Sexagesimal(const std::string& text) {
-  std::istringstream in(text);
-  std::string word;
-  double sign = 1.0;
-  std::vector<double> parts;
-  while (in >> word) {
-    if (word == "-" || word == "+") {
-      sign = word == "-" ? -1.0 : 1.0;
-      continue;
-    }
-    parts.push_back(std::stod(word));
-  }
-  EXPECT_EQ(parts.size(), 3u) << "[" << text << "]";
-  if (parts.size() != 3) return NAN;
-  return sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
-}
-
-// Characters from record column `first` to `last` of a screen line (record
-// column c is screen column c - 1); the lines of the tables are ASCII.
-std::string Columns(const std::string& line, int first, int last) {
-  if (static_cast<int>(line.size()) < first - 1) return {};
-  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
-}
-
 // The data lines that follow the title line.
 std::vector<std::string> DataLines(const std::vector<std::string>& lines, int title, int count) {
   std::vector<std::string> data;
@@ -119,8 +96,8 @@ TEST(PositionsSession, ApparentPlacesOfMars) {
     EXPECT_EQ(line.size(), 77u) << line;  // record columns 2 to 78
     EXPECT_EQ(Columns(line, 37, 37), " ");
     EXPECT_EQ(Columns(line, 52, 52), " ");
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.0011 / 3600.0) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, 0.011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, 0.0011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), reference[k].b, 0.011 / 3600.0) << line;
     EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 1.1e-7) << line;
   }
   EXPECT_EQ(LineAt(lines, title + 8), kPauseLine);
@@ -200,8 +177,8 @@ TEST(PositionsSession, AstrometricPlacesOfAStarHaveNoDistance) {
   const auto& reference = References().at("sirius_astrometric");
   for (size_t k = 0; k < 5; ++k) {
     EXPECT_EQ(data[k].size(), 65u) << data[k];  // the record ends after the declination
-    EXPECT_NEAR(Sexagesimal(Columns(data[k], 38, 51)), reference[k].a, 0.0011 / 3600.0) << data[k];
-    EXPECT_NEAR(Sexagesimal(Columns(data[k], 53, 66)), reference[k].b, 0.011 / 3600.0) << data[k];
+    EXPECT_NEAR(ParseSexagesimal(Columns(data[k], 38, 51), 3), reference[k].a, 0.0011 / 3600.0) << data[k];
+    EXPECT_NEAR(ParseSexagesimal(Columns(data[k], 53, 66), 3), reference[k].b, 0.011 / 3600.0) << data[k];
   }
 }
 
@@ -227,8 +204,8 @@ void ExpectHeliocentricTable(const std::string& name, const std::string& referen
     EXPECT_EQ(Columns(line, 53, 54), "  ") << line;
     const std::string sign = Columns(line, 55, 55);
     EXPECT_TRUE(sign == "+" || sign == "-" || (sign == " " && Columns(line, 56, 66) == "  0 00 00.0")) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.11 / 3600.0) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 66)), reference[k].b, 0.11 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, 0.11 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), reference[k].b, 0.11 / 3600.0) << line;
     EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference[k].c, 1.1e-7) << line;
   }
 }
@@ -319,7 +296,7 @@ TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
   ASSERT_GE(title, 0) << session.screen;
   const std::string& last = LineAt(lines, title + 3);
   EXPECT_EQ(Columns(last, 2, 36), "2448274.50000  1991 Jan 18  0 00 00");
-  EXPECT_NEAR(Sexagesimal(Columns(last, 38, 51)), References().at("mars_last_days")[0].a, 0.0011 / 3600.0);
+  EXPECT_NEAR(ParseSexagesimal(Columns(last, 38, 51), 3), References().at("mars_last_days")[0].a, 0.0011 / 3600.0);
   EXPECT_EQ(LineAt(lines, title + 4), "Julian Date after last allowed date.");
   EXPECT_EQ(LineAt(lines, title + 5), "");
   EXPECT_EQ(LineAt(lines, title + 6), kPauseLine);
@@ -333,7 +310,7 @@ TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
   const auto& reference = References().at("earth_heliocentric_last");
   for (size_t k = 0; k < 2; ++k) {
     const std::string& line = LineAt(lines, title + 3 + k);
-    EXPECT_NEAR(Sexagesimal(Columns(line, 38, 51)), reference[k].a, 0.11 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, 0.11 / 3600.0) << line;
   }
   EXPECT_EQ(Columns(LineAt(lines, title + 4), 2, 36), "2448275.50000  1991 Jan 19  0 00 00");
   EXPECT_EQ(LineAt(lines, title + 5), "Julian Date after last allowed date.");
@@ -366,11 +343,11 @@ void ExpectSiderealTimes(const e2e::Session& session) {
   for (size_t k = 0; k < 5; ++k) {
     const std::string& line = LineAt(lines, title + 5 + k);
     EXPECT_EQ(line.size(), 79u) << line;
-    const double apparent = Sexagesimal(Columns(line, 38, 51));
+    const double apparent = ParseSexagesimal(Columns(line, 38, 51), 3);
     EXPECT_NEAR(apparent, reference[k].a, 0.00011 / 3600.0) << line;
-    EXPECT_NEAR(Sexagesimal(Columns(line, 53, 65)), reference[k].b, 0.00011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 65), 3), reference[k].b, 0.00011 / 3600.0) << line;
     // Six hours behind Greenwich at 90 degrees west, brought into the day.
-    EXPECT_NEAR(Sexagesimal(Columns(line, 67, 80)), std::fmod(reference[k].a - 6.0 + 24.0, 24.0), 0.00011 / 3600.0);
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 67, 80), 3), std::fmod(reference[k].a - 6.0 + 24.0, 24.0), 0.00011 / 3600.0);
   }
   EXPECT_EQ(Columns(LineAt(lines, title + 5), 2, 36), "2447892.50000  1990 Jan  1  0 00 00");
   EXPECT_EQ(LineAt(lines, title + 10), kPauseLine);

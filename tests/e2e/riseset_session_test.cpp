@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::Columns;
 using e2e::AtColumn;
 using e2e::FindLine;
 using e2e::FindLineContaining;
@@ -43,12 +44,6 @@ std::string SetValues(const Values& v) {
     if (!value->empty()) keys += key + *value + "\n";
   }
   return keys + kF7;
-}
-
-// Characters from record column `first` to `last` of a screen line.
-std::string Columns(const std::string& line, int first, int last) {
-  if (static_cast<int>(line.size()) < first - 1) return {};
-  return line.substr(static_cast<size_t>(first - 2), static_cast<size_t>(last - first + 1));
 }
 
 std::string Title(const std::string& name) { return AtColumn(27, "Topocentric Ephemeris of " + name); }

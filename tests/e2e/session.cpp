@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +143,44 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index) {
     return kMissing;
   }
   return lines[static_cast<size_t>(index)];
+}
+
+std::string Columns(const std::string& line, int first, int last) {
+  std::string out;
+  int column = 2;  // record column of the line's first character
+  for (size_t i = 0; i < line.size() && column <= last; ++column) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (column >= first) out += line.substr(i, length);
+    i += length;
+  }
+  return out;
+}
+
+double ParseSexagesimal(const std::string& text, int parts) {
+  std::istringstream in(text);
+  std::string word;
+  double sign = 1.0;
+  std::vector<double> numbers;
+  while (in >> word) {
+    if (word[0] == '-' || word[0] == '+') {
+      sign = word[0] == '-' ? -1.0 : 1.0;
+      word.erase(0, 1);
+      if (word.empty()) continue;
+    }
+    numbers.push_back(std::stod(word));
+  }
+  if (parts > 0 && static_cast<int>(numbers.size()) != parts) {
+    ADD_FAILURE() << "[" << text << "] is not a sexagesimal text of " << parts << " numbers";
+    return NAN;
+  }
+  double value = 0.0;
+  double unit = 1.0;
+  for (const double number : numbers) {
+    value += number / unit;
+    unit *= 60.0;
+  }
+  return sign * value;
 }
 
 std::string WithoutTrailingBlanks(std::string line) {

@@ -84,6 +84,18 @@ const std::string& LineAt(const std::vector<std::string>& lines, int index);
 int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);
 // Index of the first line containing `part` at or after `from`; -1 if none.
 int FindLineContaining(const std::vector<std::string>& lines, std::string_view part, int from = 0);
+// The characters (not bytes: the tables hold box-drawing characters) from
+// record column `first` to `last` of a screen line; record column c is
+// screen column c - 1. Empty when the line ends before `first`, shorter when
+// it ends before `last`.
+std::string Columns(const std::string& line, int first, int last);
+
+// A sexagesimal text as the tables print it ("16 31 55.474", "- 21 55 38.42",
+// "-21 55.6", "+ 2 13"): a sign, loose or attached, then the whole units,
+// minutes and seconds, in the units of the first. With `parts` above 0 the
+// text must have exactly that many numbers (a test failure and NaN if not).
+double ParseSexagesimal(const std::string& text, int parts = 0);
+
 // A screen line as the output file holds it: the file drops trailing blanks.
 std::string WithoutTrailingBlanks(std::string line);
 
