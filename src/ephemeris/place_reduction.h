@@ -58,6 +58,24 @@ void ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, double& 
                  double& distance, double& horizParallax, double& semidiameter, double& starExtra,
                  int16_t& status);
 
+// The outputs of ObjectPlace in one record, for callers that use them together.
+struct ObjectPlaceResult {
+  double ra = 0.0;
+  double dec = 0.0;
+  double distance = 0.0;
+  double horizParallax = 0.0;
+  double semidiameter = 0.0;
+  double starExtra = 0.0;
+};
+
+// ObjectPlace into place; returns its status.
+inline int16_t ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, ObjectPlaceResult& place) {
+  int16_t status = 0;
+  ObjectPlace(jdTdt, placeKind, objectNumber, place.ra, place.dec, place.distance, place.horizParallax,
+              place.semidiameter, place.starExtra, status);
+  return status;
+}
+
 // Apparent place of a body (true equator and equinox of date).
 //   Given:    jdTdt         Julian date, TDT
 //             body          0 .. 10 (not 3, the observer)

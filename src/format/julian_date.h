@@ -51,3 +51,21 @@ void ResetJulianDateState();
 //   (possible only for negative Julian dates) gets the name "***".
 void FromJulianDate(double jd, int16_t& year, int16_t& month, int16_t& day,
                     std::array<char, 3>& monthName, double& hours);
+
+// The outputs of FromJulianDate in one record, for the titles and columns
+// that use them together.
+struct CalendarDate {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  std::array<char, 3> monthName{};
+  double hours = 0.0;
+
+  std::string_view MonthName() const { return {monthName.data(), monthName.size()}; }
+};
+
+inline CalendarDate FromJulianDate(double jd) {
+  CalendarDate date;
+  FromJulianDate(jd, date.year, date.month, date.day, date.monthName, date.hours);
+  return date;
+}

@@ -114,15 +114,9 @@ void ReduceSight(const NavigationInstant& instant, double ra, double dec, double
 
 void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumber, NavigationData& data,
                            int16_t& status) {
-  double ra = 0.0;
-  double dec = 0.0;
-  double distance = 0.0;
-  double horizParallax = 0.0;
-  double semidiameter = 0.0;
-  double starExtra = 0.0;
   constexpr int16_t kApparentPlace = 1;
-  ObjectPlace(instant.jdTdt, kApparentPlace, objectNumber, ra, dec, distance, horizParallax, semidiameter, starExtra,
-              status);
+  ObjectPlaceResult place;
+  status = ObjectPlace(instant.jdTdt, kApparentPlace, objectNumber, place);
   if (status != kStatusDone) return;
-  ReduceSight(instant, ra, dec, horizParallax, semidiameter, objectNumber, data);
+  ReduceSight(instant, place.ra, place.dec, place.horizParallax, place.semidiameter, objectNumber, data);
 }

@@ -133,12 +133,7 @@ Record DeltaTRecord() {
 // The nine heading records: the instant, the assumed position (with the
 // Delta T above it), the column titles and their units.
 void WriteHeadings(double jdUt) {
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
-  std::array<char, 3> monthName{};
-  double hours = 0.0;
-  FromJulianDate(jdUt, year, month, day, monthName, hours);
+  const CalendarDate date = FromJulianDate(jdUt);
   double longitude = initialValues.longitude;
   std::string longitudeText;
   std::string latitudeText;
@@ -147,11 +142,11 @@ void WriteHeadings(double jdUt) {
   WriteTableRecord(" ");
   WriteTableRecord(Record()
                        .At(10, kTitle)
-                       .At(40, FormatInteger(year, 4))
-                       .At(45, std::string_view(monthName.data(), monthName.size()))
-                       .At(49, FormatInteger(day, 2))
+                       .At(40, FormatInteger(date.year, 4))
+                       .At(45, date.MonthName())
+                       .At(49, FormatInteger(date.day, 2))
                        .At(51, kAt)
-                       .At(55, FormatSexagesimal(hours, kTitleTimeField))
+                       .At(55, FormatSexagesimal(date.hours, kTitleTimeField))
                        .At(63, kUniversalTime));
   WriteTableRecord(DeltaTRecord());
   WriteTableRecord(Record().At(18, kLongitudeLabel).At(53, longitudeText));

@@ -164,17 +164,12 @@ std::string MoonDateTimeColumns(double jd) {
 // Record columns 2 to 30 of the rotation line: Julian date, month, day and
 // time of day, no year.
 std::string RotationDateTimeColumns(double jd) {
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
-  std::array<char, 3> monthName{};
-  double hours = 0.0;
-  FromJulianDate(jd, year, month, day, monthName, hours);
+  const CalendarDate date = FromJulianDate(jd);
   std::string columns = FormatFixed(jd, 13, 5);
   columns += ' ';
-  columns.append(monthName.data(), monthName.size());
-  columns += FormatInteger(day, 3);
-  columns += FormatSexagesimal(hours, kTimeOfDayField);
+  columns += date.MonthName();
+  columns += FormatInteger(date.day, 3);
+  columns += FormatSexagesimal(date.hours, kTimeOfDayField);
   return columns;
 }
 

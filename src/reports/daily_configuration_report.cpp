@@ -94,19 +94,14 @@ std::string WholeNumberField(double value, int width) {
 }
 
 void WriteHeadings(double t) {
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
-  std::array<char, 3> monthName{};
-  double hours = 0.0;
-  FromJulianDate(t, year, month, day, monthName, hours);
+  const CalendarDate date = FromJulianDate(t);
   WriteTableRecord(Record()
                        .At(12, kTitle)
-                       .At(42, FormatInteger(year, 4))
-                       .At(47, std::string_view(monthName.data(), monthName.size()))
-                       .At(51, FormatInteger(day, 2))
+                       .At(42, FormatInteger(date.year, 4))
+                       .At(47, date.MonthName())
+                       .At(51, FormatInteger(date.day, 2))
                        .At(53, kTitleAt)
-                       .At(57, FormatSexagesimal(hours, kTitleTimeField))
+                       .At(57, FormatSexagesimal(date.hours, kTitleTimeField))
                        .At(65, kTitleScale));
   for (const auto& heading : kHeadings) {
     Record record;
@@ -120,18 +115,11 @@ void WriteHeadings(double t) {
 // The apparent place of the entry's body at t (TDT); false outside the
 // window of the tables (the engine has said so).
 bool PlaceOf(double t, ConfigurationEntry& entry) {
-  double ra = 0.0;
-  double dec = 0.0;
-  double distance = 0.0;
-  double horizParallax = 0.0;
-  double semidiameter = 0.0;
-  double starExtra = 0.0;
-  int16_t status = 0;
-  ObjectPlace(t, 1, entry.body, ra, dec, distance, horizParallax, semidiameter, starExtra, status);
-  if (status != 0) return false;
-  entry.rightAscension = ra * kRadiansPerHour;
-  entry.declination = dec * kRadiansPerDegree;
-  entry.distance = distance;
+  ObjectPlaceResult place;
+  if (ObjectPlace(t, 1, entry.body, place) != 0) return false;
+  entry.rightAscension = place.ra * kRadiansPerHour;
+  entry.declination = place.dec * kRadiansPerDegree;
+  entry.distance = place.distance;
   return true;
 }
 

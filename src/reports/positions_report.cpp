@@ -124,18 +124,12 @@ void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
 // The geocentric place of the object at jd (TDT): right ascension,
 // declination and, for a body, the distance. Returns the status of ObjectPlace.
 int16_t PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
-  double ra = 0.0;
-  double dec = 0.0;
-  double distance = 0.0;
-  double horizParallax = 0.0;
-  double semidiameter = 0.0;
-  double starExtra = 0.0;
-  int16_t status = 0;
-  ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, ra, dec, distance, horizParallax, semidiameter,
-              starExtra, status);
+  ObjectPlaceResult place;
+  const int16_t status = ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, place);
   if (status != 0) return status;
-  line.At(38, FormatSexagesimal(ra, kRightAscensionField)).At(53, FormatSexagesimal(dec, kDeclinationField));
-  if (objectCode >= 0) line.At(67, FormatFixed(distance, 12, 7));
+  line.At(38, FormatSexagesimal(place.ra, kRightAscensionField))
+      .At(53, FormatSexagesimal(place.dec, kDeclinationField));
+  if (objectCode >= 0) line.At(67, FormatFixed(place.distance, 12, 7));
   return status;
 }
 
