@@ -49,35 +49,13 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Reference {
-  double jd, a, b, c;
-};
-
-const std::map<std::string, std::vector<Reference>>& References() {
-  static const auto rows = [] {
-    std::map<std::string, std::vector<Reference>> table;
-    std::ifstream in(ASTRO_E2E_DATA_DIR "/edition_2027_reference.csv");
-    EXPECT_TRUE(in.good());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#' || line.rfind("session,", 0) == 0) continue;
-      std::istringstream fields(line);
-      std::string name, value;
-      std::getline(fields, name, ',');
-      double v[4] = {};
-      for (double& x : v) {
-        std::getline(fields, value, ',');
-        x = std::stod(value);
-      }
-      table[name].push_back({v[0], v[1], v[2], v[3]});
-    }
-    return table;
-  }();
+const e2e::ReferenceTable& References() {
+  static const auto rows = e2e::LoadReferenceTable(ASTRO_E2E_DATA_DIR "/edition_2027_reference.csv");
   return rows;
 }
 
-const std::vector<Reference>& ReferenceRows(const std::string& name) {
-  static const std::vector<Reference> kNone;
+const std::vector<e2e::ReferenceRow>& ReferenceRows(const std::string& name) {
+  static const std::vector<e2e::ReferenceRow> kNone;
   const auto it = References().find(name);
   EXPECT_NE(it, References().end()) << name;
   return it == References().end() ? kNone : it->second;
@@ -155,7 +133,7 @@ TEST(EditionSession, RiseAndSetOfTheSunIn2027) {
   const int title = FindLine(lines, AtColumn(27, "Topocentric Ephemeris of SUN     "));
   ASSERT_GE(title, 0) << session.screen;
   const auto nearest = [](const std::string& kind, double jd) {
-    const Reference* best = nullptr;
+    const e2e::ReferenceRow* best = nullptr;
     for (const auto& r : ReferenceRows(kind)) {
       if (best == nullptr || std::fabs(r.jd - jd) < std::fabs(best->jd - jd)) best = &r;
     }
@@ -166,7 +144,7 @@ TEST(EditionSession, RiseAndSetOfTheSunIn2027) {
     const std::string& line = LineAt(lines, title + 8 + k);
     EXPECT_EQ(Columns(line, 2, 12), dates[k]);
     const double shownTransit = std::stod(Columns(line, 15, 28));
-    const Reference* transit = nearest("sun_transit", shownTransit);
+    const e2e::ReferenceRow* transit = nearest("sun_transit", shownTransit);
     ASSERT_NE(transit, nullptr);
     EXPECT_NEAR(shownTransit, transit->jd, 7e-7) << line;
     std::istringstream hms(Columns(line, 31, 40));
@@ -180,7 +158,7 @@ TEST(EditionSession, RiseAndSetOfTheSunIn2027) {
          {std::tuple<std::string, int, int>{"sun_rise", 44, 51}, {"sun_set", 70, 77}}) {
       const std::string hhmm = Columns(line, column, column + 4);
       const double printed = std::stod(hhmm.substr(0, 2)) * 60.0 + std::stod(hhmm.substr(3, 2));
-      const Reference* exact = nearest(kind, localMidnight + printed / 1440.0);
+      const e2e::ReferenceRow* exact = nearest(kind, localMidnight + printed / 1440.0);
       ASSERT_NE(exact, nullptr);
       EXPECT_NEAR(printed, (exact->jd - localMidnight) * 1440.0, 0.51) << kind << " " << line;
       EXPECT_NEAR(std::stod(Columns(line, azimuthColumn, azimuthColumn + 2)), exact->a, 0.7) << line;

@@ -32,31 +32,8 @@ const std::string kF1(e2e::kF1), kF2(e2e::kF2), kF3(e2e::kF3), kF4(e2e::kF4), kF
 using e2e::kPauseLine;
 const std::string kChoiceTop = AtColumn(19, "╔════╤═════════════════════════════════════╗");
 
-struct Reference {
-  double jd, a, b, c;
-};
-
-std::map<std::string, std::vector<Reference>> LoadReference() {
-  std::ifstream in(ASTRO_E2E_DATA_DIR "/report_reference.csv");
-  std::map<std::string, std::vector<Reference>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("session,", 0) == 0) continue;
-    std::istringstream fields(line);
-    std::string session, value;
-    std::getline(fields, session, ',');
-    double v[4] = {};
-    for (double& x : v) {
-      std::getline(fields, value, ',');
-      x = std::stod(value);
-    }
-    rows[session].push_back({v[0], v[1], v[2], v[3]});
-  }
-  return rows;
-}
-
-const std::map<std::string, std::vector<Reference>>& References() {
-  static const auto rows = LoadReference();
+const e2e::ReferenceTable& References() {
+  static const auto rows = e2e::LoadReferenceTable(ASTRO_E2E_DATA_DIR "/report_reference.csv");
   return rows;
 }
 

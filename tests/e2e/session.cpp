@@ -183,6 +183,27 @@ double ParseSexagesimal(const std::string& text, int parts) {
   return sign * value;
 }
 
+ReferenceTable LoadReferenceTable(const std::string& path) {
+  ReferenceTable table;
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << path;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("session,", 0) == 0) continue;
+    std::istringstream fields(line);
+    std::string name;
+    std::string value;
+    std::getline(fields, name, ',');
+    double v[4] = {};
+    for (double& x : v) {
+      std::getline(fields, value, ',');
+      x = std::stod(value);
+    }
+    table[name].push_back({v[0], v[1], v[2], v[3]});
+  }
+  return table;
+}
+
 std::string WithoutTrailingBlanks(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,17 @@ std::string Columns(const std::string& line, int first, int last);
 // minutes and seconds, in the units of the first. With `parts` above 0 the
 // text must have exactly that many numbers (a test failure and NaN if not).
 double ParseSexagesimal(const std::string& text, int parts = 0);
+
+// One row of a session reference fixture ("session,jd,a,b,c" lines; what a,
+// b and c are depends on the session), made by the committed tools.
+struct ReferenceRow {
+  double jd, a, b, c;
+};
+using ReferenceTable = std::map<std::string, std::vector<ReferenceRow>>;
+
+// The rows of a reference fixture by session name; comment lines ("#") and
+// the header line left out. A missing file is a test failure.
+ReferenceTable LoadReferenceTable(const std::string& path);
 
 // A screen line as the output file holds it: the file drops trailing blanks.
 std::string WithoutTrailingBlanks(std::string line);
