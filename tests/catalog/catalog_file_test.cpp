@@ -22,6 +22,7 @@
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 #include "catalog_fixture.h"
+#include "catalog_folder_test.h"
 #include "console/console.h"
 #include "console/scripted_console.h"
 
@@ -54,25 +55,8 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class CatalogFiles : public ::testing::Test {
+class CatalogFiles : public CatalogFolderTest {
  protected:
-  void SetUp() override {
-    LoadBuiltInCatalog(starCatalog);
-    SetOpenCatalogFile(nullptr);
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "astro_catalog_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    SetOpenCatalogFile(nullptr);
-    InstallConsole(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-    LoadBuiltInCatalog(starCatalog);
-  }
-
   // Runs F9 with the keys typed; returns the screen.
   std::string ChangeCatalogWith(const std::string& keys) {
     return Run(keys, [] { ChangeCatalog(); });
@@ -87,19 +71,6 @@ class CatalogFiles : public ::testing::Test {
     return object;
   }
 
-  template <typename Action>
-  std::string Run(const std::string& keys, Action action) {
-    std::istringstream in(keys);
-    std::ostringstream out;
-    ScriptedConsole console(in, out, false);
-    InstallConsole(&console);
-    action();
-    InstallConsole(nullptr);
-    return out.str();
-  }
-
-  fs::path previous_;
-  fs::path directory_;
 };
 
 TEST(CatalogRecord, DecodesLittleEndianFieldsAtTheirOffsets) {

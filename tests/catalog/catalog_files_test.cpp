@@ -20,6 +20,7 @@
 
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_places.h"
+#include "catalog_folder_test.h"
 #include "catalog/catalog_record.h"
 #include "catalog/change_catalog.h"
 #include "catalog/object_lookup.h"
@@ -49,38 +50,17 @@ double PlaceDifferenceArcsec(double ra1, double dec1, double ra2, double dec2) {
   return std::fmax(alongRa, std::fabs(dec1 - dec2) * 3600.0);
 }
 
-class ShippedCatalogs : public ::testing::Test {
+class ShippedCatalogs : public CatalogFolderTest {
  protected:
   void SetUp() override {
-    LoadBuiltInCatalog(starCatalog);
-    SetOpenCatalogFile(nullptr);
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "astro_catalog_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    CatalogFolderTest::SetUp();
     for (const char* file : {"RADIO1.CAT", "MESSIER.CAT"})
       fs::copy_file(fs::path(ASTRO_BUILD_DIR) / file, directory_ / file);
-    fs::current_path(directory_);
     engineState.evaluationLevel = kFullAccuracy;
-  }
-  void TearDown() override {
-    SetOpenCatalogFile(nullptr);
-    InstallConsole(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-    LoadBuiltInCatalog(starCatalog);
   }
 
   // F9 with the answer typed and no listing; returns the screen.
-  std::string Choose(const std::string& answer) {
-    std::istringstream in(answer + "\nN");
-    std::ostringstream out;
-    ScriptedConsole console(in, out, false);
-    InstallConsole(&console);
-    ChangeCatalog();
-    InstallConsole(nullptr);
-    return out.str();
-  }
+  std::string Choose(const std::string& answer) { return Run(answer + "\nN", [] { ChangeCatalog(); }); }
 
   // The catalog number that typed selects, or 0 when it selects no star.
   int CatalogNumberOf(const std::string& typed, Name8* name = nullptr) {
@@ -114,8 +94,6 @@ class ShippedCatalogs : public ::testing::Test {
     }
   }
 
-  fs::path previous_;
-  fs::path directory_;
   double largest_ = 0.0;
 };
 
