@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.h"
+
 namespace fixture {
 
 struct CatalogPlace {
@@ -22,28 +24,18 @@ struct CatalogPlace {
 
 // The rows of one object, in date order.
 inline std::vector<CatalogPlace> CatalogPlacesOf(const std::string& object) {
-  std::ifstream in(ASTRO_CATALOG_DATA_DIR "/catalog_places.csv");
-  EXPECT_TRUE(in.good()) << "cannot open catalog_places.csv";
+  static const CsvTable table = ReadCsvTable(ASTRO_CATALOG_DATA_DIR "/catalog_places.csv");
   std::vector<CatalogPlace> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::stringstream fields(line);
+  for (const auto& fields : table.rows) {
+    if (fields.size() != 7 || fields[0] != object) continue;
     CatalogPlace p;
-    std::string field;
-    std::getline(fields, p.object, ',');
-    if (p.object != object) continue;
-    std::getline(fields, field, ',');
-    p.number = std::stoi(field);
-    for (double* value : {&p.jdTdt, &p.apparentRa, &p.apparentDec, &p.astrometricRa, &p.astrometricDec}) {
-      std::getline(fields, field, ',');
-      *value = std::stod(field);
-    }
+    p.object = fields[0];
+    p.number = std::stoi(fields[1]);
+    p.jdTdt = std::stod(fields[2]);
+    p.apparentRa = std::stod(fields[3]);
+    p.apparentDec = std::stod(fields[4]);
+    p.astrometricRa = std::stod(fields[5]);
+    p.astrometricDec = std::stod(fields[6]);
     rows.push_back(p);
   }
   EXPECT_FALSE(rows.empty()) << "no reference rows for " << object;

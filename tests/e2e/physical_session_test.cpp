@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "csv_table.h"
 #include "e2e/session.h"
 
 namespace {
@@ -34,23 +35,11 @@ const std::string kAfter = "Julian Date after last allowed date.";
 using ReferenceRow = std::map<std::string, double>;
 
 std::map<std::pair<int, double>, ReferenceRow> LoadReference() {
-  std::ifstream in(ASTRO_E2E_DATA_DIR "/physical_reference.csv");
+  const CsvTable table = ReadCsvTable(ASTRO_E2E_DATA_DIR "/physical_reference.csv");
   std::map<std::pair<int, double>, ReferenceRow> rows;
-  std::vector<std::string> names;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string field;
-    if (names.empty()) {
-      while (std::getline(fields, field, ',')) names.push_back(field);
-      continue;
-    }
+  for (const auto& fields : table.rows) {
     ReferenceRow row;
-    for (const std::string& name : names) {
-      std::getline(fields, field, ',');
-      row[name] = std::stod(field);
-    }
+    for (size_t k = 0; k < table.columns.size() && k < fields.size(); ++k) row[table.columns[k]] = std::stod(fields[k]);
     rows[{static_cast<int>(row["body"]), row["jd"]}] = row;
   }
   return rows;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.h"
 #include "e2e/session.h"
 
 namespace {
@@ -98,21 +99,10 @@ struct Case {
 };
 
 std::vector<std::vector<double>> ReadRows(const std::string& file) {
-  std::ifstream in(std::string(ASTRO_RISESET_DATA_DIR) + "/" + file);
-  EXPECT_TRUE(in.good()) << file;
   std::vector<std::vector<double>> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::istringstream fields(line);
-    std::string field;
+  for (const auto& fields : ReadCsvTable(std::string(ASTRO_RISESET_DATA_DIR) + "/" + file).rows) {
     std::vector<double> row;
-    while (std::getline(fields, field, ',')) row.push_back(std::stod(field));
+    for (const std::string& field : fields) row.push_back(std::stod(field));
     rows.push_back(row);
   }
   return rows;

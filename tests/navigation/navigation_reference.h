@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.h"
+
 namespace navigation_reference {
 
 struct Row {
@@ -27,22 +29,9 @@ struct Row {
 inline double Number(const std::string& field) { return field.empty() ? NAN : std::stod(field); }
 
 inline std::vector<Row> Read(const std::string& path) {
-  std::ifstream in(path);
-  EXPECT_TRUE(in.good()) << "cannot open " << path;
   std::vector<Row> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ',')) f.push_back(field);
-    f.resize(14);
+  for (std::vector<std::string> f : ReadCsvTable(path).rows) {
+    f.resize(14);  // the corrections are empty below the horizon
     Row row;
     row.session = f[0];
     row.jdUt = Number(f[1]);
@@ -61,7 +50,6 @@ inline std::vector<Row> Read(const std::string& path) {
     row.sum = Number(f[13]);
     rows.push_back(row);
   }
-  EXPECT_FALSE(rows.empty()) << path;
   return rows;
 }
 
