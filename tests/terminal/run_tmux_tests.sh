@@ -182,6 +182,18 @@ expect_menu_at_bottom() {
 
 # ---------------------------------------------------------------- scenarios
 
+# F3, apparent places (F1), MARS: waits for the pause after the table, the
+# COUNT-th pause of the session (1 unless given).
+ask_mars_places() {
+  t send-keys -t "$pane" F3
+  wait_for "Leave Position calculation" || return
+  t send-keys -t "$pane" F1
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l MARS
+  t send-keys -t "$pane" Enter
+  wait_count "$kPause" "${1:-1}"
+}
+
 # F3 apparent places of MARS with the defaults: after the pause the whole
 # table stands above the menu; Ctrl+Z gives the shell its modes back, fg
 # brings the keys back (F5 works); F10 leaves the modes as they were.
@@ -191,13 +203,7 @@ scenario_table_stop_and_quit() {
   start_program || return
   local n
   n=$(menus)
-  t send-keys -t "$pane" F3
-  wait_for "Leave Position calculation" || return
-  t send-keys -t "$pane" F1
-  wait_for "Enter object name:" || return
-  t send-keys -t "$pane" -l MARS
-  t send-keys -t "$pane" Enter
-  wait_count "$kPause" || return
+  ask_mars_places || return
   t send-keys -t "$pane" Enter
   wait_menu "$n" || return
   expect_menu_at_bottom
@@ -268,13 +274,7 @@ scenario_tall_pane() {
   start_program || return
   local n
   n=$(menus)
-  t send-keys -t "$pane" F3
-  wait_for "Leave Position calculation" || return
-  t send-keys -t "$pane" F1
-  wait_for "Enter object name:" || return
-  t send-keys -t "$pane" -l MARS
-  t send-keys -t "$pane" Enter
-  wait_count "$kPause" || return
+  ask_mars_places || return
   t send-keys -t "$pane" Enter
   wait_menu "$n" || return
   expect_menu_at_bottom
@@ -439,13 +439,7 @@ scenario_full_device() {
   t send-keys -t "$pane" Enter
   wait_count "$kPause" || return
   t send-keys -t "$pane" Enter
-  t send-keys -t "$pane" F3
-  wait_for "Leave Position calculation" || return
-  t send-keys -t "$pane" F1
-  wait_for "Enter object name:" || return
-  t send-keys -t "$pane" -l MARS
-  t send-keys -t "$pane" Enter
-  wait_count "$kPause" 2 || return
+  ask_mars_places 2 || return
   local messages
   messages=$(history | grep -c "full.txt could not be written")
   [ "$messages" = 1 ] || fail "$messages messages about the write error, not one"
@@ -477,13 +471,7 @@ scenario_dumb_terminal() {
   t send-keys -t "$pane" -l "$binary"
   t send-keys -t "$pane" Enter
   wait_for "$kStatusBox" || return
-  t send-keys -t "$pane" F3
-  wait_for "Leave Position calculation" || return
-  t send-keys -t "$pane" F1
-  wait_for "Enter object name:" || return
-  t send-keys -t "$pane" -l MARS
-  t send-keys -t "$pane" Enter
-  wait_count "$kPause" || return
+  ask_mars_places || return
   t send-keys -t "$pane" Enter
   t send-keys -t "$pane" F10
   wait_for "$kEnd" || return
