@@ -98,6 +98,21 @@ void MeanJ2000ToTrueOfDate(double jdTdb, const Vector3& vectorIn, Vector3& vecto
   Nutation(jdTdb, meanOfDate, vectorOut);
 }
 
+// The apparent place of the geocentric direction p (J2000.0) seen at date:
+// light bent by the Sun's gravity (eh the Earth about the Sun), then
+// displaced by the Earth's motion (vb, light time tau), then carried to the
+// true equator and equinox of the date.
+void ApparentDirection(const Vector3& p, const Vector3& eh, const Vector3& vb, double tau, double jdDate,
+                       double& ra, double& dec) {
+  Vector3 deflected{0.0, 0.0, 0.0};
+  Vector3 aberrated{0.0, 0.0, 0.0};
+  Vector3 trueOfDate{0.0, 0.0, 0.0};
+  SolarDeflection(p, eh, deflected);
+  Aberration(deflected, vb, tau, aberrated);
+  MeanJ2000ToTrueOfDate(jdDate, aberrated, trueOfDate);
+  VectorToRaDec(trueOfDate, ra, dec);
+}
+
 void StarPlace(bool apparent, double jdTdt, int16_t observerBody, double raJ2000, double decJ2000, double pmRa,
                double pmDec, double parallax, double radialVelocity, double& ra, double& dec, int16_t& status) {
   // The Earth at the TDT date, taken as TDB: the difference (< 2e-8 day) moves
@@ -128,13 +143,7 @@ void StarPlace(bool apparent, double jdTdt, int16_t observerBody, double raJ2000
     VectorToRaDec(p, ra, dec);
     return;
   }
-  Vector3 deflected{0.0, 0.0, 0.0};
-  Vector3 aberrated{0.0, 0.0, 0.0};
-  Vector3 trueOfDate{0.0, 0.0, 0.0};
-  SolarDeflection(p, eh, deflected);
-  Aberration(deflected, vb, tau, aberrated);
-  MeanJ2000ToTrueOfDate(jdTdt, aberrated, trueOfDate);
-  VectorToRaDec(trueOfDate, ra, dec);
+  ApparentDirection(p, eh, vb, tau, jdTdt, ra, dec);
 }
 
 void ZeroPlace(double& ra, double& dec, double& distance) {
@@ -261,15 +270,7 @@ void BodyApparentPlace(double jdTdt, int16_t body, int16_t observerBody, double&
   RetardedVector(jdTdb, body, eb, p, tau, distance, status);
   if (status != kStatusDone) return ZeroPlace(ra, dec, distance);
 
-  // Light bent by the Sun's gravity, then displaced by the Earth's motion,
-  // then carried to the true equator and equinox of the date.
-  Vector3 deflected{0.0, 0.0, 0.0};
-  Vector3 aberrated{0.0, 0.0, 0.0};
-  Vector3 trueOfDate{0.0, 0.0, 0.0};
-  SolarDeflection(p, eh, deflected);
-  Aberration(deflected, vb, tau, aberrated);
-  MeanJ2000ToTrueOfDate(jdTdb, aberrated, trueOfDate);
-  VectorToRaDec(trueOfDate, ra, dec);
+  ApparentDirection(p, eh, vb, tau, jdTdb, ra, dec);
 }
 
 void BodyAstrometricPlace(double jdTdt, int16_t body, int16_t observerBody, double& ra, double& dec,
