@@ -7,7 +7,9 @@ namespace {
 long allocations = 0;
 }
 
+namespace astrotab {
 long AllocationCount() { return allocations; }
+}  // namespace astrotab
 
 void* operator new(std::size_t size) {
   ++allocations;

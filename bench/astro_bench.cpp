@@ -22,6 +22,8 @@
 #include "erfa_peer.h"
 #endif
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirst = 2447875.5 + 1.0;  // room for the light time of Pluto
@@ -130,5 +132,9 @@ BENCHMARK(BM_ErfaApparentSiderealTime);
 #endif
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 BENCHMARK_MAIN();

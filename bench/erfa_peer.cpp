@@ -9,6 +9,8 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/time_scales.h"
 
+namespace astrotab {
+
 namespace {
 constexpr double kLightAuPerDay = 173.1446333;
 // eraLd's Schwarzschild radius is ERFA_SRS; the engine's 2 GM/c^2 (IAU 1976).
@@ -100,3 +102,5 @@ double ErfaApparentSiderealTime(double jdHigh, double jdLow) {
   const double gast = eraAnp(eraGmst82(jdHigh, jdLow) + dpsi * std::cos(eraObl80(jdHigh, jdLow) + deps));
   return gast * ERFA_DR2D / 15.0;
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 // Apparent place of body 0 .. 10 (not 3) at a TDT date; ra hours, dec degrees.
 // Returns the window status of EphemerisPosition.
 int16_t ErfaBodyApparentPlace(double jdTdt, int16_t body, double& ra, double& dec, double& distance);
@@ -16,3 +18,5 @@ int16_t ErfaStarApparentPlace(double jdTdt, int k, double& ra, double& dec);
 
 // Greenwich apparent sidereal time (hours) with eraGmst82 + eraNut80/eraObl80.
 double ErfaApparentSiderealTime(double jdHigh, double jdLow);
+
+}  // namespace astrotab

@@ -12,6 +12,8 @@
 #include "ephemeris/engine_state.h"
 #include "navigation/navigation_data.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirst = 2447875.5 + 1.0;
@@ -70,3 +72,5 @@ void BM_ReduceSight(benchmark::State& state) {
 BENCHMARK(BM_ReduceSight);
 
 }  // namespace
+
+}  // namespace astrotab

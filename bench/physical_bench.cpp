@@ -12,6 +12,8 @@
 #include "ephemeris/ephemeris_position.h"
 #include "physical/physical_ephemeris.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirst = 2447875.5 + 1.0;  // room for the light time of Pluto
@@ -36,3 +38,5 @@ void BM_PhysicalEphemeris(benchmark::State& state) {
 BENCHMARK(BM_PhysicalEphemeris)->ArgNames({"body"})->Arg(kMercury)->Arg(kMars)->Arg(kSaturn)->Arg(kPluto)->Arg(kMoon);
 
 }  // namespace
+
+}  // namespace astrotab

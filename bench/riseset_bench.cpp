@@ -15,6 +15,8 @@
 #include "ephemeris/ephemeris_position.h"
 #include "riseset/rise_set_day.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double k1990Jan1 = 2447892.5;
@@ -67,3 +69,5 @@ void BM_RiseSetMoonYear(benchmark::State& state) {
 BENCHMARK(BM_RiseSetMoonYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace astrotab

@@ -19,6 +19,8 @@
 #include "catalog/star_catalog.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kFileName[] = "f.cat";
@@ -42,6 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterScratchFolder();
   return 0;
 }
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -12,6 +12,8 @@
 #include "fuzz_support.h"
 #include "shell/defaults_file.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr size_t kLongestLine = 4096;
@@ -41,6 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterScratchFolder();
   return 0;
 }
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

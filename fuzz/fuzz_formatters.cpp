@@ -14,6 +14,8 @@
 #include "format/angle_format.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 void RequireLength(const std::string& text, int length, const char* what) {
@@ -39,6 +41,10 @@ double ReadDeclination(const std::string& text) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

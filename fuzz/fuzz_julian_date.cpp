@@ -11,6 +11,8 @@
 #include "format/julian_date.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 void RequireDefinedOrInvalid(double jd) {
@@ -43,6 +45,10 @@ void RequireDefinedOrInvalid(double jd) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

@@ -14,6 +14,8 @@
 #include "format/record.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 class MemorySource final : public ByteSource {
@@ -45,6 +47,10 @@ class MemorySource final : public ByteSource {
 bool IsPcScanCode(int16_t scan) { return (scan >= kScanF1 && scan <= kScanF10) || (scan >= 84 && scan <= 113); }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

@@ -13,6 +13,8 @@
 #include "catalog/star_catalog.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 bool StarNameMatches(const Name8& typed, int16_t n, const Name8& name) {
@@ -47,6 +49,10 @@ ObjectDescriptor FirstMatch(const Name8& typed) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

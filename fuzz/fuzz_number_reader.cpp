@@ -13,6 +13,8 @@
 #include "console/number_reader.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 bool OnlyNumberCharacters(const std::string& text) {
@@ -27,6 +29,10 @@ std::string WithoutBlanks(const std::string& text) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

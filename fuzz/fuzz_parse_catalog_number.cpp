@@ -7,6 +7,8 @@
 #include "catalog/object_lookup.h"
 #include "fuzz_support.h"
 
+namespace astrotab {
+
 namespace {
 
 int Reference(const Name8& text) {
@@ -25,6 +27,10 @@ int Reference(const Name8& text) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

@@ -9,6 +9,8 @@
 #include "fuzz_support.h"
 #include "riseset/refraction.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
@@ -43,6 +45,10 @@ void Check(double altitude) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 // Any double, and an altitude spread over -2 to 87 degrees, where the
 // refraction is shown.

@@ -17,6 +17,8 @@
 #include "fuzz_support.h"
 #include "riseset/rise_set_day.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirstDate = 2447875.5;  // the window of the tables, JD
@@ -70,6 +72,10 @@ void RequireDayTexts(const RiseSetDay& day, bool twilight) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes bytes(data, size);

@@ -6,6 +6,8 @@
 
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace fuzz {
 
 bool IsCleanScreenText(std::string_view text) {
@@ -23,3 +25,5 @@ void EnterScratchFolder() {
 }
 
 }  // namespace fuzz
+
+}  // namespace astrotab

@@ -16,6 +16,8 @@
 #include "console/console.h"
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 namespace fuzz {
 
 inline void Require(bool condition, const char* property) {
@@ -109,3 +111,5 @@ inline int CountLinesStartingWith(std::string_view text, std::string_view prefix
 void EnterScratchFolder();
 
 }  // namespace fuzz
+
+}  // namespace astrotab

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace astrotab {
+
 struct CsvTable {
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;  // fields as written (an empty last field is left out)
@@ -49,3 +51,5 @@ inline CsvTable ReadCsvTable(const std::string& path) {
   EXPECT_FALSE(table.rows.empty()) << path;
   return table;
 }
+
+}  // namespace astrotab

@@ -13,6 +13,8 @@
 #include "format/astronomical_constants.h"
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 
 // Units of the catalog record and of modern catalogues.
@@ -491,3 +493,5 @@ std::string CatalogFileBytes(const std::string& identification, const std::vecto
   for (const StarRecord& star : stars) append(EncodeStarRecord(star));
   return bytes;
 }
+
+}  // namespace astrotab

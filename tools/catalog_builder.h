@@ -30,6 +30,8 @@
 #include "catalog/catalog_record.h"
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 // Most data records a catalog may have: the header count and the catalog
 // numbers are 16-bit.
 inline constexpr int kMaxCatalogRecords = 32767;
@@ -54,3 +56,5 @@ std::string CatalogFileBytes(const std::string& identification, const std::vecto
 // The identification as code page 437, checked: 1 to 60 characters, not all
 // blanks. Returns the problem in words, or an empty text when it is sound.
 std::string CheckIdentification(std::string_view utf8, std::string& cp437);
+
+}  // namespace astrotab

@@ -382,6 +382,8 @@ def write_tables(path, fits, source_note):
     lines.append("// over the window JD 2447875.5 .. 2448275.5.")
     lines.append('#include "ephemeris/coefficient_tables.h"')
     lines.append("")
+    lines.append("namespace astrotab {")
+    lines.append("")
     for name, quantity, n, nr, subs in TABLES:
         blocks = fits[name]
         size = 3 * subs * n
@@ -400,6 +402,8 @@ def write_tables(path, fits, source_note):
         lines.append("    %d," % nr)
         lines.append("};")
         lines.append("")
+    lines.append("}  // namespace astrotab")
+    lines.append("")
     with open(path, "w") as f:
         f.write("\n".join(lines))
 

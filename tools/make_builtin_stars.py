@@ -29,6 +29,8 @@ HEADER = """\
 
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 // Defined constexpr here so that starCatalog below is constant-initialized from it.
 constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
 """
@@ -38,6 +40,8 @@ TRAILER = """\
 
 // The page in memory starts out holding catalog 1.
 constinit StarCatalog starCatalog = MakeBuiltInCatalog(kBuiltInStars);
+
+}  // namespace astrotab
 """
 
 

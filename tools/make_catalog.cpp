@@ -17,6 +17,8 @@
 #include "catalog_builder.h"
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr const char* kUsage = "usage: make_catalog [--id IDENTIFICATION] [--output FILE] INPUT.CSV\n";
@@ -86,6 +88,10 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 int main(int argc, char** argv) {
   Arguments arguments;

@@ -8,6 +8,8 @@
 #include "catalog/catalog_record.h"
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr const char* kCountText = "     200";
@@ -18,6 +20,10 @@ bool WriteRecord(std::FILE* file, const CatalogRecordBytes& bytes) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
+
+using namespace astrotab;
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,6 +6,8 @@
 
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 // Defined constexpr here so that starCatalog below is constant-initialized from it.
 constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
     {ToName8("ALP  AND"), ToName8("ALPHERAT"), ToName8("+28    4"), 0.1397958333, 29.0904388889, 1.039, -16.33, 0.024f, -12.0f, 2.06f},  // 1, FK5 1
@@ -212,3 +214,5 @@ constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
 
 // The page in memory starts out holding catalog 1.
 constinit StarCatalog starCatalog = MakeBuiltInCatalog(kBuiltInStars);
+
+}  // namespace astrotab

@@ -2,6 +2,8 @@
 
 #include "format/regular_file.h"
 
+namespace astrotab {
+
 namespace {
 
 // The file the catalog in memory came from.
@@ -73,3 +75,5 @@ int16_t LoadNextCatalogPage(CatalogReadErrors& errors) {
   catalog.pageLast = static_cast<int16_t>(afterNumber + read);
   return failed ? 1 : 0;
 }
+
+}  // namespace astrotab

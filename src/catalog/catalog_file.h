@@ -10,6 +10,8 @@
 
 #include "catalog/catalog_record.h"
 
+namespace astrotab {
+
 struct CatalogFileCloser {
   void operator()(std::FILE* file) const {
     if (file != nullptr) std::fclose(file);
@@ -57,3 +59,5 @@ struct CatalogReadErrors {
 // that paging never sticks at the unreadable end of a file).
 // Returns 0 when every record asked for was read, 1 when one was not.
 int16_t LoadNextCatalogPage(CatalogReadErrors& errors);
+
+}  // namespace astrotab

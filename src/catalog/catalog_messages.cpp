@@ -6,6 +6,8 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr const char* kPageReadErrorText = "Error at record ";
@@ -27,3 +29,5 @@ void ReportCatalogReadErrors(const CatalogReadErrors& errors) {
     WriteAsteriskLine();
   }
 }
+
+}  // namespace astrotab

@@ -3,9 +3,13 @@
 
 #include "catalog/catalog_file.h"
 
+namespace astrotab {
+
 // The line of 60 asterisks that frames the catalog error messages.
 void WriteAsteriskLine();
 
 // For each record noted in errors, in order:
 //   ****...   Error at record nnnnn in catalog file   ****...
 void ReportCatalogReadErrors(const CatalogReadErrors& errors);
+
+}  // namespace astrotab

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace astrotab {
+
 namespace {
 
 // Byte offsets of the fields within a record.
@@ -88,3 +90,5 @@ CatalogRecordBytes EncodeCatalogHeader(std::string_view countText, std::string_v
   WriteText(bytes, kIdentificationAt, kCatalogIdentificationLength, identification);
   return bytes;
 }
+
+}  // namespace astrotab

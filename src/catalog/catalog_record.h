@@ -10,6 +10,8 @@
 
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 inline constexpr int kCatalogRecordLength = 68;
 inline constexpr int kCatalogIdentificationLength = 60;
 
@@ -27,3 +29,5 @@ CatalogIdentification HeaderIdentification(const CatalogRecordBytes& bytes);
 // A header record: countText and identification cut or blank-padded to 8 and
 // 60 characters.
 CatalogRecordBytes EncodeCatalogHeader(std::string_view countText, std::string_view identification);
+
+}  // namespace astrotab

@@ -15,6 +15,8 @@
 #include "console/prompt.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr const char* kCatalogPrompt = " Enter catalog number or file name of catalog: ";
@@ -202,3 +204,5 @@ void ChangeCatalog() {
   WriteListing(OpenCatalogFileHandle(), name);
   Pause();
 }
+
+}  // namespace astrotab

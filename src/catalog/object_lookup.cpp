@@ -2,6 +2,8 @@
 
 #include "catalog/catalog_file.h"
 
+namespace astrotab {
+
 const std::array<Name8, kNavigationListSize> NavigationList = {
     ToName8("SUN     "), ToName8("MOON    "), ToName8("VENUS   "), ToName8("MARS    "), ToName8("JUPITER "),
     ToName8("SATURN  "), ToName8("ACAMAR  "), ToName8("ACHERNAR"), ToName8("ACRUX   "), ToName8("ADHARA  "),
@@ -187,3 +189,5 @@ void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadE
 void LookupObject(const Name8& typedName, ObjectDescriptor& object) {
   LookupObject(typedName, object.objectCode, object.objectName);
 }
+
+}  // namespace astrotab

@@ -8,6 +8,8 @@
 #include "catalog/catalog_file.h"
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 inline constexpr int16_t kObjectNotFound = 99;
 
 // What the lookup found.
@@ -81,3 +83,5 @@ void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadE
 // The same, for callers that have no screen (tests, tools): read errors dropped.
 void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName);
 void LookupObject(const Name8& typedName, ObjectDescriptor& object);
+
+}  // namespace astrotab

@@ -8,6 +8,8 @@
 #include "console/prompt.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 constexpr char kNoPlaceText[] = " Catalog values of ";
 constexpr char kNoPlaceEnd[] = " give no place.";
@@ -38,3 +40,5 @@ bool AskObjectName(std::string_view prompt, std::string_view notFoundMessage, Ob
     Pause();
   }
 }
+
+}  // namespace astrotab

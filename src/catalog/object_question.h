@@ -7,6 +7,8 @@
 
 #include "catalog/object_lookup.h"
 
+namespace astrotab {
+
 // The longest answer read for a name (only its first 8 characters count).
 inline constexpr size_t kLongestNameAnswer = 128;
 
@@ -26,3 +28,5 @@ void LookupAndReport(const Name8& typedName, ObjectDescriptor& object);
 // a name not found gets notFoundMessage and the pause, then the question
 // again. Returns false for a blank answer (back to the menu, no pause).
 bool AskObjectName(std::string_view prompt, std::string_view notFoundMessage, ObjectDescriptor& object);
+
+}  // namespace astrotab

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace astrotab {
+
 inline constexpr int kCatalogPageSize = 200;
 
 // An 8-character name as typed or as stored in a catalog record. The bytes
@@ -105,3 +107,5 @@ void LoadBuiltInCatalog(StarCatalog& catalog);
 // The page in memory, shared by the lookup, Change Catalog and the engine.
 // Constant-initialized with the built-in catalog (defined beside its data).
 extern StarCatalog starCatalog;
+
+}  // namespace astrotab

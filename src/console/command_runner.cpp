@@ -10,6 +10,8 @@
 
 extern char** environ;
 
+namespace astrotab {
+
 void RunShellCommand(const std::string& commandLine, bool stdinFromNull) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -49,3 +51,5 @@ void RunShellCommand(const std::string& commandLine, bool stdinFromNull) {
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
 }
+
+}  // namespace astrotab

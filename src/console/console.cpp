@@ -4,6 +4,8 @@
 
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 Console* activeConsole = nullptr;
 EndOfInputHandler endOfInputHandler = nullptr;
@@ -43,3 +45,5 @@ void FlushScreen() { ActiveConsole().Flush(); }
 std::string ReadTypedLine(size_t maxLength, LineStart start) { return ActiveConsole().ReadLine(maxLength, start); }
 bool FitsLength(const std::string& line, size_t maxLength) { return DecodeUtf8(line).size() <= maxLength; }
 char ReadTypedChar() { return ActiveConsole().ReadChar(); }
+
+}  // namespace astrotab

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace astrotab {
+
 struct KeyStroke {
   int16_t charCode = 0;  // 0 for function keys
   int16_t scanCode = 0;  // F1 = 59 .. F10 = 68, Shift 84.., Ctrl 94.., Alt 104..
@@ -107,3 +109,5 @@ std::string ReadTypedLine(size_t maxLength, LineStart start = LineStart::kAtCurs
 // Whether a typed line has at most maxLength characters.
 bool FitsLength(const std::string& line, size_t maxLength);
 char ReadTypedChar();
+
+}  // namespace astrotab

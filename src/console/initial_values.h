@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 struct InitialValues {
   double startDate = 900101.0;  // a Julian date, or a calendar date yymmdd.hhmmss
   double latitude = 40.0;       // degrees, north positive
@@ -15,3 +17,5 @@ struct InitialValues {
 inline constexpr InitialValues kBuiltInDefaults{};
 
 inline InitialValues initialValues{};
+
+}  // namespace astrotab

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace astrotab {
+
 namespace {
 
 constexpr int kEscape = 0x1B;
@@ -190,3 +192,5 @@ bool KeyDecoder::Decode(ByteSource& source, KeyStroke& key) const {
   key = DecodeEscape(source, true);
   return true;
 }
+
+}  // namespace astrotab

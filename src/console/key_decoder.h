@@ -11,6 +11,8 @@
 
 #include "console/console.h"
 
+namespace astrotab {
+
 // Where the bytes come from. Next returns a byte 0..255, kNoByte when none
 // arrives in time (only a terminal times out, inside an escape sequence), or
 // kEndOfInput.
@@ -40,3 +42,5 @@ class KeyDecoder {
 // Scan code of function key n (1..10) with the xterm modifier parameter
 // (1 none, 2 Shift, 3 Alt, 5 Ctrl); 0 for combinations without a PC code.
 int16_t FunctionKeyScanCode(int n, int modifier);
+
+}  // namespace astrotab

@@ -1,5 +1,7 @@
 #include "console/line_editor.h"
 
+namespace astrotab {
+
 namespace {
 constexpr int kBackspace = 0x08;
 constexpr int kDelete = 0x7F;
@@ -50,3 +52,5 @@ LineEnd EditLine(ByteSource& source, const KeyDecoder& decoder, std::string& lin
     if (echo != nullptr) echo->Typed(static_cast<char>(b));
   }
 }
+
+}  // namespace astrotab

@@ -8,6 +8,8 @@
 
 #include "console/key_decoder.h"
 
+namespace astrotab {
+
 // Told of what the typing does, to show it on a terminal.
 class LineEcho {
  public:
@@ -22,3 +24,5 @@ enum class LineEnd { kReturn, kEndOfInput };
 // the line; a line cut short by the end of the input is returned as it is.
 // echo may be null.
 LineEnd EditLine(ByteSource& source, const KeyDecoder& decoder, std::string& line, LineEcho* echo);
+
+}  // namespace astrotab

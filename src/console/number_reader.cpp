@@ -8,6 +8,8 @@
 #include "console/pause.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kInvalidInput[] = " Invalid character in input!  Try again.";
@@ -137,3 +139,5 @@ void ReportInvalidInput() {
   WriteScreenRecord(kInvalidInput);
   Pause();
 }
+
+}  // namespace astrotab

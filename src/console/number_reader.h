@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace astrotab {
+
 // A typed answer: one number with optional sign, decimal point and exponent
 // (E or D), surrounded by blanks. Nothing else is a number: not "nan", not
 // "inf", not a value beyond the range of a double.
@@ -23,3 +25,5 @@ std::optional<int16_t> ReadFixedInteger(std::string_view field);
 // For an answer that is not a number: two empty records and " Invalid
 // character in input!  Try again.", then the pause.
 void ReportInvalidInput();
+
+}  // namespace astrotab

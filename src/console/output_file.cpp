@@ -9,6 +9,8 @@
 #include "console/run_state.h"
 #include "format/regular_file.h"
 
+namespace astrotab {
+
 namespace {
 
 // The open file and the name it was opened under (trailing blanks removed).
@@ -84,3 +86,5 @@ int WriteOutputRecord(std::string_view record) {
   state.holdsLines = true;
   return 0;
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 
 #include "console/output_line.h"
 
+namespace astrotab {
+
 // The file itself writes nothing on the screen: it answers with the system's
 // error number (0 when all went well), and the record writer and the F2
 // command say what happened.
@@ -28,3 +30,5 @@ int WriteOutputRecord(std::string_view record);
 // Called at the pause: the next table record begins another table, which is
 // set off from the lines before it by one empty line.
 void EndOutputTable();
+
+}  // namespace astrotab

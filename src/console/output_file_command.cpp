@@ -12,6 +12,8 @@
 #include "console/records.h"
 #include "console/run_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr size_t kNameLength = 40;
@@ -77,3 +79,5 @@ void OutputFileCommand() {
   WriteScreenRecord(" ");
   Pause();
 }
+
+}  // namespace astrotab

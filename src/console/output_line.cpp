@@ -2,6 +2,8 @@
 
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 
 // The glyphs of the line-ending bytes would come back as those bytes and cut
@@ -26,3 +28,5 @@ std::string OutputFileLine(std::string_view record, OutputEncoding encoding) {
   line += '\n';
   return line;
 }
+
+}  // namespace astrotab

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace astrotab {
+
 // Code page 437 (the character set of the box-drawing characters, the
 // default) or UTF-8, which most of today's tools read.
 enum class OutputEncoding { kCodePage437, kUtf8 };
@@ -13,3 +15,5 @@ enum class OutputEncoding { kCodePage437, kUtf8 };
 // overprint in a text file and gets a line of its own. Trailing blanks are
 // dropped.
 std::string OutputFileLine(std::string_view record, OutputEncoding encoding);
+
+}  // namespace astrotab

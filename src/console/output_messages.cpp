@@ -4,6 +4,8 @@
 
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 namespace {
 constexpr char kOutputFile[] = " Output file ";
 }  // namespace
@@ -13,3 +15,5 @@ std::string OutputFileMessage(const std::string& name, std::string_view what) {
 }
 
 std::string ErrorReason(int error) { return std::string(std::strerror(error)) + "."; }
+
+}  // namespace astrotab

@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+namespace astrotab {
+
 // " Output file NAME what", as a free-form record.
 std::string OutputFileMessage(const std::string& name, std::string_view what);
 
 // The system's reason for a failure, as the end of a message ("No space left
 // on device.").
 std::string ErrorReason(int error);
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 #include "console/output_file.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 constexpr char kPauseText[] = " Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr size_t kCommandLength = 128;
@@ -30,3 +32,5 @@ void Pause() {
     return;
   }
 }
+
+}  // namespace astrotab

@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 std::string AskLine(std::string_view prompt, size_t maxLength) {
   ShowCursor();
   WriteEmptyRecords(2);
@@ -11,3 +13,5 @@ std::string AskLine(std::string_view prompt, size_t maxLength) {
   HideCursor();
   return typed;
 }
+
+}  // namespace astrotab

@@ -6,5 +6,9 @@
 #include <string>
 #include <string_view>
 
+namespace astrotab {
+
 // Returns the typed line (at most maxLength characters, without its newline).
 std::string AskLine(std::string_view prompt, size_t maxLength);
+
+}  // namespace astrotab

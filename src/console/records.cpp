@@ -7,6 +7,8 @@
 #include "console/output_messages.h"
 #include "console/run_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kWriteError[] = "could not be written and is closed: ";
@@ -56,3 +58,5 @@ void WriteTableRecord(std::string_view record) {
 void WriteEmptyRecords(int n) {
   for (int i = 0; i < n; ++i) WriteScreenRecord(" ");
 }
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 
 #include "format/record.h"
 
+namespace astrotab {
+
 // Prompts, messages, listings: the screen only.
 void WriteScreenRecord(std::string_view record);
 // Titles, headings and data lines of the tables: the screen, then the output
@@ -20,3 +22,5 @@ void WriteEmptyRecords(int n);
 
 inline void WriteScreenRecord(const Record& record) { WriteScreenRecord(std::string_view(record.Text())); }
 inline void WriteTableRecord(const Record& record) { WriteTableRecord(std::string_view(record.Text())); }
+
+}  // namespace astrotab

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 struct RunState {
   // 1 exactly while the output file is open.
   uint8_t outputFileOpen = 0;
 };
 
 inline RunState runState{};
+
+}  // namespace astrotab

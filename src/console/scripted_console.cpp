@@ -4,6 +4,8 @@
 #include "console/command_runner.h"
 #include "console/line_editor.h"
 
+namespace astrotab {
+
 ScriptedConsole::ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands)
     : in_(in), out_(out), runsCommands_(runsCommands) {}
 
@@ -75,3 +77,5 @@ void ScriptedConsole::RunCommand(const std::string& commandLine) {
   out_.flush();
   if (runsCommands_) RunShellCommand(commandLine, true);
 }
+
+}  // namespace astrotab

@@ -13,6 +13,8 @@
 // FirstCharacters: a typed line is cut at characters, its bytes kept.
 #include "format/record.h"
 
+namespace astrotab {
+
 class ScriptedConsole final : public Console, private ByteSource {
  public:
   // runsCommands: false in tests that must not start a shell.
@@ -48,3 +50,5 @@ class ScriptedConsole final : public Console, private ByteSource {
 
 // The text with control characters replaced, safe to echo to a screen.
 std::string PrintableText(std::string_view text);
+
+}  // namespace astrotab

@@ -16,6 +16,8 @@
 #include "console/terminfo_keys.h"
 #include "format/record.h"
 
+namespace astrotab {
+
 namespace {
 
 // ECMA-48 sequences; every terminal whose terminfo entry has cursor
@@ -311,3 +313,5 @@ void TerminalConsole::RunCommand(const std::string& commandLine) {
   if (cursorWasHidden) HideCursor();
   currentLine_.clear();
 }
+
+}  // namespace astrotab

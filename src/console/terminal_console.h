@@ -14,6 +14,8 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 
+namespace astrotab {
+
 class TerminalConsole final : public Console, private ByteSource {
  public:
   // Takes over standard input and output, which must be terminals.
@@ -56,3 +58,5 @@ class TerminalConsole final : public Console, private ByteSource {
   class TypedEcho;
   TypedEcho* typedEcho_ = nullptr;
 };
+
+}  // namespace astrotab

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace astrotab {
+
 namespace {
 
 // ECMA-48, like every escape sequence of the terminal console.
@@ -215,3 +217,5 @@ bool TakeContinuations() {
   while (shared.continuedRead >= 0 && ::read(shared.continuedRead, buffer, sizeof buffer) > 0) any = true;
   return any;
 }
+
+}  // namespace astrotab

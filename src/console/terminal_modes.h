@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace astrotab {
+
 // Saves the terminal's modes (standard input) and installs the signal
 // handlers. writesCursorVisibility: the terminal takes the escape sequences
 // that hide and show the cursor.
@@ -28,3 +30,5 @@ void WriteToTerminal(const char* data, size_t size);
 int ContinuationNotes();
 // True when the program was continued since the last call.
 bool TakeContinuations();
+
+}  // namespace astrotab

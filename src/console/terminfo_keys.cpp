@@ -9,6 +9,8 @@
 #include <curses.h>
 #include <term.h>
 
+namespace astrotab {
+
 namespace {
 
 struct Bank {
@@ -41,3 +43,5 @@ TerminalAbilities LoadTerminfo(KeyDecoder& decoder) {
   }
   return abilities;
 }
+
+}  // namespace astrotab

@@ -2,6 +2,8 @@
 
 #include "console/key_decoder.h"
 
+namespace astrotab {
+
 // What the terminal's terminfo entry says it can do. A terminal it does not
 // describe (or no TERM at all) can do neither.
 struct TerminalAbilities {
@@ -14,3 +16,5 @@ struct TerminalAbilities {
 // announces (kf1..kf10; xterm's kf13.. for Shift, kf25.. for Ctrl, kf49.. for
 // Alt) to the decoder and returns the abilities.
 TerminalAbilities LoadTerminfo(KeyDecoder& decoder);
+
+}  // namespace astrotab

@@ -5,6 +5,8 @@
 // over the window JD 2447875.5 .. 2448275.5.
 #include "ephemeris/coefficient_tables.h"
 
+namespace astrotab {
+
 // kSunTable: sun, 40 per component (reduced 16), whole window.
 const EphemerisTable<120> kSunTable = {
     {{
@@ -1255,3 +1257,5 @@ const EphemerisTable<1200> kMoonTable = {
     80,
     50,
 };
+
+}  // namespace astrotab

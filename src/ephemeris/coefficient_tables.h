@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace astrotab {
+
 // One table: three blocks of coefficients in the order X, Y, Z, then the full
 // count N and the reduced count Nr. A whole-window table holds N coefficients
 // per block, a five-sub-interval table 5*N (sub-interval k at k*N .. k*N+N-1,
@@ -35,3 +37,5 @@ extern const EphemerisTable<3 * 5 * 80> kMoonTable;
 
 // Number of sub-intervals of the Earth and Moon tables.
 inline constexpr int16_t kSubIntervalCount = 5;
+
+}  // namespace astrotab

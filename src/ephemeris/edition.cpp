@@ -6,6 +6,8 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/time_scales.h"
 
+namespace astrotab {
+
 namespace {
 
 template <std::size_t kDoubles>
@@ -68,3 +70,5 @@ void UseGivenDeltaT(double seconds) {
   editionInUse.deltaTUncertainty = 0.0;
   editionInUse.deltaTKind = DeltaTKind::kGiven;
 }
+
+}  // namespace astrotab

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace astrotab {
+
 // The window of the tables (TDB Julian dates); both ends are allowed.
 struct EphemerisWindow {
   double last = 0.0;
@@ -118,3 +120,5 @@ void UseEdition(const Edition& edition);
 
 // Replaces the Delta T of the edition in use by a given value (seconds).
 void UseGivenDeltaT(double seconds);
+
+}  // namespace astrotab

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace astrotab {
+
 namespace {
 
 constexpr std::array<unsigned char, 8> kMagic = {'A', 'S', 'T', 'E', 'D', 'I', 'T', 0x1A};
@@ -268,3 +270,5 @@ EditionFileStatus LoadEditionFile(const char* path) {
   UseEdition(edition);
   return status;
 }
+
+}  // namespace astrotab

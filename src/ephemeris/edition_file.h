@@ -40,6 +40,8 @@
 
 #include "ephemeris/edition.h"
 
+namespace astrotab {
+
 inline constexpr std::size_t kEditionHeaderSize = 184;
 inline constexpr std::size_t kEditionFileSize =
     kEditionHeaderSize + sizeof(double) * static_cast<std::size_t>(kEditionCoefficientCount) + 8;
@@ -81,3 +83,5 @@ EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
 // on any other status than kDone the edition in use is unchanged. Start-up
 // only.
 EditionFileStatus LoadEditionFile(const char* path);
+
+}  // namespace astrotab

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 inline constexpr int16_t kFullAccuracy = 1;
 // Reduced accuracy (2 or more): about an arcsecond, for tables read by eye.
 inline constexpr int16_t kReducedAccuracy = 2;
@@ -14,3 +16,5 @@ struct EngineState {
 };
 
 inline EngineState engineState{};
+
+}  // namespace astrotab

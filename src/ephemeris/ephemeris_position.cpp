@@ -9,6 +9,8 @@
 #include "format/message_sink.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 // The tables and window of the edition in use.
@@ -203,3 +205,5 @@ void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& pos
 }
 
 void ClearEarthPositionCache() { earthCache = EarthPositionCache{}; }
+
+}  // namespace astrotab

@@ -8,6 +8,8 @@
 #include "ephemeris/edition.h"
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 // Body numbers.
 inline constexpr int16_t kSun = 0;
 inline constexpr int16_t kMercury = 1;
@@ -79,3 +81,5 @@ void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& pos
 // Empties the one-entry cache of the Earth's position (when the edition
 // changes: the cache is keyed on the date alone).
 void ClearEarthPositionCache();
+
+}  // namespace astrotab

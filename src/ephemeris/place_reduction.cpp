@@ -9,6 +9,8 @@
 #include "ephemeris/engine_state.h"
 #include "format/astronomical_constants.h"
 
+namespace astrotab {
+
 namespace {
 // IAU 1976 system of astronomical constants.
 constexpr double kSunGm = 1.32712438e20;  // heliocentric gravitational constant, m^3/s^2
@@ -368,3 +370,5 @@ void ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, double& 
     starExtra = 0.0;
   }
 }
+
+}  // namespace astrotab

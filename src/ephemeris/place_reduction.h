@@ -14,6 +14,8 @@
 
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 // Semidiameters at 1 AU, seconds of arc, by body number 0 .. 10.
 inline constexpr double BodyRadiusTable[11] = {
     959.6414, 3.3629, 8.3445, 8.7941, 4.6788, 98.4432, 82.7277, 35.0214, 33.5047, 2.0682, 2.39634584,
@@ -158,3 +160,5 @@ void StarVectors(double raJ2000, double decJ2000, double pmRa, double pmDec, dou
 // epochs Julian dates, velocity per day.
 void ApplySpaceMotion(double epochFrom, const Vector3& position, const Vector3& velocity, double epochTo,
                       Vector3& vectorOut);
+
+}  // namespace astrotab

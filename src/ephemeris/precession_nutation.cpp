@@ -5,6 +5,8 @@
 #include "ephemeris/engine_state.h"
 #include "format/astronomical_constants.h"
 
+namespace astrotab {
+
 namespace {
 constexpr double kArcsecondsPerRevolution = 1296000.0;
 // Cache tolerances, days.
@@ -413,3 +415,5 @@ void NutationAngles(double t, double& deltaPsi, double& deltaEps) {
   deltaPsi = sumPsi * 0.0001;
   deltaEps = sumEps * 0.0001;
 }
+
+}  // namespace astrotab

@@ -12,6 +12,8 @@
 
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 // Mean obliquity of the ecliptic (IAU 1980), seconds of arc.
 //   Given:    t  Julian centuries of TDB from J2000.0
 //   Returns:  84381.448 - 46.8150 t - 0.00059 t^2 + 0.001813 t^3
@@ -56,3 +58,5 @@ inline constexpr int kNutationTermCount = 106;
 inline constexpr int kNutationTermsWithRates = 20;
 inline constexpr int kReducedNutationTermCount = 4;
 extern const NutationTerm kNutationTerms[kNutationTermCount];
+
+}  // namespace astrotab

@@ -5,6 +5,8 @@
 #include "ephemeris/precession_nutation.h"
 #include "format/astronomical_constants.h"
 
+namespace astrotab {
+
 namespace {
 constexpr double kArcsecondsPerTimeSecond = 15.0;
 // IAU 1982 GMST (Aoki et al. 1982), seconds of time, with the epoch at noon:
@@ -52,3 +54,5 @@ void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours) {
   // Rounding to double may carry a value just below 24 up to 24 itself.
   if (gstHours >= 24.0) gstHours = 0.0;
 }
+
+}  // namespace astrotab

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace astrotab {
+
 namespace {
 // Epoch of the formula: JD 2433282.5 = 1950 January 1.0.
 constexpr double kEpoch1950 = 2433282.5;
@@ -29,3 +31,5 @@ void TdbMinusTdt(double jd, double& jdShifted, double& deltaSeconds) {
   deltaSeconds = kAmplitude1 * std::sin(eccentricAnomaly) + kAmplitude2 * std::sin(second);
   jdShifted = jd - deltaSeconds / kSecondsPerDay;
 }
+
+}  // namespace astrotab

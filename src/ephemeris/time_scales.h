@@ -1,4 +1,6 @@
 #pragma once
+
+namespace astrotab {
 // TDB, TDT and UT.
 
 // TDT - UT in seconds of the built-in 1990 edition, fixed for its whole window
@@ -15,3 +17,5 @@ inline constexpr double DeltaT = 57.1;
 // arguments are not reduced to one revolution before their sines are taken.
 // A NaN or infinite jd gives NaN outputs (no other effect).
 void TdbMinusTdt(double jd, double& jdShifted, double& deltaSeconds);
+
+}  // namespace astrotab

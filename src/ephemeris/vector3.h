@@ -4,4 +4,8 @@
 
 #include <array>
 
+namespace astrotab {
+
 using Vector3 = std::array<double, 3>;
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 #include "format/astronomical_constants.h"
 #include "format/number_fields.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kSecondsOfTimePerRadian = 13750.987083139758;  // 86400 / 2pi
@@ -177,3 +179,5 @@ std::string FormatSexagesimal(double value, const SexagesimalLayout& layout) {
   FormatSexagesimal(value, layout.unit, layout.signMode, layout.leadDigits, layout.decimals, layout.length, text);
   return text;
 }
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace astrotab {
+
 // Hours or degrees, minutes, seconds and decimals of seconds (or whole minutes).
 //   Given:    value      the quantity, in the unit below.
 //             unit       1: radians shown as time; 2: radians shown as arc;
@@ -84,3 +86,5 @@ void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::stri
 // Notes: a value that shows as [  0 00.0] loses its letter (ten characters
 //   [    0 00.0]); a value whose angle text is asterisks gives ten asterisks.
 void FormatLocation(double& longitude, double latitude, std::string& longitudeText, std::string& latitudeText);
+
+}  // namespace astrotab

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace astrotab {
 // Constants that more than one floor uses, each once. They sit on the lowest
 // floor so that the angle texts and the engine share one definition.
 // Short decimal literals that an algorithm uses on purpose stay beside it.
@@ -23,3 +25,5 @@ inline constexpr double kAuMetres = 1.4959787e11;
 inline constexpr double kLightMetresPerSecond = 299792458.0;
 // The speed of light in AU per day (86400 s / the light time for 1 AU).
 inline constexpr double kLightAuPerDay = 173.1446333;
+
+}  // namespace astrotab

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace astrotab {
+
 namespace {
 
 // Whether the previous ToJulianDate took its value as a Julian date.
@@ -118,3 +120,5 @@ void FromJulianDate(double jd, int16_t& year, int16_t& month, int16_t& day,
     monthName = {'*', '*', '*'};
   }
 }
+
+}  // namespace astrotab

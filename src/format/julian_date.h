@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace astrotab {
+
 // The twelve month names back to back; month m is at characters 3m-3 to 3m-1
 // (counting from 0).
 inline constexpr std::string_view MonthNames{"JanFebMarAprMayJunJulAugSepOctNovDec"};
@@ -69,3 +71,5 @@ inline CalendarDate FromJulianDate(double jd) {
   FromJulianDate(jd, date.year, date.month, date.day, date.monthName, date.hours);
   return date;
 }
+
+}  // namespace astrotab

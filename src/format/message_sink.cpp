@@ -1,5 +1,7 @@
 #include "format/message_sink.h"
 
+namespace astrotab {
+
 namespace {
 MessageSink installedSink = nullptr;
 }
@@ -9,3 +11,5 @@ void InstallMessageSink(MessageSink sink) { installedSink = sink; }
 void EmitMessage(std::string_view record) {
   if (installedSink != nullptr) installedSink(record);
 }
+
+}  // namespace astrotab

@@ -5,7 +5,11 @@
 
 #include <string_view>
 
+namespace astrotab {
+
 using MessageSink = void (*)(std::string_view record);
 
 void InstallMessageSink(MessageSink sink);
 void EmitMessage(std::string_view record);
+
+}  // namespace astrotab

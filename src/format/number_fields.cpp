@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace astrotab {
+
 namespace {
 
 constexpr int kMaxDecimals = 30;
@@ -74,3 +76,5 @@ std::string FormatFixed(double value, int width, int decimals, bool showPlus) {
   if (value < 0.0) return RightAlign('-' + digits, width);
   return RightAlign(showPlus ? '+' + digits : digits, width);
 }
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace astrotab {
+
 // Integer right-aligned in `width` columns; `showPlus` puts "+" before
 // positive values and zero. A width below 1 gives an empty text.
 std::string FormatInteger(int64_t value, int width, bool showPlus = false);
@@ -18,3 +20,5 @@ std::string FormatInteger(int64_t value, int width, bool showPlus = false);
 // infinities, magnitudes of 1e40 or more and decimals outside 0 to 30 give
 // asterisks; a width below 1 gives an empty text.
 std::string FormatFixed(double value, int width, int decimals, bool showPlus = false);
+
+}  // namespace astrotab

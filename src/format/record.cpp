@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace astrotab {
+
 namespace {
 
 // Code page 437: the glyphs of bytes 0x00 to 0x1F, 0x7F and 0x80 to 0xFF.
@@ -196,3 +198,5 @@ Record& Record::Append(std::string_view text) {
 }
 
 std::string Record::Text() const { return EncodeUtf8(cells_); }
+
+}  // namespace astrotab

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace astrotab {
+
 class Record {
  public:
   explicit Record(char control = ' ');
@@ -52,3 +54,5 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // bytes included), one it lacks becomes a NUL byte (it can match no name),
 // and a byte that is not UTF-8 is taken as a CP437 byte already and kept.
 std::string TypedTextToCp437(std::string_view typed, size_t characters);
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+namespace astrotab {
+
 std::FILE* OpenRegularFile(const std::string& path, FileAccess access) {
   if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
   const bool reading = access == FileAccess::kRead;
@@ -29,3 +31,5 @@ std::FILE* OpenRegularFile(const std::string& path, FileAccess access) {
   if (file == nullptr) ::close(fd);
   return file;
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace astrotab {
+
 enum class FileAccess {
   kRead,    // "rb"
   kAppend,  // "ab": written at the end, created (mode 0666 less the umask) when missing
@@ -16,3 +18,5 @@ enum class FileAccess {
 // nullptr when the path is empty or holds a NUL byte, when it cannot be
 // opened or created, or when it is not a regular file.
 std::FILE* OpenRegularFile(const std::string& path, FileAccess access);
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 
+namespace astrotab {
+
 void DateTimeColumns(double jd, std::string& text) {
   const CalendarDate date = FromJulianDate(jd);
   const bool valid = date.year != kInvalidDateField;
@@ -17,3 +19,5 @@ void DateTimeColumns(double jd, std::string& text) {
   text += FormatInteger(date.day, 3);
   text += FormatSexagesimal(date.hours, kTimeOfDayField);
 }
+
+}  // namespace astrotab

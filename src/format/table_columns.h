@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace astrotab {
+
 // Record columns 2 to 36 of a table line for the instant jd: the Julian date
 // (fixed point, width 13, 5 decimals), the year (width 6), a blank, the month
 // name, the day (width 3) and the time of day [ hh mm ss] (FormatSexagesimal
@@ -12,3 +14,5 @@
 // Notes: a date FromJulianDate cannot convert shows asterisks in every field
 //   after the Julian date (and in the Julian date too when it does not fit).
 void DateTimeColumns(double jd, std::string& text);
+
+}  // namespace astrotab

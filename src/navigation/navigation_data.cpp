@@ -11,6 +11,8 @@
 #include "format/astronomical_constants.h"
 #include "riseset/refraction.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kDegreesPerHour = 15.0;
@@ -120,3 +122,5 @@ void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumbe
   if (status != kStatusDone) return;
   ReduceSight(instant, place.ra, place.dec, place.horizParallax, place.semidiameter, objectNumber, data);
 }
+
+}  // namespace astrotab

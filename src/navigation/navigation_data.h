@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 // At or below this computed altitude (degrees) a body gets no corrections:
 // its lower limb is too far below the horizon for the refraction formula.
 inline constexpr double kLowestCorrectedAltitude = -0.5;
@@ -86,3 +88,5 @@ void ReduceSight(const NavigationInstant& instant, double ra, double dec, double
 //   the engine's current accuracy level.
 void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumber, NavigationData& data,
                            int16_t& status);
+
+}  // namespace astrotab

@@ -21,6 +21,8 @@
 #include "format/record.h"
 #include "navigation/navigation_data.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
@@ -260,3 +262,5 @@ void NavigationReport() {
   if (complete) WriteAriesLine(instant);
   Pause();
 }
+
+}  // namespace astrotab

@@ -6,6 +6,8 @@
 
 #include "format/astronomical_constants.h"
 
+namespace astrotab {
+
 namespace physical {
 
 inline constexpr double kPi = 3.141592653589793;
@@ -21,3 +23,5 @@ inline constexpr double kSecondsPerMinute = 60.0;
 inline constexpr double kMinutesPerDay = 1440.0;
 
 }  // namespace physical
+
+}  // namespace astrotab

@@ -11,6 +11,8 @@
 #include "physical/sky_plane.h"
 #include "physical/vector_operations.h"
 
+namespace astrotab {
+
 using namespace physical;
 
 namespace {
@@ -189,3 +191,5 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   data.equatorialDiameter = 2.0 * sEq;
   data.polarDiameter = 2.0 * sPol;
 }
+
+}  // namespace astrotab

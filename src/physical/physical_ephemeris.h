@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace astrotab {
+
 // The value of the magnitude and the surface brightness where there is none
 // (the Moon, and the surface brightness of a disk with no lit area).
 inline constexpr double kNoMagnitude = 100000000.0;
@@ -73,3 +75,5 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data);
 void VisualMagnitude(int16_t body, double r, double delta, double phaseAngle, double semidiameterEquatorial,
                      double semidiameterPolar, double illuminatedFraction, double latitude, double& magnitude,
                      double& surfaceBrightness);
+
+}  // namespace astrotab

@@ -23,6 +23,8 @@
 #include "format/table_columns.h"
 #include "physical/physical_ephemeris.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
@@ -250,3 +252,5 @@ void PhysicalEphemerisReport() {
   }
   Pause();
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 #include "physical/physical_constants.h"
 #include "physical/vector_operations.h"
 
+namespace astrotab {
+
 using namespace physical;
 
 namespace {
@@ -125,3 +127,5 @@ double TableLongitude(double eastLongitude, double rotationSense) {
   if (rotationSense > 0.0) longitude = 360.0 - longitude;
   return longitude;
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 struct BodyRotation {
   double equatorialRadius = 0.0;    // km
   double polarRadius = 0.0;         // km, (1 - f) equatorialRadius
@@ -52,3 +54,5 @@ void OrientationOfDate(const BodyRotation& rotation, double jdTdb, Vector3& pole
 //             longitude itself for a body of sense -1. Either way the sub-Earth
 //             longitude grows with time as the body turns.
 double TableLongitude(double eastLongitude, double rotationSense);
+
+}  // namespace astrotab

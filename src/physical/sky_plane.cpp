@@ -6,6 +6,8 @@
 #include "physical/physical_constants.h"
 #include "physical/vector_operations.h"
 
+namespace astrotab {
+
 using namespace physical;
 
 namespace {
@@ -50,3 +52,5 @@ void SubPointCoordinates(const Vector3& meridian, const Vector3& pole, const Vec
   const double squash = (1.0 - flattening) * (1.0 - flattening);
   latitude = std::atan(std::tan(planetocentric) / squash) * kRadiansToDegrees;
 }
+
+}  // namespace astrotab

@@ -5,6 +5,8 @@
 
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 // Three unit vectors of the true equator and equinox of date: towards the
 // north on the sky at the body (increasing declination), towards the east
 // (increasing right ascension), and from the body towards the observer.
@@ -54,3 +56,5 @@ void SkyPlanePosition(const SkyPlane& frame, double distance, const Vector3& poi
 //   latitude 0.
 void SubPointCoordinates(const Vector3& meridian, const Vector3& pole, const Vector3& towards, double flattening,
                          double& longitude, double& latitude);
+
+}  // namespace astrotab

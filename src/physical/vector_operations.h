@@ -7,6 +7,8 @@
 
 #include "ephemeris/vector3.h"
 
+namespace astrotab {
+
 // A.B, summed as (Ay By + Az Bz) + Ax Bx.
 inline double VecDot(const Vector3& a, const Vector3& b) { return (a[1] * b[1] + a[2] * b[2]) + a[0] * b[0]; }
 
@@ -25,3 +27,5 @@ inline Vector3 VecScale(double s, const Vector3& a) { return {s * a[0], s * a[1]
 inline Vector3 VecCross(const Vector3& a, const Vector3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
+
+}  // namespace astrotab

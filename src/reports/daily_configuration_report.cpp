@@ -17,6 +17,8 @@
 #include "format/number_fields.h"
 #include "physical/physical_ephemeris.h"
 
+namespace astrotab {
+
 namespace {
 
 // The bodies in list order, as the abbreviations the object lookup resolves.
@@ -259,3 +261,5 @@ void DailyConfigurationReport() {
   }
   Pause();
 }
+
+}  // namespace astrotab

@@ -12,6 +12,8 @@
 #include "catalog/star_catalog.h"
 #include "format/record.h"
 
+namespace astrotab {
+
 // The command: no question; the title, three heading records and nine lines,
 // each to the screen and to the output file while it is open, then the pause.
 // An instant outside the window of the tables gives the engine's message, the
@@ -72,3 +74,5 @@ void SortByElongation(const std::array<ConfigurationEntry, kConfigurationSize>& 
 // The table line of one entry: the Sun's ends after the distance; the Moon's
 // carries its phase label where the planets show magnitude and diameter.
 Record ConfigurationLine(const ConfigurationEntry& entry);
+
+}  // namespace astrotab

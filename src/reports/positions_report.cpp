@@ -21,6 +21,8 @@
 #include "console/records.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 enum class Choice { kApparent = 1, kAstrometric = 2, kHeliocentric = 3, kBarycentric = 4 };
@@ -228,3 +230,5 @@ void PositionsReport() {
   }
   Pause();
 }
+
+}  // namespace astrotab

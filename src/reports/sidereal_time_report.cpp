@@ -13,6 +13,8 @@
 #include "console/records.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kTitle[] = "* * Sidereal Times for Longitude ";
@@ -77,3 +79,5 @@ void SiderealTimeReport() {
   }
   Pause();
 }
+
+}  // namespace astrotab

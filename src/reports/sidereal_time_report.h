@@ -1,5 +1,9 @@
 #pragma once
 
+namespace astrotab {
+
 // The F5 command: Greenwich apparent and mean and local apparent sidereal
 // time at the tabulation instants, taken as UT.
 void SiderealTimeReport();
+
+}  // namespace astrotab

@@ -5,6 +5,8 @@
 
 #include "riseset/rise_set_day.h"
 
+namespace astrotab {
+
 struct DayContext {
   const RiseSetConstants& constants;
   const RiseSetRun& run;
@@ -38,3 +40,5 @@ Crossing ClassifyCosine(double cosine);
 // The cosine of a first estimate, kept off the ends so that the arc stays
 // finite for an object that does not cross at transit.
 double ClampedCosine(double cosine);
+
+}  // namespace astrotab

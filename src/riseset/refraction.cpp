@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace astrotab {
+
 namespace {
 
 // Single-precision working values of the standard atmosphere; the sums and
@@ -81,3 +83,5 @@ double Refraction(double trueAltitude) {
   }
   return static_cast<double>(minutes) / static_cast<double>(kMinutesPerDegree);
 }
+
+}  // namespace astrotab

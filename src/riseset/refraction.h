@@ -1,4 +1,6 @@
 #pragma once
+
+namespace astrotab {
 // Atmospheric refraction for one fixed standard atmosphere.
 
 // Refraction of a body whose true (airless, geometric) altitude is known:
@@ -21,3 +23,5 @@
 //   estimate of exactly -4.4 degrees, near a true altitude of -5.54 degrees)
 //   the refraction is 0.
 double Refraction(double trueAltitude);
+
+}  // namespace astrotab

@@ -14,6 +14,8 @@
 #include "riseset/refraction.h"
 #include "riseset/twilight.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
@@ -373,3 +375,5 @@ std::string AltitudeText(double altitude) {
 }
 
 std::string AzimuthText(double azimuth) { return FormatFixed(azimuth, 4, 0).substr(0, 3); }
+
+}  // namespace astrotab

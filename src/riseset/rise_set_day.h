@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+namespace astrotab {
+
 // Revolutions of a fixed star's hour angle per day: mean solar day over mean
 // sidereal day (IAU 1982 sidereal time).
 inline constexpr double kSiderealRate = 1.002737909350795;
@@ -159,3 +161,5 @@ std::string AzimuthText(double azimuth);
 
 // Hours brought into -12 .. 12 by adding or subtracting 24 once.
 double WrapHours(double hours);
+
+}  // namespace astrotab

@@ -21,6 +21,8 @@
 #include "format/record.h"
 #include "riseset/rise_set_day.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
@@ -233,3 +235,5 @@ void RiseSetReport() {
   }
   Pause();
 }
+
+}  // namespace astrotab

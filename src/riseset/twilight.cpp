@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
@@ -107,3 +109,5 @@ void EveningTwilightWithoutRise(const DayContext& context, const TwilightWork& w
     }
   }
 }
+
+}  // namespace astrotab

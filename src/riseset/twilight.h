@@ -8,6 +8,8 @@
 #include "riseset/day_context.h"
 #include "riseset/rise_set_day.h"
 
+namespace astrotab {
+
 // Working values of one day, by twilight kind.
 struct TwilightWork {
   std::array<double, kTwilightKinds> rate{};      // revolutions of the hour angle per day
@@ -35,3 +37,5 @@ void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& wo
 // Evening texts of a day on which the Sun did not rise: the morning's
 // cosines mirrored about the transit.
 void EveningTwilightWithoutRise(const DayContext& context, const TwilightWork& work, RiseSetDay& day);
+
+}  // namespace astrotab

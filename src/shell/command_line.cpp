@@ -17,6 +17,8 @@
 #include "ephemeris/edition.h"
 #include "ephemeris/edition_file.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kUsage[] =
@@ -268,3 +270,5 @@ int HandleCommandLine(int argc, char** argv) {
     return UsageError("--year and --edition exclude each other", nullptr);
   return SelectEdition(options);
 }
+
+}  // namespace astrotab

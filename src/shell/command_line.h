@@ -1,4 +1,6 @@
 #pragma once
+
+namespace astrotab {
 // The command line: --help, --version, and the edition of the run (--year,
 // --edition, --delta-t), chosen before anything else runs.
 
@@ -7,3 +9,5 @@
 // after --help or --version, 2 after a usage error or an edition that cannot
 // be had (the message is on standard error).
 int HandleCommandLine(int argc, char** argv);
+
+}  // namespace astrotab

@@ -14,6 +14,8 @@
 #include "console/number_reader.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kDefaultsFileName[] = "EP.DFT";
@@ -160,3 +162,5 @@ double BuiltInStartDate(int16_t year) {
   // December 15 of the year before, 0h, plus the 17 days to January 1.
   return EditionWindow(year).first + 17.0;
 }
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 
 #include "console/initial_values.h"
 
+namespace astrotab {
+
 // Writes the box that says whether the defaults file was found.
 void ShowDefaultsStatus(bool found);
 
@@ -25,3 +27,5 @@ void LoadDefaults();
 // reads (1950 .. 2049 but 2000, whose 101.0 is a number of days), else as a
 // Julian date (2451544.5 for 2000).
 double BuiltInStartDate(int16_t year);
+
+}  // namespace astrotab

@@ -11,6 +11,8 @@
 #include "console/prompt.h"
 #include "console/records.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr char kTitle[] = "* * Initial Values * *";
@@ -113,3 +115,5 @@ void InitialValuesDialog() {
     AskValue(f);
   }
 }
+
+}  // namespace astrotab

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace astrotab {
+
 // The F1 command: shows the initial values and changes them one at a time
 // (F1..F6), until F7 accepts them.
 void InitialValuesDialog();
+
+}  // namespace astrotab

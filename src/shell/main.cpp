@@ -12,6 +12,9 @@
 #include "console/scripted_console.h"
 #include "console/terminal_console.h"
 
+
+using namespace astrotab;
+
 int main(int argc, char** argv) {
   // The edition is chosen before anything else runs.
   const int exitStatus = HandleCommandLine(argc, argv);

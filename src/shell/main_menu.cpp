@@ -24,6 +24,8 @@
 #include "console/initial_values.h"
 #include "console/run_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr int kTitleColumn = 24;
@@ -153,3 +155,5 @@ void RunMainProgram() {
     DrawMainScreen();
   }
 }
+
+}  // namespace astrotab

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace astrotab {
 // The main program: title, menu, the key loop and Quit.
 
 void DrawMainScreen();
@@ -7,3 +9,5 @@ void DrawMainScreen();
 // F10 (and the end of the input): closes the output file, writes the end
 // box, shows the cursor and ends the process with status 0.
 [[noreturn]] void QuitProgram();
+
+}  // namespace astrotab

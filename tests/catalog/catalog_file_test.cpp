@@ -26,6 +26,8 @@
 #include "console/console.h"
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -491,3 +493,5 @@ TEST_F(CatalogFiles, ArbitraryBytesNeverBreakTheCommand) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

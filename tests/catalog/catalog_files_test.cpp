@@ -30,6 +30,8 @@
 #include "ephemeris/engine_state.h"
 #include "ephemeris/place_reduction.h"
 
+namespace astrotab {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(ShippedCatalogs, RadioRecordsFollowTheNameRule) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

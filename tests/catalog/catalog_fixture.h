@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace astrotab {
+
 namespace fixture {
 
 struct Star {
@@ -72,3 +74,5 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 }  // namespace fixture
+
+}  // namespace astrotab

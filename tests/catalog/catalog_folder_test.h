@@ -15,6 +15,8 @@
 #include "console/console.h"
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 class CatalogFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,3 +51,5 @@ class CatalogFolderTest : public ::testing::Test {
   std::filesystem::path previous_;
   std::filesystem::path directory_;
 };
+
+}  // namespace astrotab

@@ -12,6 +12,8 @@
 
 #include "csv_table.h"
 
+namespace astrotab {
+
 namespace fixture {
 
 struct CatalogPlace {
@@ -43,3 +45,5 @@ inline std::vector<CatalogPlace> CatalogPlacesOf(const std::string& object) {
 }
 
 }  // namespace fixture
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 #include "catalog_fixture.h"
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::FindLine;
@@ -53,3 +55,5 @@ TEST(CatalogSession, MissingFileAndListingWithPause) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

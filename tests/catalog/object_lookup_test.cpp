@@ -11,6 +11,8 @@
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 
+namespace astrotab {
+
 namespace {
 
 // The page as it stood before any test ran: dynamic initialization of this
@@ -234,3 +236,5 @@ TEST(BuiltInCatalog, PageHoldsItFromProgramStart) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

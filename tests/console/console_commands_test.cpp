@@ -22,6 +22,8 @@
 #include "console/run_state.h"
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -271,3 +273,5 @@ TEST_F(ShellCommands, AOneLetterAnswerTakesAFunctionKeyWhole) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

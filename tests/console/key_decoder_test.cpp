@@ -4,6 +4,9 @@
 
 #include <string>
 #include <vector>
+#include "console/line_editor.h"
+
+namespace astrotab {
 
 namespace {
 
@@ -99,8 +102,6 @@ TEST(KeyDecoder, AnnouncedSequencesComeFirst) {
 
 }  // namespace
 
-#include "console/line_editor.h"
-
 namespace {
 
 struct Edited {
@@ -152,3 +153,5 @@ TEST(LineEditor, EditingKeysAndDroppedSequences) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace astrotab {
+
 namespace {
 
 struct RealCase {
@@ -65,3 +67,5 @@ TEST(FixedColumnInteger, SignAndBlanks) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

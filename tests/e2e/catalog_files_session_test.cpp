@@ -20,6 +20,8 @@
 #include "catalog/catalog_places.h"
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,3 +185,5 @@ TEST_F(BuilderSession, ABadRowIsNamedAndNothingIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

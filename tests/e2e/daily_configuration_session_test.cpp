@@ -23,6 +23,8 @@
 
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::Columns;
@@ -289,3 +291,5 @@ TEST(DailyConfigurationSession, RepeatedRunsGiveTheSameTable) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

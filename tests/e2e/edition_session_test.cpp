@@ -20,6 +20,8 @@
 
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -343,3 +345,5 @@ TEST(EditionSession, HelpExplainsTheEditionOptions) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

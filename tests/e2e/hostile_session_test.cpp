@@ -12,6 +12,8 @@
 #include "catalog/catalog_fixture.h"
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::AtColumn;
@@ -217,3 +219,5 @@ TEST(HostileFiles, ShortCatalogGivesOneRecordErrorPerLookup) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -15,6 +15,8 @@
 #include "e2e/session.h"
 #include "navigation/navigation_reference.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::Columns;
@@ -362,3 +364,5 @@ TEST(NavigationSession, OutsideTheTablesTheTableStopsAfterItsHeading) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

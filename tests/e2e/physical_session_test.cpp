@@ -17,6 +17,8 @@
 #include "csv_table.h"
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::Columns;
@@ -329,3 +331,5 @@ TEST(PhysicalSession, AbsurdStartDatesAndLineCountsEndAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -15,6 +15,8 @@
 
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::Columns;
@@ -363,3 +365,5 @@ TEST(SiderealTimeSession, NoLinesAndDatesOutsideTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

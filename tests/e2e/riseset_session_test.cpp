@@ -16,6 +16,8 @@
 #include "csv_table.h"
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::Columns;
@@ -457,3 +459,5 @@ TEST(RiseSetSession, LargestLineCountEndsAtTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

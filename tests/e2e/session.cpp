@@ -17,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace astrotab {
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -234,3 +236,5 @@ int CountOccurrences(std::string_view text, std::string_view part) {
 }
 
 }  // namespace e2e
+
+}  // namespace astrotab

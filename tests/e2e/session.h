@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace astrotab {
+
 namespace e2e {
 
 // The bytes a terminal sends for the function keys.
@@ -115,3 +117,5 @@ std::string WithoutTrailingBlanks(std::string line);
 int CountOccurrences(std::string_view text, std::string_view part);
 
 }  // namespace e2e
+
+}  // namespace astrotab

@@ -7,6 +7,8 @@
 
 #include "e2e/session.h"
 
+namespace astrotab {
+
 namespace {
 
 using e2e::AtColumn;
@@ -295,3 +297,5 @@ TEST(ShellSession, OptionsHelpVersionAndOthers) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

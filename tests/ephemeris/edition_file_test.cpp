@@ -22,6 +22,8 @@
 #include "ephemeris/ephemeris_position.h"
 #include "format/message_sink.h"
 
+namespace astrotab {
+
 namespace {
 
 const std::string kEdition2027 = ASTRO_TEST_DATA_DIR "/edition-2027.ate";
@@ -224,3 +226,5 @@ TEST_F(EditionInUse, AGivenDeltaTReplacesTheEditions) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

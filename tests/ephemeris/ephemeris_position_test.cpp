@@ -15,6 +15,8 @@
 #include "format/message_sink.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirst = 2447875.5;
@@ -510,3 +512,5 @@ TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

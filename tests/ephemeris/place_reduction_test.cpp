@@ -32,6 +32,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -633,3 +635,5 @@ TEST_F(PlaceReduction, ThePlacesAllocateNoMemory) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

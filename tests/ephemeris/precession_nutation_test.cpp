@@ -8,6 +8,8 @@
 #include "ephemeris/reference_fixture.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kJ2000 = 2451545.0;
@@ -288,3 +290,5 @@ TEST_F(PrecessionNutation, NutationRotatesByTheAnglesOfDate) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace astrotab {
+
 struct ReferenceTable {
   std::vector<std::string> columns;
   std::vector<std::vector<double>> rows;
@@ -44,3 +46,5 @@ inline ReferenceTable ReadReferenceTable(const std::string& fileName) {
   EXPECT_FALSE(table.rows.empty()) << fileName;
   return table;
 }
+
+}  // namespace astrotab

@@ -9,6 +9,8 @@
 #include "ephemeris/reference_fixture.h"
 #include "ephemeris/engine_state.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kSecondsPerHour = 3600.0;
@@ -112,3 +114,5 @@ TEST_F(SiderealTimeTest, NotFiniteDatesGiveNaN) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kWindowFirst = 2447875.5;
@@ -82,3 +84,5 @@ TEST(TimeScales, NotFiniteDatesGiveNotFiniteResults) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

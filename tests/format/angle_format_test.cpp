@@ -9,6 +9,8 @@
 
 #include "format/table_columns.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -254,3 +256,5 @@ TEST(DateTimeColumnsTest, UnconvertibleDatesShowAsterisks) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

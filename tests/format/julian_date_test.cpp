@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace astrotab {
+
 namespace {
 
 // One conversion; `value` is taken by copy so cases can be literals.
@@ -270,3 +272,5 @@ TEST(FromJulianDateTest, NegativeDatesStayInBounds) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

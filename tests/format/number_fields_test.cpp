@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace astrotab {
+
 namespace {
 
 struct IntegerCase {
@@ -111,3 +113,5 @@ TEST(FormatFixedTest, UnrepresentableValuesGiveAsterisks) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

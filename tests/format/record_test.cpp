@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace astrotab {
+
 namespace {
 
 TEST(RecordTest, ControlCharacterComesFirst) {
@@ -138,3 +140,5 @@ TEST(TypedTextTest, TypedNamesInCodePage437) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

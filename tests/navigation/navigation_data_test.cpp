@@ -18,6 +18,8 @@
 #include "ephemeris/place_reduction.h"
 #include "navigation/navigation_reference.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kArcsecond = 1.0 / 3600.0;  // degrees
@@ -287,3 +289,5 @@ TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -14,6 +14,8 @@
 
 #include "csv_table.h"
 
+namespace astrotab {
+
 namespace navigation_reference {
 
 struct Row {
@@ -71,3 +73,5 @@ inline double AngleDifference(double a, double b) {
 }
 
 }  // namespace navigation_reference
+
+}  // namespace astrotab

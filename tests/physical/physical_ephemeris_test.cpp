@@ -15,6 +15,8 @@
 #include "ephemeris/place_reduction.h"
 #include "format/message_sink.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kFirst = 2447875.5;
@@ -241,3 +243,5 @@ TEST_F(PhysicalEphemerisTest, SubEarthLongitudeGrowsWithTimeForEveryRotationSens
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -13,6 +13,8 @@
 #include "ephemeris/reference_fixture.h"
 #include "physical/physical_ephemeris.h"
 
+namespace astrotab {
+
 namespace {
 
 // Angle difference in degrees, brought into -180 .. 180.
@@ -103,3 +105,5 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

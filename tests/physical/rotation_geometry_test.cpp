@@ -12,6 +12,8 @@
 #include "physical/sky_plane.h"
 #include "physical/vector_operations.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kJ2000 = 2451545.0;
@@ -213,3 +215,5 @@ TEST(TableLongitudeTest, WestForDirectRotatorsEastForRetrograde) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -12,6 +12,8 @@
 
 #include "ephemeris/ephemeris_position.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
@@ -244,3 +246,5 @@ TEST(ConfigurationLine, RoundingAndOversizedFields) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

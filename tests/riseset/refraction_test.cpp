@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kMinutesPerDegree = 60.0;
@@ -79,3 +81,5 @@ TEST(RefractionTest, FiniteForEveryInput) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

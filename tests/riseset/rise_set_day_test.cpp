@@ -15,6 +15,8 @@
 #include "ephemeris/sidereal_time.h"
 #include "riseset/refraction.h"
 
+namespace astrotab {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -511,3 +513,5 @@ TEST_F(RiseSetDayTest, EventsAgreeWithExactSolutions) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

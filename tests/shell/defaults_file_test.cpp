@@ -14,6 +14,8 @@
 #include "console/records.h"
 #include "console/scripted_console.h"
 
+namespace astrotab {
+
 namespace {
 
 std::optional<InitialValues> Read(const std::string& text) {
@@ -155,3 +157,5 @@ TEST(DefaultsFile, BuiltInStartDateIsJanuaryFirstOfTheEditionsYear) {
 }
 
 }  // namespace
+
+}  // namespace astrotab

@@ -10,6 +10,8 @@
 #include "catalog/object_lookup.h"
 #include "catalog_builder.h"
 
+namespace astrotab {
+
 namespace {
 
 std::string Text(const Name8& name) { return std::string(name.data(), name.size()); }
@@ -214,3 +216,5 @@ TEST(CatalogBuilder, IdentificationChecks) {
 }
 
 }  // namespace
+
+}  // namespace astrotab
