@@ -1,8 +1,8 @@
 #pragma once
-
-namespace astrotab {
 // Counts the calls of operator new in the whole program (the replacement
 // operators live in allocation_counter.cpp).
+
+namespace astrotab {
 
 long AllocationCount();
 

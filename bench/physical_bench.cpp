@@ -10,7 +10,7 @@
 #include "allocation_counter.h"
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
 
 namespace astrotab {
 

@@ -13,9 +13,9 @@
 
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_record.h"
-#include "catalog/change_catalog.h"
+#include "menu/change_catalog.h"
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "catalog/star_catalog.h"
 #include "fuzz_support.h"
 

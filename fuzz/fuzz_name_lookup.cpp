@@ -9,7 +9,7 @@
 // lowest slot and its first name first).
 
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "catalog/star_catalog.h"
 #include "fuzz_support.h"
 

@@ -31,15 +31,12 @@ HEADER = """\
 
 namespace astrotab {
 
-// Defined constexpr here so that starCatalog below is constant-initialized from it.
+// Defined constexpr here so that a page can be constant-initialized from it.
 constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
 """
 
 TRAILER = """\
 }};
-
-// The page in memory starts out holding catalog 1.
-constinit StarCatalog starCatalog = MakeBuiltInCatalog(kBuiltInStars);
 
 }  // namespace astrotab
 """

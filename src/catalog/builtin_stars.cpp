@@ -8,7 +8,7 @@
 
 namespace astrotab {
 
-// Defined constexpr here so that starCatalog below is constant-initialized from it.
+// Defined constexpr here so that a page can be constant-initialized from it.
 constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
     {ToName8("ALP  AND"), ToName8("ALPHERAT"), ToName8("+28    4"), 0.1397958333, 29.0904388889, 1.039, -16.33, 0.024f, -12.0f, 2.06f},  // 1, FK5 1
     {ToName8("ALP  PHE"), ToName8("ANKAA   "), ToName8("-42  116"), 0.4380638889, -42.3060583333, 1.833, -39.57, 0.035f, 75.0f, 2.39f},  // 2, FK5 12
@@ -211,8 +211,5 @@ constexpr std::array<StarRecord, kCatalogPageSize> kBuiltInStars = {{
     {ToName8("LAM  CEN"), ToName8("        "), ToName8("-62 2127"), 11.5963458333, -63.0198111111, -0.606, -0.49, 0.0f, -1.0f, 3.13f},  // 199, FK5 436
     {ToName8("EPS  OPH"), ToName8("        "), ToName8("-04 4086"), 16.3053583333, -4.6924972222, 0.566, 4.10, 0.043f, -10.0f, 3.24f},  // 200, FK5 605
 }};
-
-// The page in memory starts out holding catalog 1.
-constinit StarCatalog starCatalog = MakeBuiltInCatalog(kBuiltInStars);
 
 }  // namespace astrotab

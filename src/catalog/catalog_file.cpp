@@ -6,21 +6,18 @@ namespace astrotab {
 
 namespace {
 
-// The file the catalog in memory came from.
-CatalogFileHandle openCatalogFile;
-
 // Reads up to count records that follow catalog number afterNumber into
 // slots 1, 2, ... of the page. Returns the number read; a record that cannot
 // be read stops the reading and is noted.
-int ReadPage(int32_t afterNumber, int count, CatalogReadErrors& errors) {
+int ReadPage(CatalogInMemory& catalog, int32_t afterNumber, int count, CatalogReadErrors& errors) {
   for (int k = 1; k <= count; ++k) {
     const int32_t recordNumber = afterNumber + k + 1;
     CatalogRecordBytes bytes{};
-    if (ReadCatalogRecord(openCatalogFile.get(), recordNumber, bytes) != 0) {
+    if (ReadCatalogRecord(catalog.file.get(), recordNumber, bytes) != 0) {
       errors.Note(recordNumber);
       return k - 1;
     }
-    starCatalog.Store(k, DecodeStarRecord(bytes));
+    catalog.page.Store(k, DecodeStarRecord(bytes));
   }
   return count;
 }
@@ -43,12 +40,8 @@ int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBy
   return 0;
 }
 
-void SetOpenCatalogFile(CatalogFileHandle file) { openCatalogFile = std::move(file); }
-
-std::FILE* OpenCatalogFileHandle() { return openCatalogFile.get(); }
-
-int16_t LoadNextCatalogPage(CatalogReadErrors& errors) {
-  StarCatalog& catalog = starCatalog;
+int16_t LoadNextCatalogPage(CatalogInMemory& inMemory, CatalogReadErrors& errors) {
+  StarCatalog& catalog = inMemory.page;
   // 16-bit numbers, 32-bit arithmetic: no difference here can overflow.
   const int32_t records = int32_t{catalog.lastNumber} - int32_t{catalog.firstNumber} + 1;
   if (records <= kCatalogPageSize) return 0;  // the whole catalog is in memory
@@ -60,14 +53,14 @@ int16_t LoadNextCatalogPage(CatalogReadErrors& errors) {
     count = kCatalogPageSize;
     afterNumber = 0;
   }
-  int read = ReadPage(afterNumber, count, errors);
+  int read = ReadPage(inMemory, afterNumber, count, errors);
   bool failed = read < count;
   if (read == 0 && afterNumber > 0) {
     // Nothing after the page could be read: the file ends there, so the next
     // page is the first one of the catalog.
     afterNumber = 0;
     count = kCatalogPageSize;
-    read = ReadPage(afterNumber, count, errors);
+    read = ReadPage(inMemory, afterNumber, count, errors);
     failed = failed || read < count;
   }
   // afterNumber + read <= lastNumber or <= 200: both fit 16 bits.

@@ -1,6 +1,7 @@
 #pragma once
-// Catalog files read by record number, and the one catalog file that stays
-// open while its catalog is in memory (the lookup pages through it).
+// Catalog files read by record number, and the catalog in memory: a page and
+// the catalog file it came from, which stays open (the lookup pages through
+// it).
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "catalog/catalog_record.h"
+#include "catalog/star_catalog.h"
 
 namespace astrotab {
 
@@ -29,11 +31,12 @@ CatalogFileHandle OpenCatalogFile(const std::string& path);
 // ends before the end of the record (bytes then unspecified).
 int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBytes& bytes);
 
-// The catalog file of the catalog in memory: set by Change Catalog when it
-// replaces the page (closing the previous one); none for a catalog that
-// could not be opened.
-void SetOpenCatalogFile(CatalogFileHandle file);
-std::FILE* OpenCatalogFileHandle();
+// The catalog in memory: at first the built-in catalog 1 (no file); Change
+// Catalog replaces the page and the file together.
+struct CatalogInMemory {
+  StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
+  CatalogFileHandle file;
+};
 
 // The records of the open catalog file that could not be read while pages
 // were loaded, oldest first, for the command that asked to report.
@@ -51,13 +54,12 @@ struct CatalogReadErrors {
   }
 };
 
-// Replaces the page in memory by the next up to 200 records of the open
-// catalog file, starting again at its beginning after its last record; does
+// Replaces the page by the next up to 200 records of the catalog's file, starting again at its beginning after its last record; does
 // nothing when the whole catalog fits one page. A record that cannot be read
 // ends the page and is noted in errors (a page of which not even the first
 // record can be read is read again from the beginning of the catalog, so
 // that paging never sticks at the unreadable end of a file).
 // Returns 0 when every record asked for was read, 1 when one was not.
-int16_t LoadNextCatalogPage(CatalogReadErrors& errors);
+int16_t LoadNextCatalogPage(CatalogInMemory& catalog, CatalogReadErrors& errors);
 
 }  // namespace astrotab

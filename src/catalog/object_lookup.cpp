@@ -101,8 +101,8 @@ bool StarNameMatches(const Name8& typedName, int16_t n, const Name8& name) {
 
 // The first star of the page whose designation, proper name or DM number
 // the typed name selects.
-bool FindStarInPage(const Name8& typedName, int16_t n, int16_t& objectCode, Name8& objectName) {
-  const StarCatalog& catalog = starCatalog;
+bool FindStarInPage(const StarCatalog& catalog, const Name8& typedName, int16_t n, int16_t& objectCode,
+                    Name8& objectName) {
   for (int slot = 1; slot <= catalog.FilledSlots(); ++slot) {
     const auto i = static_cast<size_t>(slot - 1);
     for (const Name8* name : {&catalog.designation[i], &catalog.properName[i], &catalog.dmNumber[i]}) {
@@ -119,18 +119,19 @@ bool FindStarInPage(const Name8& typedName, int16_t n, int16_t& objectCode, Name
 // A page that could not be read whole is searched, and the search ends
 // there (failedPage): an unreadable file is reported once, not once for
 // every page.
-bool FindByCatalogNumber(int number, int pages, int16_t& objectCode, Name8& objectName,
+bool FindByCatalogNumber(CatalogInMemory& catalog, int number, int pages, int16_t& objectCode, Name8& objectName,
                          CatalogReadErrors& errors, bool& failedPage) {
-  if (number < starCatalog.firstNumber || number > starCatalog.lastNumber) return false;
+  const StarCatalog& page = catalog.page;
+  if (number < page.firstNumber || number > page.lastNumber) return false;
   for (int examined = 1;; ++examined) {
-    const int slot = SlotOfNumber(starCatalog, number);
+    const int slot = SlotOfNumber(page, number);
     if (slot > 0) {
       objectCode = static_cast<int16_t>(-slot);
-      objectName = starCatalog.designation[static_cast<size_t>(slot - 1)];
+      objectName = page.designation[static_cast<size_t>(slot - 1)];
       return true;
     }
     if (examined >= pages || failedPage) return false;
-    failedPage = LoadNextCatalogPage(errors) != 0;
+    failedPage = LoadNextCatalogPage(catalog, errors) != 0;
   }
 }
 
@@ -145,49 +146,51 @@ bool FindSolarSystemBody(const Name8& typedName, int16_t n, int16_t& objectCode,
   return false;
 }
 
-bool FindStar(const Name8& typedName, int16_t n, int pages, int16_t& objectCode, Name8& objectName,
-              CatalogReadErrors& errors) {
+bool FindStar(CatalogInMemory& catalog, const Name8& typedName, int16_t n, int pages, int16_t& objectCode,
+              Name8& objectName, CatalogReadErrors& errors) {
   bool failedPage = false;
   for (int examined = 1;; ++examined) {
-    if (FindStarInPage(typedName, n, objectCode, objectName)) return true;
+    if (FindStarInPage(catalog.page, typedName, n, objectCode, objectName)) return true;
     if (examined >= pages || failedPage) return false;
-    failedPage = LoadNextCatalogPage(errors) != 0;
+    failedPage = LoadNextCatalogPage(catalog, errors) != 0;
   }
 }
 
 }  // namespace
 
-void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName, CatalogReadErrors& errors) {
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName,
+                  CatalogReadErrors& errors) {
   objectCode = kObjectNotFound;
   objectName = kBlankName8;
   const int16_t n = CountNonBlank(typedName);
   if (n == 0) return;
-  const int pages = CatalogPages(starCatalog);
+  const int pages = CatalogPages(catalog.page);
   const int number = ParseCatalogNumber(typedName);
   bool failedPage = false;
-  if (FindByCatalogNumber(number, pages, objectCode, objectName, errors, failedPage)) return;
+  if (FindByCatalogNumber(catalog, number, pages, objectCode, objectName, errors, failedPage)) return;
   if (failedPage) {
     objectCode = kObjectNotFound;
     objectName = kBlankName8;
     return;
   }
   if (FindSolarSystemBody(typedName, n, objectCode, objectName)) return;
-  if (FindStar(typedName, n, pages, objectCode, objectName, errors)) return;
+  if (FindStar(catalog, typedName, n, pages, objectCode, objectName, errors)) return;
   objectCode = kObjectNotFound;
   objectName = kBlankName8;
 }
 
-void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName) {
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName) {
   CatalogReadErrors ignored;
-  LookupObject(typedName, objectCode, objectName, ignored);
+  LookupObject(catalog, typedName, objectCode, objectName, ignored);
 }
 
-void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadErrors& errors) {
-  LookupObject(typedName, object.objectCode, object.objectName, errors);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,
+                  CatalogReadErrors& errors) {
+  LookupObject(catalog, typedName, object.objectCode, object.objectName, errors);
 }
 
-void LookupObject(const Name8& typedName, ObjectDescriptor& object) {
-  LookupObject(typedName, object.objectCode, object.objectName);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object) {
+  LookupObject(catalog, typedName, object.objectCode, object.objectName);
 }
 
 }  // namespace astrotab

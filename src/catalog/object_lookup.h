@@ -69,8 +69,8 @@ int16_t MatchLength(const Name8& typed, const Name8& entry);
 // Anything else, or a magnitude above 32767, gives 0.
 int16_t ParseCatalogNumber(const Name8& text);
 
-// Looks typedName (as typed, cut or blank-padded to 8 characters) up: first
-// as a catalog number of the catalog in memory, then among the solar-system
+// Looks typedName (as typed, cut or blank-padded to 8 characters) up in a
+// catalog: first as a catalog number, then among the solar-system
 // names, then among the three names of every star, page by page for a
 // catalog of more than 200 records (the page in memory is then the one in
 // which the search ended).
@@ -78,10 +78,12 @@ int16_t ParseCatalogNumber(const Name8& text);
 //             catalog records that could not be read while paging (the
 //             lookup then ends as not found, after searching the part of
 //             the page that was read), for the caller to report.
-void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName, CatalogReadErrors& errors);
-void LookupObject(const Name8& typedName, ObjectDescriptor& object, CatalogReadErrors& errors);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName,
+                  CatalogReadErrors& errors);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,
+                  CatalogReadErrors& errors);
 // The same, for callers that have no screen (tests, tools): read errors dropped.
-void LookupObject(const Name8& typedName, int16_t& objectCode, Name8& objectName);
-void LookupObject(const Name8& typedName, ObjectDescriptor& object);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName);
+void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object);
 
 }  // namespace astrotab

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "astrotab/types.h"
+
 namespace astrotab {
 
 inline constexpr int kCatalogPageSize = 200;
@@ -104,8 +106,12 @@ extern const std::array<StarRecord, kCatalogPageSize> kBuiltInStars;
 // Fills the page with the built-in catalog and its numbers.
 void LoadBuiltInCatalog(StarCatalog& catalog);
 
-// The page in memory, shared by the lookup, Change Catalog and the engine.
-// Constant-initialized with the built-in catalog (defined beside its data).
-extern StarCatalog starCatalog;
+// The catalog values of a record, as the engine takes a star.
+Star StarOf(const StarRecord& record);
+
+// The target an object code of the lookup stands for: a body (0 .. 10), or
+// the star in slot k of the page (-k). kNoPlace for a slot outside 1 .. 200,
+// kUnknownTarget for any other code (not found).
+Result<Target> TargetOf(const StarCatalog& page, int16_t objectCode);
 
 }  // namespace astrotab

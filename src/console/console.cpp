@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "format/record.h"
 
@@ -8,8 +9,8 @@ namespace astrotab {
 
 namespace {
 Console* activeConsole = nullptr;
-EndOfInputHandler endOfInputHandler = nullptr;
-ResumeHandler resumeHandler = nullptr;
+EndOfInputHandler endOfInputHandler;
+ResumeHandler resumeHandler;
 }  // namespace
 
 void InstallConsole(Console* console) { activeConsole = console; }
@@ -19,20 +20,20 @@ Console& ActiveConsole() {
   return *activeConsole;
 }
 
-void SetEndOfInputHandler(EndOfInputHandler handler) { endOfInputHandler = handler; }
+void SetEndOfInputHandler(EndOfInputHandler handler) { endOfInputHandler = std::move(handler); }
 
 void SignalEndOfInput() {
-  if (endOfInputHandler != nullptr) endOfInputHandler();
+  if (endOfInputHandler) endOfInputHandler();
 }
 
 ResumeHandler SetResumeHandler(ResumeHandler handler) {
-  const ResumeHandler previous = resumeHandler;
-  resumeHandler = handler;
+  ResumeHandler previous = std::move(resumeHandler);
+  resumeHandler = std::move(handler);
   return previous;
 }
 
 bool SignalResume() {
-  if (resumeHandler == nullptr) return false;
+  if (!resumeHandler) return false;
   resumeHandler();
   return true;
 }

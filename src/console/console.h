@@ -6,6 +6,8 @@
 // free functions below.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -72,10 +74,10 @@ class Console {
   virtual void Restore() = 0;
 };
 
-using EndOfInputHandler = void (*)();
+using EndOfInputHandler = std::function<void()>;
 // Draws again what waits for a key after the program was stopped (Ctrl+Z)
 // and continued; the menu installs one while it waits.
-using ResumeHandler = void (*)();
+using ResumeHandler = std::function<void()>;
 
 // The console every command uses; installed once by the program (and by tests).
 void InstallConsole(Console* console);
@@ -90,8 +92,8 @@ bool SignalResume();
 // A resume handler for as long as the object lives, around a key wait.
 class ResumeDrawing {
  public:
-  explicit ResumeDrawing(ResumeHandler handler) : previous_(SetResumeHandler(handler)) {}
-  ~ResumeDrawing() { SetResumeHandler(previous_); }
+  explicit ResumeDrawing(ResumeHandler handler) : previous_(SetResumeHandler(std::move(handler))) {}
+  ~ResumeDrawing() { SetResumeHandler(std::move(previous_)); }
   ResumeDrawing(const ResumeDrawing&) = delete;
   ResumeDrawing& operator=(const ResumeDrawing&) = delete;
 

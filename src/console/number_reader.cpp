@@ -134,10 +134,10 @@ std::optional<int16_t> ReadFixedInteger(std::string_view field) {
   return ToInteger16(compact);
 }
 
-void ReportInvalidInput() {
+void ReportInvalidInput(OutputFile& file) {
   WriteEmptyRecords(2);
   WriteScreenRecord(kInvalidInput);
-  Pause();
+  Pause(file);
 }
 
 }  // namespace astrotab

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/output_file.h"
+
 namespace astrotab {
 
 // A typed answer: one number with optional sign, decimal point and exponent
@@ -24,6 +26,6 @@ std::optional<int16_t> ReadFixedInteger(std::string_view field);
 
 // For an answer that is not a number: two empty records and " Invalid
 // character in input!  Try again.", then the pause.
-void ReportInvalidInput();
+void ReportInvalidInput(OutputFile& file);
 
 }  // namespace astrotab

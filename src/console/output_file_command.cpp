@@ -10,7 +10,6 @@
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
-#include "console/run_state.h"
 
 namespace astrotab {
 
@@ -37,7 +36,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-void OpenNamedFile() {
+void OpenNamedFile(OutputFile& file) {
   const std::string typed = AskLine(kPrompt, kWholeLine);
   const std::string name = WithoutTrailingBlanks(typed);
   if (name.find_first_not_of(' ') == std::string::npos) return;
@@ -47,7 +46,7 @@ void OpenNamedFile() {
   // a longer name is refused rather than cut to another file's name.
   if (!FitsLength(name, kNameLength)) {
     WriteScreenRecord(kNameTooLong);
-  } else if (!OpenOutputFile(name)) {
+  } else if (!file.Open(name)) {
     WriteScreenRecord(OutputFileMessage(name, kCannotOpen));
   } else if (existed) {
     WriteScreenRecord(OutputFileMessage(name, kReopened));
@@ -56,28 +55,28 @@ void OpenNamedFile() {
     WriteScreenRecord(OutputFileMessage(name, kCreated));
   }
   WriteScreenRecord(" ");
-  Pause();
+  Pause(file);
 }
 
 }  // namespace
 
-void CloseOutputFileReporting() {
-  const std::string name = OutputFileName();
-  if (const int error = CloseOutputFile(); error != 0) {
+void CloseOutputFileReporting(OutputFile& file) {
+  const std::string name = file.Name();
+  if (const int error = file.Close(); error != 0) {
     WriteScreenRecord(OutputFileMessage(name, kCloseError + ErrorReason(error)));
   }
 }
 
-void OutputFileCommand() {
-  if (runState.outputFileOpen == 0) {
-    OpenNamedFile();
+void OutputFileCommand(OutputFile& file) {
+  if (!file.IsOpen()) {
+    OpenNamedFile(file);
     return;
   }
-  WriteScreenRecord(OutputFileMessage(OutputFileName(), kClosed));
+  WriteScreenRecord(OutputFileMessage(file.Name(), kClosed));
   WriteScreenRecord(kNoMoreData);
-  CloseOutputFileReporting();
+  CloseOutputFileReporting(file);
   WriteScreenRecord(" ");
-  Pause();
+  Pause(file);
 }
 
 }  // namespace astrotab

@@ -14,8 +14,8 @@ constexpr size_t kCommandLength = 128;
 constexpr char kTooLong[] = " A command may have at most 128 characters; this one was not run.";
 }  // namespace
 
-void Pause() {
-  EndOutputTable();
+void Pause(OutputFile& file) {
+  file.EndTable();
   for (;;) {
     WriteScreenRecord(kPauseText);
     ShowCursor();

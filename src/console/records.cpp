@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/output_file.h"
 #include "console/output_messages.h"
-#include "console/run_state.h"
 
 namespace astrotab {
 
@@ -41,18 +40,18 @@ void WriteScreenRecord(std::string_view record) {
   if (record.size() > 1) console.Write(record.substr(1));
 }
 
-void WriteFileRecord(std::string_view record) {
-  if (runState.outputFileOpen == 0) return;
+void WriteFileRecord(OutputFile& file, std::string_view record) {
+  if (!file.IsOpen()) return;
   // Said once: the file is closed with the error, so later records stay on
   // the screen only.
-  if (const int error = WriteOutputRecord(record); error != 0) {
-    WriteScreenRecord(OutputFileMessage(OutputFileName(), kWriteError + ErrorReason(error)));
+  if (const int error = file.Write(record); error != 0) {
+    WriteScreenRecord(OutputFileMessage(file.Name(), kWriteError + ErrorReason(error)));
   }
 }
 
-void WriteTableRecord(std::string_view record) {
+void WriteTableRecord(OutputFile& file, std::string_view record) {
   WriteScreenRecord(record);
-  WriteFileRecord(record);
+  WriteFileRecord(file, record);
 }
 
 void WriteEmptyRecords(int n) {

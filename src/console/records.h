@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/output_file.h"
 #include "format/record.h"
 
 namespace astrotab {
@@ -12,15 +13,17 @@ namespace astrotab {
 void WriteScreenRecord(std::string_view record);
 // Titles, headings and data lines of the tables: the screen, then the output
 // file while it is open.
-void WriteTableRecord(std::string_view record);
+void WriteTableRecord(OutputFile& file, std::string_view record);
 // The output file only (while it is open): for a table written to the file
 // in another order than on the screen. A write error is reported on the
 // screen and closes the file.
-void WriteFileRecord(std::string_view record);
+void WriteFileRecord(OutputFile& file, std::string_view record);
 // n empty records on the screen ("two empty records and the prompt").
 void WriteEmptyRecords(int n);
 
 inline void WriteScreenRecord(const Record& record) { WriteScreenRecord(std::string_view(record.Text())); }
-inline void WriteTableRecord(const Record& record) { WriteTableRecord(std::string_view(record.Text())); }
+inline void WriteTableRecord(OutputFile& file, const Record& record) {
+  WriteTableRecord(file, std::string_view(record.Text()));
+}
 
 }  // namespace astrotab

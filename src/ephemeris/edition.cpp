@@ -1,6 +1,9 @@
-#include "ephemeris/edition.h"
+#include "astrotab/edition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "ephemeris/coefficient_tables.h"
 #include "ephemeris/ephemeris_position.h"
@@ -30,9 +33,6 @@ Edition MakeBuiltInEdition() {
 
 const Edition kBuiltInEdition = MakeBuiltInEdition();
 
-// The shared block: the edition in use.
-Edition editionInUse = kBuiltInEdition;
-
 // Julian date of 0h of a Gregorian date, by the day count without a century
 // rule (valid 1901 .. 2099).
 double JulianDate0h(int year, int month, int day) {
@@ -58,17 +58,72 @@ EphemerisWindow EditionWindow(int16_t year) {
 
 const Edition& BuiltInEdition() { return kBuiltInEdition; }
 
-const Edition& ActiveEdition() { return editionInUse; }
-
-void UseEdition(const Edition& edition) {
-  editionInUse = edition;
-  ClearEarthPositionCache();
+std::shared_ptr<const Edition> SharedBuiltInEdition() {
+  // Static data: the pointer owns nothing.
+  return std::shared_ptr<const Edition>(std::shared_ptr<const Edition>(), &kBuiltInEdition);
 }
 
-void UseGivenDeltaT(double seconds) {
-  editionInUse.deltaT = seconds;
-  editionInUse.deltaTUncertainty = 0.0;
-  editionInUse.deltaTKind = DeltaTKind::kGiven;
+EditionSet::EditionSet(std::vector<std::shared_ptr<const Edition>> preferred,
+                       std::vector<std::shared_ptr<const Edition>> yearly)
+    : preferred_(std::move(preferred)), yearly_(std::move(yearly)) {
+  std::erase(preferred_, nullptr);
+  std::erase(yearly_, nullptr);
+  std::sort(yearly_.begin(), yearly_.end(),
+            [](const auto& a, const auto& b) { return a->window.middle < b->window.middle; });
+  bool any = false;
+  for (const auto* list : {&preferred_, &yearly_}) {
+    for (const auto& edition : *list) {
+      first_ = any ? std::min(first_, edition->window.first) : edition->window.first;
+      last_ = any ? std::max(last_, edition->window.last) : edition->window.last;
+      any = true;
+    }
+  }
+}
+
+std::shared_ptr<const EditionSet> EditionSet::BuiltIn() { return Of(SharedBuiltInEdition()); }
+
+std::shared_ptr<const EditionSet> EditionSet::Of(std::shared_ptr<const Edition> edition) {
+  return std::make_shared<const EditionSet>(std::vector<std::shared_ptr<const Edition>>{std::move(edition)});
+}
+
+namespace {
+bool Holds(const Edition& edition, double jdTdb) {
+  return edition.window.first <= jdTdb && jdTdb <= edition.window.last;
+}
+}  // namespace
+
+const Edition* EditionSet::For(double jdTdb) const {
+  for (const auto& edition : preferred_) {
+    if (Holds(*edition, jdTdb)) return edition.get();
+  }
+  if (yearly_.empty() || !(jdTdb >= first_ && jdTdb <= last_)) return nullptr;
+  // The nearest middle: the first one after the date or the one before it.
+  const auto after = std::lower_bound(yearly_.begin(), yearly_.end(), jdTdb,
+                                      [](const auto& e, double jd) { return e->window.middle < jd; });
+  const Edition* best = nullptr;
+  double bestDistance = 0.0;
+  for (auto it = after == yearly_.begin() ? after : after - 1; it != yearly_.end() && it <= after; ++it) {
+    const double distance = std::fabs(jdTdb - (*it)->window.middle);
+    if (Holds(**it, jdTdb) && (best == nullptr || distance < bestDistance)) {
+      best = it->get();
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Status EditionSet::Check(double jdTdb) const {
+  if (For(jdTdb) != nullptr) return Status::kOk;
+  // NaN compares false both ways and is taken as after the tables, as is
+  // +infinity; -infinity is before them. A date in a gap between windows
+  // counts as after the window before it.
+  return first_ > jdTdb ? Status::kBeforeWindow : Status::kAfterWindow;
+}
+
+const Edition& EditionSet::Primary() const {
+  if (!preferred_.empty()) return *preferred_.front();
+  if (!yearly_.empty()) return *yearly_.front();
+  return kBuiltInEdition;
 }
 
 }  // namespace astrotab

@@ -174,9 +174,6 @@ bool SeriesMeet(const Edition& e) {
   return true;
 }
 
-// The coefficients of an edition read from a file: the other half of the
-// shared block of the edition in use (edition.cpp holds the tables' views).
-std::array<double, kEditionCoefficientCount> loadedCoefficients;
 
 }  // namespace
 
@@ -257,18 +254,17 @@ EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
   return ParseEditionFile(std::span<const unsigned char>(buffer.data(), filled), edition, storage);
 }
 
-EditionFileStatus LoadEditionFile(const char* path) {
-  // Read into a scratch copy first, so that a refused file leaves nothing behind.
-  std::array<double, kEditionCoefficientCount> scratch;
-  Edition edition;
-  const EditionFileStatus status = ReadEditionFile(path, edition, scratch);
-  if (status != EditionFileStatus::kDone) return status;
-  loadedCoefficients = scratch;
-  for (EditionTable& table : edition.tables) {
-    table.coefficients = loadedCoefficients.data() + (table.coefficients - scratch.data());
-  }
-  UseEdition(edition);
-  return status;
+LoadedEdition LoadEditionFile(const char* path) {
+  // The edition and its coefficients in one block that the shared pointer owns.
+  struct Owned {
+    Edition edition;
+    std::array<double, kEditionCoefficientCount> coefficients;
+  };
+  auto owned = std::make_shared<Owned>();
+  LoadedEdition loaded;
+  loaded.status = ReadEditionFile(path, owned->edition, owned->coefficients);
+  if (loaded.status == EditionFileStatus::kDone) loaded.edition = std::shared_ptr<const Edition>(owned, &owned->edition);
+  return loaded;
 }
 
 }  // namespace astrotab

@@ -1,6 +1,6 @@
 #pragma once
 // Edition files: the tables of one year's edition, written by
-// tools/fit_de200.py --edition and read once at start-up.
+// tools/fit_de200.py --edition. LoadEditionFile (astrotab/edition.h) reads one.
 //
 // Format, version 1. Every number is little-endian; doubles are IEEE 754
 // binary64. The file is exactly kEditionFileSize bytes:
@@ -38,7 +38,7 @@
 #include <span>
 #include <string_view>
 
-#include "ephemeris/edition.h"
+#include "astrotab/edition.h"
 
 namespace astrotab {
 
@@ -47,20 +47,6 @@ inline constexpr std::size_t kEditionFileSize =
     kEditionHeaderSize + sizeof(double) * static_cast<std::size_t>(kEditionCoefficientCount) + 8;
 inline constexpr uint32_t kEditionFormatVersion = 1;
 
-enum class EditionFileStatus {
-  kDone,
-  kCannotOpen,      // missing or unreadable
-  kNotRegular,      // a folder, device, pipe ...
-  kWrongSize,       // truncated or too long
-  kNotAnEdition,    // wrong magic
-  kUnknownVersion,  // a format this program does not read
-  kDamaged,         // the hash does not match
-  kInconsistent,    // year, window, source, counts, Delta T or values impossible
-  kDiscontinuous,   // series that do not meet at the sub-interval boundaries
-};
-
-// What a status means, for a message ("damaged: its checksum does not match").
-std::string_view EditionFileStatusText(EditionFileStatus status);
 
 // FNV-1a 64-bit hash of `bytes`.
 uint64_t EditionChecksum(std::span<const unsigned char> bytes);
@@ -78,10 +64,5 @@ EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, Edition
 // opened without blocking and read with bounded reads.
 EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
                                   std::span<double, kEditionCoefficientCount> storage);
-
-// Reads an edition file (as ReadEditionFile) and makes it the edition in use;
-// on any other status than kDone the edition in use is unchanged. Start-up
-// only.
-EditionFileStatus LoadEditionFile(const char* path);
 
 }  // namespace astrotab

@@ -1,53 +1,44 @@
-// Evaluation of the Chebyshev tables of the edition in use.
+// Evaluation of the Chebyshev tables of an edition.
 
 #include "ephemeris/ephemeris_position.h"
 
 #include <cstddef>
 
 #include "ephemeris/coefficient_tables.h"
-#include "ephemeris/edition.h"
-#include "format/message_sink.h"
-#include "ephemeris/engine_state.h"
+#include "ephemeris/engine_caches.h"
 
 namespace astrotab {
 
 namespace {
 
-// The tables and window of the edition in use.
-const EditionTable& Table(int index) { return ActiveEdition().tables[static_cast<std::size_t>(index)]; }
-const EphemerisWindow& Window() { return ActiveEdition().window; }
+const EditionTable& Table(const Edition& edition, int index) {
+  return edition.tables[static_cast<std::size_t>(index)];
+}
 
 // Whole-window position table of body 0, 1, 2 or 4 .. 9.
-const EditionTable& WholeWindowTable(int16_t body) {
+const EditionTable& WholeWindowTable(const Edition& edition, int16_t body) {
   switch (body) {
-    case kMercury: return Table(kMercuryTableIndex);
-    case kVenus: return Table(kVenusTableIndex);
-    case kMars: return Table(kMarsTableIndex);
-    case kJupiter: return Table(kJupiterTableIndex);
-    case kSaturn: return Table(kSaturnTableIndex);
-    case kUranus: return Table(kUranusTableIndex);
-    case kNeptune: return Table(kNeptuneTableIndex);
-    case kPluto: return Table(kPlutoTableIndex);
-    default: return Table(kSunTableIndex);
+    case kMercury: return Table(edition, kMercuryTableIndex);
+    case kVenus: return Table(edition, kVenusTableIndex);
+    case kMars: return Table(edition, kMarsTableIndex);
+    case kJupiter: return Table(edition, kJupiterTableIndex);
+    case kSaturn: return Table(edition, kSaturnTableIndex);
+    case kUranus: return Table(edition, kUranusTableIndex);
+    case kNeptune: return Table(edition, kNeptuneTableIndex);
+    case kPluto: return Table(edition, kPlutoTableIndex);
+    default: return Table(edition, kSunTableIndex);
   }
 }
 
-// State kept between calls (EarthPositionCache).
-struct EarthPositionCache {
-  double date = 0.0;
-  int16_t mode = 0;
-  Vector3 position{0.0, 0.0, 0.0};
-};
-EarthPositionCache earthCache;
-
-constexpr double kCacheTolerance = 1e-8;  // day
+// Reduced accuracy takes a cached Earth within this of the date asked for.
+constexpr double kReducedCacheTolerance = 1e-8;  // day
 
 // L = half / 5 = 40 days.
-double SubIntervalHalf() { return Window().half / kSubIntervalCount; }
+double SubIntervalHalf(const Edition& edition) { return edition.window.half / kSubIntervalCount; }
 
-// The count n of every series: N in full mode, Nr in reduced mode.
-int16_t SeriesCount(const EditionTable& table) {
-  return engineState.evaluationLevel >= 2 ? table.reducedCount : table.fullCount;
+// The count n of every series: N in full accuracy, Nr in reduced.
+int16_t SeriesCount(const EditionTable& table, Accuracy accuracy) {
+  return accuracy == Accuracy::kReduced ? table.reducedCount : table.fullCount;
 }
 
 // Whole-window table at normalized time t.
@@ -73,58 +64,62 @@ void ChebyshevSum3(const double* x, const double* y, const double* z, int16_t co
   result = {(bx - bx2) / 2.0, (by - by2) / 2.0, (bz - bz2) / 2.0};
 }
 
-void EvaluateWholeWindow(const EditionTable& table, double t, Vector3& result) {
+void EvaluateWholeWindow(const EditionTable& table, Accuracy accuracy, double t, Vector3& result) {
   const double* x = table.coefficients;
-  ChebyshevSum3(x, x + table.fullCount, x + 2 * table.fullCount, SeriesCount(table), t, result);
+  ChebyshevSum3(x, x + table.fullCount, x + 2 * table.fullCount, SeriesCount(table, accuracy), t, result);
 }
 
 // Sub-interval k (0 .. 4) of a five-sub-interval table at normalized time t.
 // The stride between sub-intervals is the full count also in reduced mode.
-void EvaluateSubInterval(const EditionTable& table, int k, double t, Vector3& result) {
+void EvaluateSubInterval(const EditionTable& table, Accuracy accuracy, int k, double t, Vector3& result) {
   const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(kSubIntervalCount) * table.fullCount;
   const double* x = table.coefficients + static_cast<std::ptrdiff_t>(k) * table.fullCount;
-  ChebyshevSum3(x, x + block, x + 2 * block, SeriesCount(table), t, result);
+  ChebyshevSum3(x, x + block, x + 2 * block, SeriesCount(table, accuracy), t, result);
 }
 
 // Index of the sub-interval containing jd: the integer part of
 // (jd - first) / (2 L), a boundary belonging to the later sub-interval and the
 // last date to the fifth; clamped into 0 .. 4 (NaN gives 0).
-int SubIntervalIndex(double jd) {
-  const double q = (jd - Window().first) / (2.0 * SubIntervalHalf());
+int SubIntervalIndex(const Edition& edition, double jd) {
+  const double q = (jd - edition.window.first) / (2.0 * SubIntervalHalf(edition));
   if (!(q >= 0.0)) return 0;
   if (q >= kSubIntervalCount - 1) return kSubIntervalCount - 1;
   return static_cast<int>(q);
 }
 
 // Normalized time of jd in sub-interval k: (jd - midpoint) / L.
-double SubIntervalTime(double jd, int k) {
-  const double half = SubIntervalHalf();
-  const double midpoint = Window().first + k * 2.0 * half + half;
+double SubIntervalTime(const Edition& edition, double jd, int k) {
+  const double half = SubIntervalHalf(edition);
+  const double midpoint = edition.window.first + k * 2.0 * half + half;
   return (jd - midpoint) / half;
 }
 
-bool EarthCacheHit(double jdTdb) {
-  const double difference = jdTdb - earthCache.date;
-  return difference < kCacheTolerance && difference > -kCacheTolerance &&
-         engineState.evaluationLevel >= earthCache.mode;
+// A full-accuracy request takes only the Earth made at full accuracy for
+// exactly its date; a reduced one also a neighbour of either accuracy.
+bool EarthCacheHit(const EarthPositionCache& cache, const Edition& edition, double jdTdb, Accuracy accuracy) {
+  if (!cache.filled || cache.edition != &edition) return false;
+  if (accuracy == Accuracy::kFull) return cache.accuracy == Accuracy::kFull && cache.date == jdTdb;
+  const double difference = jdTdb - cache.date;
+  return difference < kReducedCacheTolerance && difference > -kReducedCacheTolerance;
 }
 
-// Whether a TDB date lies in the window of the tables. NaN compares false both ways and is taken as after
-// the window (status 2), as is +infinity; -infinity is before it.
-bool DateInWindow(double jdTdb, int16_t& status) {
-  if (Window().first > jdTdb) {
-    status = kStatusBeforeWindow;
-    EmitMessage(" Julian Date before first allowed date.");
-    EmitMessage(" ");
-    return false;
+// The edition of a TDB date, or the window status when none holds it.
+const Edition* EditionAt(const Engine& engine, double jdTdb, Status& status) {
+  const Edition* edition = engine.Editions().For(jdTdb);
+  status = edition != nullptr ? Status::kOk : engine.Editions().Check(jdTdb);
+  return edition;
+}
+
+void EarthFromTables(Engine& engine, const Edition& edition, double jdTdb, Vector3& position) {
+  EarthPositionCache& cache = engine.Caches().earth;
+  const Accuracy accuracy = engine.GetAccuracy();
+  if (EarthCacheHit(cache, edition, jdTdb, accuracy)) {
+    position = cache.position;
+    return;
   }
-  if (!(jdTdb <= Window().last)) {
-    status = kStatusAfterWindow;
-    EmitMessage(" Julian Date after last allowed date.");
-    EmitMessage(" ");
-    return false;
-  }
-  return true;
+  const int k = SubIntervalIndex(edition, jdTdb);
+  EvaluateSubInterval(Table(edition, kEarthTableIndex), accuracy, k, SubIntervalTime(edition, jdTdb, k), position);
+  cache = {true, &edition, jdTdb, accuracy, position};
 }
 
 }  // namespace
@@ -142,68 +137,71 @@ void ChebyshevSum(const double* coefficients, int16_t count, double t, double& r
   result = (b - b2) / 2.0;
 }
 
-void EphemerisPosition(double jdTdb, int16_t body, int16_t origin, Vector3& position, Vector3& velocity,
-                       int16_t& status) {
-  if (!DateInWindow(jdTdb, status)) return;
+Status EphemerisPosition(Engine& engine, double jdTdb, int16_t body, Origin origin, Vector3& position,
+                         Vector3& velocity) {
+  Status status = Status::kOk;
+  const Edition* found = EditionAt(engine, jdTdb, status);
+  if (found == nullptr) return status;
+  const Edition& edition = *found;
+  const Accuracy accuracy = engine.GetAccuracy();
   velocity = {0.0, 0.0, 0.0};
-  status = kStatusDone;
-  const double t = (jdTdb - Window().middle) / Window().half;
+  const double t = (jdTdb - edition.window.middle) / edition.window.half;
 
   if (body < kSun || body > kMoon) body = kSun;
   if (body == kSun) {
-    if (origin == 1) {
+    if (origin == Origin::kSun) {
       position = {0.0, 0.0, 0.0};
     } else {
-      EvaluateWholeWindow(Table(kSunTableIndex), t, position);
+      EvaluateWholeWindow(Table(edition, kSunTableIndex), accuracy, t, position);
     }
-    return;
+    return Status::kOk;
   }
 
   if (body == kEarth) {
-    if (EarthCacheHit(jdTdb)) {
-      position = earthCache.position;
-    } else {
-      const int k = SubIntervalIndex(jdTdb);
-      EvaluateSubInterval(Table(kEarthTableIndex), k, SubIntervalTime(jdTdb, k), position);
-      earthCache.date = jdTdb;
-      earthCache.mode = engineState.evaluationLevel;
-      earthCache.position = position;
+    EarthFromTables(engine, edition, jdTdb, position);
+    if (origin == Origin::kBarycentre) {
+      EvaluateWholeWindow(Table(edition, kEarthVelocityTableIndex), accuracy, t, velocity);
     }
-    if (origin == 0) EvaluateWholeWindow(Table(kEarthVelocityTableIndex), t, velocity);
   } else if (body == kMoon) {
-    const int k = SubIntervalIndex(jdTdb);
-    const double tk = SubIntervalTime(jdTdb, k);
-    EvaluateSubInterval(Table(kMoonTableIndex), k, tk, position);
+    const int k = SubIntervalIndex(edition, jdTdb);
+    const double tk = SubIntervalTime(edition, jdTdb, k);
+    EvaluateSubInterval(Table(edition, kMoonTableIndex), accuracy, k, tk, position);
     Vector3 earth;
-    if (EarthCacheHit(jdTdb)) {
-      earth = earthCache.position;
+    const EarthPositionCache& cache = engine.Caches().earth;
+    if (EarthCacheHit(cache, edition, jdTdb, accuracy)) {
+      earth = cache.position;
     } else {
-      EvaluateSubInterval(Table(kEarthTableIndex), k, tk, earth);
+      EvaluateSubInterval(Table(edition, kEarthTableIndex), accuracy, k, tk, earth);
     }
     for (int axis = 0; axis < 3; ++axis) position[axis] += earth[axis];
   } else {
-    EvaluateWholeWindow(WholeWindowTable(body), t, position);
+    EvaluateWholeWindow(WholeWindowTable(edition, body), accuracy, t, position);
   }
 
-  if (origin == 1) {
+  if (origin == Origin::kSun) {
     Vector3 sun;
-    EvaluateWholeWindow(Table(kSunTableIndex), t, sun);
+    EvaluateWholeWindow(Table(edition, kSunTableIndex), accuracy, t, sun);
     for (int axis = 0; axis < 3; ++axis) position[axis] -= sun[axis];
   }
+  return Status::kOk;
 }
 
-void GeocentricMoon(double jdTdb, Vector3& position, int16_t& status) {
-  if (!DateInWindow(jdTdb, status)) return;
-  status = kStatusDone;
-  const int k = SubIntervalIndex(jdTdb);
-  EvaluateSubInterval(Table(kMoonTableIndex), k, SubIntervalTime(jdTdb, k), position);
+Status GeocentricMoon(Engine& engine, double jdTdb, Vector3& position) {
+  Status status = Status::kOk;
+  const Edition* edition = EditionAt(engine, jdTdb, status);
+  if (edition == nullptr) return status;
+  const int k = SubIntervalIndex(*edition, jdTdb);
+  EvaluateSubInterval(Table(*edition, kMoonTableIndex), engine.GetAccuracy(), k,
+                      SubIntervalTime(*edition, jdTdb, k), position);
+  return Status::kOk;
 }
 
-void EarthPositionInSubIntervalOf(double jdTdb, double jdReference, Vector3& position) {
-  const int k = SubIntervalIndex(jdReference);
-  EvaluateSubInterval(Table(kEarthTableIndex), k, SubIntervalTime(jdTdb, k), position);
+void EarthPositionInSubIntervalOf(Engine& engine, double jdTdb, double jdReference, Vector3& position) {
+  const Edition* edition = engine.Editions().For(jdReference);
+  if (edition == nullptr) edition = &engine.Editions().Primary();
+  const int k = SubIntervalIndex(*edition, jdReference);
+  EvaluateSubInterval(Table(*edition, kEarthTableIndex), engine.GetAccuracy(), k,
+                      SubIntervalTime(*edition, jdTdb, k), position);
 }
-
-void ClearEarthPositionCache() { earthCache = EarthPositionCache{}; }
 
 }  // namespace astrotab

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/time_scales.h"
-#include "ephemeris/engine_state.h"
 #include "format/astronomical_constants.h"
 
 namespace astrotab {
@@ -25,7 +23,6 @@ constexpr double kNearBody = 1.1;           // AU: nearer bodies get the arcsine
 constexpr double kLightTimeConvergence = 1e-8;
 constexpr int kMaxLightTimePasses = 50;
 
-bool Reduced() { return engineState.evaluationLevel >= 2; }
 
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const Vector3& a) { return std::sqrt(Dot(a, a)); }
@@ -45,9 +42,10 @@ double TdbOfTdt(double jdTdt) {
 //   Returned: p         geocentric vector of the body at the retarded date
 //             tau       light time of the last pass, days
 //             distance  geometric distance at jdTdb, AU
-//             status    0, or the window status of EphemerisPosition
-void RetardedVector(double jdTdb, int16_t body, const Vector3& eb, Vector3& p, double& tau, double& distance,
-                    int16_t& status) {
+//   Status:   kOk, or the window status of EphemerisPosition
+Status RetardedVector(Engine& engine, double jdTdb, int16_t body, const Vector3& eb, Vector3& p, double& tau,
+                      double& distance) {
+  const bool reduced = engine.GetAccuracy() == Accuracy::kReduced;
   Vector3 target{0.0, 0.0, 0.0};
   Vector3 unusedVelocity{0.0, 0.0, 0.0};
   const bool moon = body == kMoon;
@@ -62,13 +60,12 @@ void RetardedVector(double jdTdb, int16_t body, const Vector3& eb, Vector3& p, d
   // would move the Moon by 0.01").
   Vector3 earthAtInstant{0.0, 0.0, 0.0};
   if (moon) {
-    GeocentricMoon(jdTdb, p, status);
-    if (status != kStatusDone) return;
+    if (const Status status = GeocentricMoon(engine, jdTdb, p); status != Status::kOk) return status;
     tau = Norm(p) / kLightAuPerDay;
-    EarthPositionInSubIntervalOf(jdTdb, jdTdb, earthAtInstant);
+    EarthPositionInSubIntervalOf(engine, jdTdb, jdTdb, earthAtInstant);
   } else {
-    EphemerisPosition(jdTdb, body, 0, target, unusedVelocity, status);
-    if (status != kStatusDone) return;
+    const Status status = EphemerisPosition(engine, jdTdb, body, Origin::kBarycentre, target, unusedVelocity);
+    if (status != Status::kOk) return status;
     GeocentricVector(target, eb, p, tau);
   }
   distance = tau * kLightAuPerDay;
@@ -77,81 +74,85 @@ void RetardedVector(double jdTdb, int16_t body, const Vector3& eb, Vector3& p, d
   for (int pass = 1;; ++pass) {
     if (moon) {
       Vector3 moonAboutEarth{0.0, 0.0, 0.0};
-      GeocentricMoon(t1, moonAboutEarth, status);
-      if (status != kStatusDone) return;
-      EarthPositionInSubIntervalOf(t1, jdTdb, target);
+      if (const Status status = GeocentricMoon(engine, t1, moonAboutEarth); status != Status::kOk) return status;
+      EarthPositionInSubIntervalOf(engine, t1, jdTdb, target);
       for (int i = 0; i < 3; ++i) target[i] += moonAboutEarth[i];
       GeocentricVector(target, earthAtInstant, p, tau);
     } else {
-      EphemerisPosition(t1, body, 0, target, unusedVelocity, status);
-      if (status != kStatusDone) return;
+      const Status status = EphemerisPosition(engine, t1, body, Origin::kBarycentre, target, unusedVelocity);
+      if (status != Status::kOk) return status;
       GeocentricVector(target, eb, p, tau);
     }
     const double t2 = jdTdb - tau;
-    if (std::fabs(t2 - t1) < kLightTimeConvergence || Reduced() || pass >= kMaxLightTimePasses) break;
+    if (std::fabs(t2 - t1) < kLightTimeConvergence || reduced || pass >= kMaxLightTimePasses) break;
     t1 = t2;
   }
+  return Status::kOk;
 }
 
 // From the J2000.0 frame to the true equator and equinox of jdTdb.
-void MeanJ2000ToTrueOfDate(double jdTdb, const Vector3& vectorIn, Vector3& vectorOut) {
+void MeanJ2000ToTrueOfDate(Engine& engine, double jdTdb, const Vector3& vectorIn, Vector3& vectorOut) {
   Vector3 meanOfDate{0.0, 0.0, 0.0};
-  Precession(kJ2000, vectorIn, jdTdb, meanOfDate);
-  Nutation(jdTdb, meanOfDate, vectorOut);
+  Precession(engine, kJ2000, vectorIn, jdTdb, meanOfDate);
+  Nutation(engine, jdTdb, meanOfDate, vectorOut);
 }
 
 // The apparent place of the geocentric direction p (J2000.0) seen at date:
-// light bent by the Sun's gravity (eh the Earth about the Sun), then
-// displaced by the Earth's motion (vb, light time tau), then carried to the
-// true equator and equinox of the date.
-void ApparentDirection(const Vector3& p, const Vector3& eh, const Vector3& vb, double tau, double jdDate,
-                       double& ra, double& dec) {
-  Vector3 deflected{0.0, 0.0, 0.0};
+// light bent by the Sun's gravity (eh the Earth about the Sun; full accuracy
+// only), then displaced by the Earth's motion (vb, light time tau), then
+// carried to the true equator and equinox of the date.
+void ApparentDirection(Engine& engine, const Vector3& p, const Vector3& eh, const Vector3& vb, double tau,
+                       double jdDate, double& ra, double& dec) {
+  Vector3 deflected = p;
   Vector3 aberrated{0.0, 0.0, 0.0};
   Vector3 trueOfDate{0.0, 0.0, 0.0};
-  SolarDeflection(p, eh, deflected);
+  if (engine.GetAccuracy() == Accuracy::kFull) SolarDeflection(p, eh, deflected);
   Aberration(deflected, vb, tau, aberrated);
-  MeanJ2000ToTrueOfDate(jdDate, aberrated, trueOfDate);
+  MeanJ2000ToTrueOfDate(engine, jdDate, aberrated, trueOfDate);
   VectorToRaDec(trueOfDate, ra, dec);
 }
 
-void StarPlace(bool apparent, double jdTdt, int16_t observerBody, double raJ2000, double decJ2000, double pmRa,
-               double pmDec, double parallax, double radialVelocity, double& ra, double& dec, int16_t& status) {
+Status StarPlace(Engine& engine, bool apparent, double jdTdt, const Star& star, double& ra, double& dec) {
   // The Earth at the TDT date, taken as TDB: the difference (< 2e-8 day) moves
   // a star by less than 1e-7".
   Vector3 eb{0.0, 0.0, 0.0};
   Vector3 vb{0.0, 0.0, 0.0};
   Vector3 eh{0.0, 0.0, 0.0};
   Vector3 unusedVelocity{0.0, 0.0, 0.0};
-  EphemerisPosition(jdTdt, observerBody, 0, eb, vb, status);
-  if (status != kStatusDone) {
+  if (const Status status = EphemerisPosition(engine, jdTdt, kEarth, Origin::kBarycentre, eb, vb);
+      status != Status::kOk) {
     ra = 0.0;
     dec = 0.0;
-    return;
+    return status;
   }
-  if (apparent && !Reduced()) EphemerisPosition(jdTdt, observerBody, 1, eh, unusedVelocity, status);
+  if (apparent && engine.GetAccuracy() == Accuracy::kFull) {
+    EphemerisPosition(engine, jdTdt, kEarth, Origin::kSun, eh, unusedVelocity);
+  }
 
   // The star at the date, moved along its space motion from J2000.0.
   Vector3 p0{0.0, 0.0, 0.0};
   Vector3 v{0.0, 0.0, 0.0};
-  Vector3 star{0.0, 0.0, 0.0};
-  StarVectors(raJ2000, decJ2000, pmRa, pmDec, parallax, radialVelocity, p0, v);
-  ApplySpaceMotion(kJ2000, p0, v, jdTdt, star);
+  Vector3 atDate{0.0, 0.0, 0.0};
+  StarVectors(star.raHours, star.decDeg, star.pmRaSecondsPerCentury, star.pmDecArcsecPerCentury,
+              star.parallaxArcsec, star.radialVelocityKmS, p0, v);
+  ApplySpaceMotion(kJ2000, p0, v, jdTdt, atDate);
 
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  GeocentricVector(star, eb, p, tau);
+  GeocentricVector(atDate, eb, p, tau);
   if (!apparent) {
     VectorToRaDec(p, ra, dec);
-    return;
+    return Status::kOk;
   }
-  ApparentDirection(p, eh, vb, tau, jdTdt, ra, dec);
+  ApparentDirection(engine, p, eh, vb, tau, jdTdt, ra, dec);
+  return Status::kOk;
 }
 
-void ZeroPlace(double& ra, double& dec, double& distance) {
+Status ZeroPlace(double& ra, double& dec, double& distance, Status status) {
   ra = 0.0;
   dec = 0.0;
   distance = 0.0;
+  return status;
 }
 }  // namespace
 
@@ -162,7 +163,6 @@ void GeocentricVector(const Vector3& target, const Vector3& observer, Vector3& v
 
 void SolarDeflection(const Vector3& vectorIn, const Vector3& earthHeliocentric, Vector3& vectorOut) {
   vectorOut = vectorIn;
-  if (Reduced()) return;
   const Vector3& p = vectorIn;
   const Vector3& e = earthHeliocentric;
   // The target seen from the Sun.
@@ -255,120 +255,113 @@ void ApplySpaceMotion(double epochFrom, const Vector3& position, const Vector3& 
   for (int i = 0; i < 3; ++i) vectorOut[i] = position[i] + velocity[i] * days;
 }
 
-void BodyApparentPlace(double jdTdt, int16_t body, int16_t observerBody, double& ra, double& dec,
-                       double& distance, int16_t& status) {
+Status BodyApparentPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
   const double jdTdb = TdbOfTdt(jdTdt);
   Vector3 eb{0.0, 0.0, 0.0};
   Vector3 vb{0.0, 0.0, 0.0};
   Vector3 eh{0.0, 0.0, 0.0};
   Vector3 unusedVelocity{0.0, 0.0, 0.0};
-  EphemerisPosition(jdTdb, observerBody, 0, eb, vb, status);
-  if (status != kStatusDone) return ZeroPlace(ra, dec, distance);
+  Status status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kBarycentre, eb, vb);
+  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
   // The Earth about the Sun, for the deflection (full accuracy only).
-  if (!Reduced()) EphemerisPosition(jdTdb, observerBody, 1, eh, unusedVelocity, status);
+  if (engine.GetAccuracy() == Accuracy::kFull) {
+    EphemerisPosition(engine, jdTdb, kEarth, Origin::kSun, eh, unusedVelocity);
+  }
 
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  RetardedVector(jdTdb, body, eb, p, tau, distance, status);
-  if (status != kStatusDone) return ZeroPlace(ra, dec, distance);
+  status = RetardedVector(engine, jdTdb, body, eb, p, tau, distance);
+  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
 
-  ApparentDirection(p, eh, vb, tau, jdTdb, ra, dec);
+  ApparentDirection(engine, p, eh, vb, tau, jdTdb, ra, dec);
+  return Status::kOk;
 }
 
-void BodyAstrometricPlace(double jdTdt, int16_t body, int16_t observerBody, double& ra, double& dec,
-                          double& distance, int16_t& status) {
+Status BodyAstrometricPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
   const double jdTdb = TdbOfTdt(jdTdt);
   Vector3 eb{0.0, 0.0, 0.0};
   Vector3 vb{0.0, 0.0, 0.0};
-  EphemerisPosition(jdTdb, observerBody, 0, eb, vb, status);
-  if (status != kStatusDone) return ZeroPlace(ra, dec, distance);
+  Status status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kBarycentre, eb, vb);
+  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  RetardedVector(jdTdb, body, eb, p, tau, distance, status);
-  if (status != kStatusDone) return ZeroPlace(ra, dec, distance);
+  status = RetardedVector(engine, jdTdb, body, eb, p, tau, distance);
+  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
   VectorToRaDec(p, ra, dec);
+  return Status::kOk;
 }
 
-void StarApparentPlace(double jdTdt, int16_t observerBody, double raJ2000, double decJ2000, double pmRa,
-                       double pmDec, double parallax, double radialVelocity, double& ra, double& dec,
-                       int16_t& status) {
-  StarPlace(true, jdTdt, observerBody, raJ2000, decJ2000, pmRa, pmDec, parallax, radialVelocity, ra, dec, status);
+Status StarApparentPlace(Engine& engine, double jdTdt, const Star& star, double& ra, double& dec) {
+  return StarPlace(engine, true, jdTdt, star, ra, dec);
 }
 
-void StarAstrometricPlace(double jdTdt, int16_t observerBody, double raJ2000, double decJ2000, double pmRa,
-                          double pmDec, double parallax, double radialVelocity, double& ra, double& dec,
-                          int16_t& status) {
-  StarPlace(false, jdTdt, observerBody, raJ2000, decJ2000, pmRa, pmDec, parallax, radialVelocity, ra, dec,
-            status);
+Status StarAstrometricPlace(Engine& engine, double jdTdt, const Star& star, double& ra, double& dec) {
+  return StarPlace(engine, false, jdTdt, star, ra, dec);
 }
 
-void ObjectPlace(double jdTdt, int16_t placeKind, int16_t objectNumber, double& ra, double& dec,
-                 double& distance, double& horizParallax, double& semidiameter, double& starExtra,
-                 int16_t& status) {
-  status = kStatusDone;
-  const bool apparent = placeKind <= 1;
+namespace {
 
-  if (objectNumber > kMoon || objectNumber == kEarth || objectNumber < -kCatalogPageSize) {
-    ZeroPlace(ra, dec, distance);
-    horizParallax = 0.0;
-    semidiameter = 0.0;
-    starExtra = 0.0;
-    if (objectNumber <= kMoon) status = kStatusNoPlace;
-    return;
+Result<Place> BodyPlace(Engine& engine, double jdTdt, PlaceKind kind, Body target) {
+  Result<Place> result;
+  if (!IsBodyNumber(BodyNumber(target))) {
+    result.status = Status::kUnknownTarget;
+    return result;
   }
+  const int16_t body = BodyNumber(target);
+  // The Earth has no place seen from itself.
+  if (body == kEarth) {
+    result.status = Status::kNoPlace;
+    return result;
+  }
+  Place& place = result.value;
+  result.status = kind == PlaceKind::kApparent
+                      ? BodyApparentPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu)
+                      : BodyAstrometricPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu);
+  if (!result.Ok()) return result;
+  const double d = place.distanceAu;
+  const double radius = BodyRadiusTable[body];
+  place.horizontalParallaxArcsec = kParallaxAt1Au / d;
+  place.semidiameterArcsec = radius / d;
+  if (engine.GetAccuracy() == Accuracy::kFull && d < kNearBody) {
+    const double dArcseconds = d * kArcsecondsPerRadianAsin;
+    place.horizontalParallaxArcsec = std::asin(kParallaxAt1Au / dArcseconds) * kArcsecondsPerRadianAsin;
+    place.semidiameterArcsec = std::asin(radius / dArcseconds) * kArcsecondsPerRadianAsin;
+  }
+  return result;
+}
 
-  if (objectNumber >= 0) {
-    const int16_t body = objectNumber;
-    if (apparent) {
-      BodyApparentPlace(jdTdt, body, kEarth, ra, dec, distance, status);
-    } else {
-      BodyAstrometricPlace(jdTdt, body, kEarth, ra, dec, distance, status);
-    }
-    if (status != kStatusDone) return;
-    const double d = distance;
-    const double radius = BodyRadiusTable[body];
-    horizParallax = kParallaxAt1Au / d;
-    semidiameter = radius / d;
-    starExtra = 0.0;
-    if (engineState.evaluationLevel == 1 && d < kNearBody) {
-      const double dArcseconds = d * kArcsecondsPerRadianAsin;
-      horizParallax = std::asin(kParallaxAt1Au / dArcseconds) * kArcsecondsPerRadianAsin;
-      semidiameter = std::asin(radius / dArcseconds) * kArcsecondsPerRadianAsin;
-    }
-    return;
-  }
+bool IsFinite(const Star& star) {
+  return std::isfinite(star.raHours) && std::isfinite(star.decDeg) && std::isfinite(star.pmRaSecondsPerCentury) &&
+         std::isfinite(star.pmDecArcsecPerCentury) && std::isfinite(star.parallaxArcsec) &&
+         std::isfinite(star.radialVelocityKmS) && std::isfinite(star.magnitude);
+}
 
-  // Star k of the catalog page. Values that are not finite numbers give no
-  // place (and ask nothing of the tables).
-  const int index = -objectNumber - 1;
-  const double parallax = starCatalog.parallax[index];
-  const double radialVelocity = starCatalog.radialVelocity[index];
-  const double magnitude = starCatalog.magnitude[index];
-  horizParallax = 0.0;
-  semidiameter = 0.0;
-  if (!std::isfinite(starCatalog.ra[index]) || !std::isfinite(starCatalog.dec[index]) ||
-      !std::isfinite(starCatalog.pmRa[index]) || !std::isfinite(starCatalog.pmDec[index]) ||
-      !std::isfinite(parallax) || !std::isfinite(radialVelocity) || !std::isfinite(magnitude)) {
-    ZeroPlace(ra, dec, distance);
-    starExtra = 0.0;
-    status = kStatusNoPlace;
-    return;
+Result<Place> StarPlaceOf(Engine& engine, double jdTdt, PlaceKind kind, const Star& star) {
+  Result<Place> result;
+  // Values that are not finite numbers give no place (and ask nothing of the tables).
+  if (!IsFinite(star)) {
+    result.status = Status::kNoPlace;
+    return result;
   }
-  if (apparent) {
-    StarApparentPlace(jdTdt, kEarth, starCatalog.ra[index], starCatalog.dec[index], starCatalog.pmRa[index],
-                      starCatalog.pmDec[index], parallax, radialVelocity, ra, dec, status);
-  } else {
-    StarAstrometricPlace(jdTdt, kEarth, starCatalog.ra[index], starCatalog.dec[index], starCatalog.pmRa[index],
-                         starCatalog.pmDec[index], parallax, radialVelocity, ra, dec, status);
-  }
-  distance = parallax;
-  starExtra = magnitude;
+  Place& place = result.value;
+  result.status = kind == PlaceKind::kApparent
+                      ? StarApparentPlace(engine, jdTdt, star, place.raHours, place.decDeg)
+                      : StarAstrometricPlace(engine, jdTdt, star, place.raHours, place.decDeg);
   // Finite values may still overflow on the way (a proper motion of 1e308).
-  if (status == kStatusDone && !(std::isfinite(ra) && std::isfinite(dec))) status = kStatusNoPlace;
-  if (status != kStatusDone) {
-    ZeroPlace(ra, dec, distance);
-    starExtra = 0.0;
+  if (result.Ok() && !(std::isfinite(place.raHours) && std::isfinite(place.decDeg))) result.status = Status::kNoPlace;
+  if (!result.Ok()) {
+    place = Place{};
+    return result;
   }
+  place.magnitude = star.magnitude;
+  return result;
+}
+
+}  // namespace
+
+Result<Place> ObjectPlace(Engine& engine, double jdTdt, PlaceKind kind, const Target& target) {
+  if (const Body* body = std::get_if<Body>(&target)) return BodyPlace(engine, jdTdt, kind, *body);
+  return StarPlaceOf(engine, jdTdt, kind, std::get<Star>(target));
 }
 
 }  // namespace astrotab

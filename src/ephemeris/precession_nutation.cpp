@@ -2,39 +2,20 @@
 
 #include <cmath>
 
-#include "ephemeris/engine_state.h"
+#include "ephemeris/engine_caches.h"
 #include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
 constexpr double kArcsecondsPerRevolution = 1296000.0;
-// Cache tolerances, days.
-constexpr double kSameEpoch = 1e-6;
+// Reduced accuracy reuses a matrix for dates within this of its own (days).
 constexpr double kReducedReuse = 1.0;
-
-using Matrix3 = double[3][3];
 
 void Apply(const Matrix3& m, const Vector3& in, Vector3& out) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
 }
 
-bool Reduced() { return engineState.evaluationLevel >= 2; }
-
-struct PrecessionCache {
-  bool filled = false;
-  double epochFrom = 0.0;
-  double epochTo = 0.0;
-  Matrix3 matrix{};
-};
-PrecessionCache precessionCache;
-
-struct NutationCache {
-  bool filled = false;
-  double jdTdb = 0.0;
-  Matrix3 matrix{};
-};
-NutationCache nutationCache;
 
 // Fundamental argument in radians: the whole revolutions of the linear term
 // (revolutionsPerCentury * t) are taken apart first so that the large
@@ -102,12 +83,12 @@ void FillMultiples(int a, double argument, Multiples& out) {
 }
 
 // The nutation matrix of jdTdb: mean to true equator and equinox.
-void FillNutationMatrix(double jdTdb, Matrix3& n) {
+void FillNutationMatrix(double jdTdb, Accuracy accuracy, Matrix3& n) {
   const double t = (jdTdb - kJ2000) / kDaysPerJulianCentury;
   const double eps0 = MeanObliquity(t) / kArcsecondsPerRadian;
   double deltaPsi = 0.0;
   double deltaEps = 0.0;
-  NutationAngles(t, deltaPsi, deltaEps);
+  NutationAngles(t, accuracy, deltaPsi, deltaEps);
   const double psi = deltaPsi / kArcsecondsPerRadian;
   const double eps = eps0 + deltaEps / kArcsecondsPerRadian;
   const double c0 = std::cos(eps0);
@@ -310,12 +291,14 @@ void CombineGroup(const Multiples& multiples, float* cTerm, float* sTerm) {
 
 double MeanObliquity(double t) { return 84381.448 + ((0.001813 * t - 0.00059) * t - 46.8150) * t; }
 
-void Precession(double epochFrom, const Vector3& vectorIn, double epochTo, Vector3& vectorOut) {
-  PrecessionCache& cache = precessionCache;
-  const double dFrom = std::fabs(epochFrom - cache.epochFrom);
-  const double dTo = std::fabs(epochTo - cache.epochTo);
-  const bool reuse = cache.filled && ((dFrom < kSameEpoch && dTo < kSameEpoch) ||
-                                      (Reduced() && dFrom < kReducedReuse && dTo < kReducedReuse));
+void Precession(Engine& engine, double epochFrom, const Vector3& vectorIn, double epochTo, Vector3& vectorOut) {
+  PrecessionCache& cache = engine.Caches().precession;
+  // Full accuracy takes the last matrix only for exactly its epochs; reduced
+  // accuracy also for epochs within a day of them.
+  const bool reuse = cache.filled && (engine.GetAccuracy() == Accuracy::kFull
+                                          ? cache.epochFrom == epochFrom && cache.epochTo == epochTo
+                                          : std::fabs(epochFrom - cache.epochFrom) < kReducedReuse &&
+                                                std::fabs(epochTo - cache.epochTo) < kReducedReuse);
   if (!reuse) {
     // IAU 1976 precession angles (Lieske et al. 1977), arcseconds.
     const double t0 = (epochFrom - kJ2000) / kDaysPerJulianCentury;
@@ -346,18 +329,22 @@ void Precession(double epochFrom, const Vector3& vectorIn, double epochTo, Vecto
   Apply(cache.matrix, vectorIn, vectorOut);
 }
 
-void Nutation(double jdTdb, const Vector3& vectorIn, Vector3& vectorOut) {
-  NutationCache& cache = nutationCache;
-  const bool reuse = cache.filled && Reduced() && std::fabs(jdTdb - cache.jdTdb) < kReducedReuse;
+void Nutation(Engine& engine, double jdTdb, const Vector3& vectorIn, Vector3& vectorOut) {
+  NutationCache& cache = engine.Caches().nutation;
+  const Accuracy accuracy = engine.GetAccuracy();
+  const bool reuse = cache.filled && (accuracy == Accuracy::kFull
+                                          ? cache.accuracy == Accuracy::kFull && cache.jdTdb == jdTdb
+                                          : std::fabs(jdTdb - cache.jdTdb) < kReducedReuse);
   if (!reuse) {
-    FillNutationMatrix(jdTdb, cache.matrix);
+    FillNutationMatrix(jdTdb, accuracy, cache.matrix);
     cache.jdTdb = jdTdb;
+    cache.accuracy = accuracy;
     cache.filled = true;
   }
   Apply(cache.matrix, vectorIn, vectorOut);
 }
 
-void NutationAngles(double t, double& deltaPsi, double& deltaEps) {
+void NutationAngles(double t, Accuracy accuracy, double& deltaPsi, double& deltaEps) {
   // Delaunay arguments, IAU 1980 (arcseconds, then radians).
   const double argument[5] = {
       // l, mean anomaly of the Moon
@@ -374,7 +361,7 @@ void NutationAngles(double t, double& deltaPsi, double& deltaEps) {
   Multiples multiples;
   for (int a = 0; a < 5; ++a) FillMultiples(a, argument[a], multiples);
 
-  const int count = Reduced() ? kReducedNutationTermCount : kNutationTermCount;
+  const int count = accuracy == Accuracy::kReduced ? kReducedNutationTermCount : kNutationTermCount;
   const float tf = static_cast<float>(t);
   double sumPsi = 0.0;
   double sumEps = 0.0;

@@ -1,16 +1,17 @@
 #pragma once
 // IAU 1976 precession and the IAU 1980 nutation.
 //
-// Both matrix routines keep their last matrix in static storage. Precession
-// reuses it when both epochs lie within 1e-6 day of those it was made for (in
-// either accuracy), and in reduced accuracy (engineState.evaluationLevel >= 2)
-// when both lie within 1 day. Nutation reuses its matrix only in reduced
-// accuracy, for dates within 1 day. A cache is used only once it has been
-// filled (the empty cache never stands for a matrix).
+// Both matrix routines keep their last matrix in the engine's caches. In full
+// accuracy a matrix is reused only for exactly the dates it was made for (and,
+// for nutation, at full accuracy), so the answer never depends on what was
+// asked before. In reduced accuracy precession reuses its matrix when both
+// epochs lie within 1 day of those it was made for, nutation when the date
+// does (whatever accuracy made it).
 
 #include <cstdint>
 
-#include "ephemeris/vector3.h"
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 
@@ -24,14 +25,14 @@ double MeanObliquity(double t);
 //   Given:    epochFrom, epochTo  Julian dates, TDB
 //             vectorIn            any units
 //   Returned: vectorOut           same units; must not be vectorIn
-void Precession(double epochFrom, const Vector3& vectorIn, double epochTo, Vector3& vectorOut);
+void Precession(Engine& engine, double epochFrom, const Vector3& vectorIn, double epochTo, Vector3& vectorOut);
 
 // Rotates a vector from the mean to the true equator and equinox of jdTdb
 // (IAU 1980 mean obliquity and nutation angles of NutationAngles).
 //   Given:    jdTdb     Julian date, TDB
 //             vectorIn  mean equator and equinox of jdTdb
 //   Returned: vectorOut true equator and equinox of jdTdb; must not be vectorIn
-void Nutation(double jdTdb, const Vector3& vectorIn, Vector3& vectorOut);
+void Nutation(Engine& engine, double jdTdb, const Vector3& vectorIn, Vector3& vectorOut);
 
 // Nutation in longitude and in obliquity, IAU 1980 theory.
 //   Given:    t         Julian centuries from J2000.0
@@ -41,7 +42,7 @@ void Nutation(double jdTdb, const Vector3& vectorIn, Vector3& vectorOut);
 // and five sines are taken; the multiples come from multiple-angle formulas
 // and the addition theorems. The terms are formed in single precision (about
 // 1e-5 arcsecond) and summed, smallest first, in double precision.
-void NutationAngles(double t, double& deltaPsi, double& deltaEps);
+void NutationAngles(double t, Accuracy accuracy, double& deltaPsi, double& deltaEps);
 
 // One row of the nutation series: multipliers of l, l', F, D, Omega, then the
 // amplitudes of deltaPsi (sine) and deltaEps (cosine) with their rates per

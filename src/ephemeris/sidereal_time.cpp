@@ -20,7 +20,7 @@ constexpr double kSecondsPerHour = 3600.0;
 constexpr long double kHoursPerDay = 24.0L;
 }  // namespace
 
-void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours) {
+double SiderealTime(double jdHigh, double jdLow, SiderealKind kind, Accuracy accuracy) {
   const double th = (jdHigh - kJ2000) / kDaysPerJulianCentury;
   const double tl = jdLow / kDaysPerJulianCentury;
   const double t = th + tl;
@@ -28,11 +28,11 @@ void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours) {
   // Equation of the equinoxes: the true equinox runs ahead of the mean one by
   // the nutation in longitude projected on the equator.
   double equation = 0.0;
-  if (kind >= 1) {
+  if (kind == SiderealKind::kApparent) {
     const double eps0 = MeanObliquity(t) / kArcsecondsPerRadian;
     double deltaPsi = 0.0;
     double deltaEps = 0.0;
-    NutationAngles(t, deltaPsi, deltaEps);
+    NutationAngles(t, accuracy, deltaPsi, deltaEps);
     const double eps = eps0 + deltaEps / kArcsecondsPerRadian;
     equation = deltaPsi * std::cos(eps) / kArcsecondsPerTimeSecond;
   }
@@ -50,9 +50,9 @@ void SiderealTime(double jdHigh, double jdLow, int16_t kind, double& gstHours) {
 
   long double hours = std::fmod(s / kSecondsPerHour, kHoursPerDay);
   if (hours < 0.0L) hours += kHoursPerDay;
-  gstHours = static_cast<double>(hours);
+  const double gstHours = static_cast<double>(hours);
   // Rounding to double may carry a value just below 24 up to 24 itself.
-  if (gstHours >= 24.0) gstHours = 0.0;
+  return gstHours >= 24.0 ? 0.0 : gstHours;
 }
 
 }  // namespace astrotab

@@ -1,7 +1,7 @@
 #pragma once
+// TDB, TDT and UT.
 
 namespace astrotab {
-// TDB, TDT and UT.
 
 // TDT - UT in seconds of the built-in 1990 edition, fixed for its whole window
 // (there is no table of its change with time). Every edition carries its own

@@ -1,9 +1,9 @@
 #pragma once
-
-namespace astrotab {
 // Constants that more than one floor uses, each once. They sit on the lowest
 // floor so that the angle texts and the engine share one definition.
 // Short decimal literals that an algorithm uses on purpose stay beside it.
+
+namespace astrotab {
 
 // Julian date of the standard epoch J2000.0 (2000 January 1.5, TDB).
 inline constexpr double kJ2000 = 2451545.0;

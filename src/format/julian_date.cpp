@@ -8,9 +8,6 @@ namespace astrotab {
 
 namespace {
 
-// Whether the previous ToJulianDate took its value as a Julian date.
-bool lastWasJulian = false;
-
 // Largest |value| that ToJulianDate reads as a packed calendar date and above
 // which a value is a Julian date; at most this value a number of days.
 constexpr double kLargestCalendarValue = 999999.0;
@@ -62,30 +59,20 @@ void SetInvalidDate(int16_t& year, int16_t& month, int16_t& day, std::array<char
 
 }  // namespace
 
-void ToJulianDate(double& value, double& result) {
-  const double signedValue = value;
+TypedDate ToJulianDate(double value) {
   const double a = std::fabs(value);
-  value = a;
-  if (std::isnan(a)) {
-    result = a;
-    lastWasJulian = false;
-    return;
-  }
-  if (a > kLargestCalendarValue) {
-    result = a;
-    lastWasJulian = true;
-    return;
-  }
-  if (a <= kLargestDayCount && lastWasJulian) {
-    result = a;
-    return;
-  }
-  result = a > kLargestDayCount ? CalendarDay(a) : Trunc(a);
-  result += TimeOfDay(a, signedValue);
-  lastWasJulian = false;
+  if (std::isnan(a)) return {a, DateForm::kDayCount};
+  if (a > kLargestCalendarValue) return {a, DateForm::kJulianDate};
+  const DateForm form = a > kLargestDayCount ? DateForm::kCalendar : DateForm::kDayCount;
+  const double day = form == DateForm::kCalendar ? CalendarDay(a) : Trunc(a);
+  return {day + TimeOfDay(a, value), form};
 }
 
-void ResetJulianDateState() { lastWasJulian = false; }
+double IntervalInDays(double value, DateForm startForm) {
+  const double a = std::fabs(value);
+  if (startForm == DateForm::kJulianDate && a <= kLargestDayCount) return a;
+  return ToJulianDate(value).jd;
+}
 
 void FromJulianDate(double jd, int16_t& year, int16_t& month, int16_t& day,
                     std::array<char, 3>& monthName, double& hours) {

@@ -18,26 +18,37 @@ inline constexpr std::string_view MonthNames{"JanFebMarAprMayJunJulAugSepOctNovD
 // tables (I4, I3, I2), so they show asterisks.
 inline constexpr int16_t kInvalidDateField = INT16_MIN;
 
-// A typed start date or interval converted to a Julian date or a number of days.
+// How a typed start date was written; the meaning of the interval typed
+// with it follows from it.
+enum class DateForm {
+  kJulianDate,  // above 999999
+  kCalendar,    // a packed calendar date yymmdd.hhmmss, 999 < |value| <= 999999
+  kDayCount,    // at most 999: a number of days
+};
+
+struct TypedDate {
+  double jd = 0.0;  // the Julian date (or number of days); NaN for a NaN value
+  DateForm form = DateForm::kDayCount;
+};
+
+// A typed start date converted to a Julian date.
 //   Given:    value  a Julian date (above 999999), a packed calendar date
 //                    yymmdd.hhmmss (999 < |value| <= 999999; yy 00-49 mean
 //                    2000-2049, 50-99 mean 1950-1999), or a number of days
 //                    (|value| <= 999) whose fraction is .hhmmss unless it is
 //                    above .9 or below 1e-7 (then a decimal fraction of a day).
-//   Returned: value  overwritten with its magnitude.
-//             result the Julian date (0h of the calendar day plus the time of
-//                    day), or the number of days.
-// Notes: keeps the flag lastWasJulian between calls. A value taken as a Julian
-//   date sets it; a value of at most 999 after such a call is returned
-//   unchanged as days and keeps it; every other conversion clears it.
-//   Only a .hhmmss fraction keeps the sign of the typed value.
-//   Nothing is validated: month 13 or day 31 of a short month run on through
-//   the day-count formula. A NaN value gives a NaN result and clears the flag;
-//   an infinite value is taken as a Julian date (result infinity).
-void ToJulianDate(double& value, double& result);
+//   Returned: the Julian date (0h of the calendar day plus the time of day),
+//             or the number of days, and the form the value was read in.
+// Notes: the magnitude of the value is converted; only a .hhmmss fraction
+//   keeps the sign of the typed value. Nothing is validated: month 13 or day
+//   31 of a short month run on through the day-count formula. A NaN value
+//   gives NaN; an infinite value is taken as a Julian date (infinity).
+TypedDate ToJulianDate(double value);
 
-// Clears lastWasJulian, as at program start (for tests).
-void ResetJulianDateState();
+// A typed interval converted to days. After a start date typed as a Julian
+// date, an interval of at most 999 is a plain number of days (its magnitude);
+// otherwise it is read as ToJulianDate reads a value.
+double IntervalInDays(double value, DateForm startForm);
 
 // A Julian date split into a Gregorian calendar date and the hours of the day
 // (the integer algorithm of Fliegel and Van Flandern, 32-bit arithmetic).

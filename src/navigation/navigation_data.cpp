@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ephemeris/edition.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
-#include "ephemeris/sidereal_time.h"
-#include "ephemeris/time_scales.h"
 #include "format/astronomical_constants.h"
 #include "riseset/refraction.h"
 
@@ -63,10 +60,11 @@ double SemidiameterCorrection(double hc, double semidiameter, int16_t objectNumb
 
 }  // namespace
 
-void PrepareNavigationInstant(double jdUt, double latitude, double longitude, NavigationInstant& instant) {
+void PrepareNavigationInstant(const Engine& engine, double jdUt, double latitude, double longitude,
+                              NavigationInstant& instant) {
   instant.jdUt = jdUt;
-  instant.jdTdt = jdUt + ActiveEdition().deltaT / kSecondsPerDay;
-  SiderealTime(jdUt, 0.0, 1, instant.gst);
+  instant.jdTdt = jdUt + engine.DeltaT(jdUt).seconds / kSecondsPerDay;
+  instant.gst = engine.SiderealTime(jdUt, 0.0, SiderealKind::kApparent);
   instant.ghaAries = kDegreesPerHour * instant.gst;
   if (longitude > kHalfTurn) {
     longitude -= kFullTurn;
@@ -114,13 +112,14 @@ void ReduceSight(const NavigationInstant& instant, double ra, double dec, double
   data.sum = data.refr + data.sd + data.pa;
 }
 
-void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumber, NavigationData& data,
-                           int16_t& status) {
-  constexpr int16_t kApparentPlace = 1;
-  ObjectPlaceResult place;
-  status = ObjectPlace(instant.jdTdt, kApparentPlace, objectNumber, place);
-  if (status != kStatusDone) return;
-  ReduceSight(instant, place.ra, place.dec, place.horizParallax, place.semidiameter, objectNumber, data);
+Status ComputeNavigationData(Engine& engine, const NavigationInstant& instant, const Target& target,
+                             NavigationData& data) {
+  const Result<Place> place = ObjectPlace(engine, instant.jdTdt, PlaceKind::kApparent, target);
+  if (!place.Ok()) return place.status;
+  const Body* body = std::get_if<Body>(&target);
+  ReduceSight(instant, place.value.raHours, place.value.decDeg, place.value.horizontalParallaxArcsec,
+              place.value.semidiameterArcsec, body != nullptr ? BodyNumber(*body) : int16_t{-1}, data);
+  return Status::kOk;
 }
 
 }  // namespace astrotab

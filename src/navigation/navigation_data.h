@@ -4,10 +4,12 @@
 // azimuth Zn of a body or catalog star, and the corrections that turn a
 // sextant altitude of the body's lower limb into the altitude of its centre
 // seen from the Earth's centre (refraction, semidiameter, parallax in
-// altitude). Nothing here writes to the screen; the window messages of the
-// tables go to the engine's message sink.
+// altitude). Nothing here writes to the screen.
 
 #include <cstdint>
+
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 
@@ -49,10 +51,11 @@ inline bool HasCorrections(const NavigationData& data) { return data.hc > kLowes
 //             longitude  degrees, east positive
 //   Returned: instant    all members (see NavigationInstant)
 // Notes: the sidereal time is the apparent one at the UT date (nutation at the
-//   engine's current accuracy level). A longitude beyond +-180 is brought in
-//   by one turn, as the location texts show it; the caller's value is not
-//   changed. A NaN or infinite date gives NaN times.
-void PrepareNavigationInstant(double jdUt, double latitude, double longitude, NavigationInstant& instant);
+//   engine's accuracy), Delta T the engine's at that date. A longitude beyond
+//   +-180 is brought in by one turn, as the location texts show it; the
+//   caller's value is not changed. A NaN or infinite date gives NaN times.
+void PrepareNavigationInstant(const Engine& engine, double jdUt, double latitude, double longitude,
+                              NavigationInstant& instant);
 
 // The navigation quantities of an apparent place.
 //   Given:    instant        from PrepareNavigationInstant
@@ -60,7 +63,7 @@ void PrepareNavigationInstant(double jdUt, double latitude, double longitude, Na
 //             horizParallax  equatorial horizontal parallax, arcseconds
 //             semidiameter   arcseconds (both 0 for a star)
 //             objectNumber   the body number (0 the Sun and 10 the Moon get
-//                            their own semidiameter rules), -k a star
+//                            their own semidiameter rules), negative for a star
 //   Returned: data           all members
 // Notes:
 // - The parallax in altitude is HP cos h with h the altitude of the centre
@@ -76,17 +79,15 @@ void ReduceSight(const NavigationInstant& instant, double ra, double dec, double
                  int16_t objectNumber, NavigationData& data);
 
 // The navigation quantities of one object at the instant of the table.
-//   Given:    instant       from PrepareNavigationInstant
-//             objectNumber  0 .. 10 a body, -k star k of the catalog page
-//                           (above 10: the empty object, at ra = dec = 0)
-//   Returned: data          all members (unchanged when status is not 0)
-//             status        0 done; 1 or 2 the instant lies before or after
-//                           the window of the tables (the engine has sent its
-//                           message); 99 no place (the Earth, a star whose
-//                           catalog values give none)
-// Notes: the place is the apparent place of ObjectPlace at instant.jdTdt, at
-//   the engine's current accuracy level.
-void ComputeNavigationData(const NavigationInstant& instant, int16_t objectNumber, NavigationData& data,
-                           int16_t& status);
+//   Given:    instant  from PrepareNavigationInstant
+//             target   a body or a star
+//   Returned: data     all members (unchanged when the status is not kOk)
+//   Status:   kOk; a window status when the instant lies outside the
+//             tables; kNoPlace (the Earth, a star whose catalog values give
+//             none); kUnknownTarget
+// Notes: the place is the apparent place at instant.jdTdt, at the engine's
+//   accuracy.
+Status ComputeNavigationData(Engine& engine, const NavigationInstant& instant, const Target& target,
+                             NavigationData& data);
 
 }  // namespace astrotab

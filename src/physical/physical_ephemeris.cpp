@@ -1,4 +1,4 @@
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,24 +17,22 @@ using namespace physical;
 
 namespace {
 
-constexpr int16_t kHeliocentric = 1;  // origin of EphemerisPosition: the Sun's centre
-
 bool HasPhysicalEphemeris(int16_t body) { return body >= kMercury && body <= kMoon && body != kEarth; }
 
 // Heliocentric position of a body from the tables (AU, J2000.0); false, with
 // the window status, outside the tables.
-bool Heliocentric(double jdTdb, int16_t body, Vector3& position, int16_t& status) {
+bool Heliocentric(Engine& engine, double jdTdb, int16_t body, Vector3& position, Status& status) {
   Vector3 unusedVelocity{};
-  EphemerisPosition(jdTdb, body, kHeliocentric, position, unusedVelocity, status);
-  return status == kStatusDone;
+  status = EphemerisPosition(engine, jdTdb, body, Origin::kSun, position, unusedVelocity);
+  return status == Status::kOk;
 }
 
 // A J2000.0 vector in AU as kilometres on the true equator and equinox of jdTdb.
-Vector3 TrueOfDateKilometres(const Vector3& j2000, double jdTdb) {
+Vector3 TrueOfDateKilometres(Engine& engine, const Vector3& j2000, double jdTdb) {
   Vector3 mean{};
   Vector3 ofDate{};
-  Precession(kJ2000, j2000, jdTdb, mean);
-  Nutation(jdTdb, mean, ofDate);
+  Precession(engine, kJ2000, j2000, jdTdb, mean);
+  Nutation(engine, jdTdb, mean, ofDate);
   return VecScale(kAuKilometres, ofDate);
 }
 
@@ -106,17 +104,25 @@ void VisualMagnitude(int16_t body, double r, double delta, double phaseAngle, do
   }
 }
 
-void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
-  if (!HasPhysicalEphemeris(body)) {
-    data.status = kStatusNoPlace;
-    return;
+Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target) {
+  Result<PhysicalData> result;
+  const int16_t body = BodyNumber(target);
+  if (!IsBodyNumber(body)) {
+    result.status = Status::kUnknownTarget;
+    return result;
   }
+  if (!HasPhysicalEphemeris(body)) {
+    result.status = Status::kNoPlace;
+    return result;
+  }
+  PhysicalData& data = result.value;
   const double t = jdTdb;
   Vector3 earthNow{};
   Vector3 bodyNow{};
-  // One message for a date outside the tables: the body is not asked once
-  // the Earth has failed at the same date.
-  if (!Heliocentric(t, kEarth, earthNow, data.status) || !Heliocentric(t, body, bodyNow, data.status)) return;
+  if (!Heliocentric(engine, t, kEarth, earthNow, result.status) ||
+      !Heliocentric(engine, t, body, bodyNow, result.status)) {
+    return result;
+  }
 
   // First pass: the light that reaches the Earth at t left the body tau0 earlier.
   const double tau0 = LightMinutes(VecNorm(VecSub(bodyNow, earthNow)) * kAuKilometres);
@@ -125,12 +131,15 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   // before the tables: that instant fails like any date outside them.
   Vector3 earthThen{};
   Vector3 bodyThen{};
-  if (!Heliocentric(t1, kEarth, earthThen, data.status) || !Heliocentric(t1, body, bodyThen, data.status)) return;
+  if (!Heliocentric(engine, t1, kEarth, earthThen, result.status) ||
+      !Heliocentric(engine, t1, body, bodyThen, result.status)) {
+    return result;
+  }
 
   // Both at t1, on the true equator and equinox of t, km from the Sun. The
   // Earth at t1 rather than t makes the direction the aberrated one.
-  const Vector3 bodyKm = TrueOfDateKilometres(bodyThen, t);
-  const Vector3 earthKm = TrueOfDateKilometres(earthThen, t);
+  const Vector3 bodyKm = TrueOfDateKilometres(engine, bodyThen, t);
+  const Vector3 earthKm = TrueOfDateKilometres(engine, earthThen, t);
   const Vector3 towardsBody = VecSub(bodyKm, earthKm);
 
   // Second pass: the light's path, from the body at t1 to the Earth at t.
@@ -151,7 +160,7 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
   RotationElements(t2, body, rotation);
   Vector3 pole{};
   Vector3 meridian{};
-  OrientationOfDate(rotation, t, pole, meridian);
+  OrientationOfDate(engine, rotation, t, pole, meridian);
   const double f = rotation.flattening;
 
   // Planetocentric latitudes of the Sun and of the Earth seen from the body.
@@ -190,6 +199,7 @@ void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data) {
                   data.magnitude, data.surfaceBrightness);
   data.equatorialDiameter = 2.0 * sEq;
   data.polarDiameter = 2.0 * sPol;
+  return result;
 }
 
 }  // namespace astrotab

@@ -74,11 +74,11 @@ void MoonRotation(double d, BodyRotation& rotation) {
 }
 
 // A J2000.0 direction carried to the true equator and equinox of jdTdb.
-Vector3 TrueOfDate(const Vector3& j2000, double jdTdb) {
+Vector3 TrueOfDate(Engine& engine, const Vector3& j2000, double jdTdb) {
   Vector3 mean{};
   Vector3 ofDate{};
-  Precession(kJ2000, j2000, jdTdb, mean);
-  Nutation(jdTdb, mean, ofDate);
+  Precession(engine, kJ2000, j2000, jdTdb, mean);
+  Nutation(engine, jdTdb, mean, ofDate);
   return ofDate;
 }
 
@@ -101,10 +101,10 @@ void RotationElements(double jd, int16_t body, BodyRotation& rotation) {
   rotation.polarRadius = (1.0 - rotation.flattening) * rotation.equatorialRadius;
 }
 
-void OrientationOfDate(const BodyRotation& rotation, double jdTdb, Vector3& pole, Vector3& meridian) {
+void OrientationOfDate(Engine& engine, const BodyRotation& rotation, double jdTdb, Vector3& pole, Vector3& meridian) {
   const double ra0 = rotation.poleRightAscension * kDegreesToRadians;
   const double dec0 = rotation.poleDeclination * kDegreesToRadians;
-  pole = TrueOfDate(VecSet(std::cos(ra0) * std::cos(dec0), std::sin(ra0) * std::cos(dec0), std::sin(dec0)), jdTdb);
+  pole = TrueOfDate(engine, VecSet(std::cos(ra0) * std::cos(dec0), std::sin(ra0) * std::cos(dec0), std::sin(dec0)), jdTdb);
 
   // The prime meridian's point of the equator, W along the equator from its
   // ascending node (right ascension ra0 + 90 degrees) on the J2000.0 equator.
@@ -118,7 +118,7 @@ void OrientationOfDate(const BodyRotation& rotation, double jdTdb, Vector3& pole
       s > 0.0 ? std::atan2(sinW * std::sin(dec0) / s, cosW / s) : std::atan2(sinW * std::sin(dec0), cosW);
   const double raM = towardsNode + kPi / 2.0 + ra0;
   const double decM = std::atan2(sinW * std::cos(dec0), s);
-  meridian = TrueOfDate(VecSet(std::cos(decM) * std::cos(raM), std::cos(decM) * std::sin(raM), std::sin(decM)), jdTdb);
+  meridian = TrueOfDate(engine, VecSet(std::cos(decM) * std::cos(raM), std::cos(decM) * std::sin(raM), std::sin(decM)), jdTdb);
 }
 
 double TableLongitude(double eastLongitude, double rotationSense) {

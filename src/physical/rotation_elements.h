@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "ephemeris/vector3.h"
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 
@@ -44,7 +45,7 @@ void RotationElements(double jd, int16_t body, BodyRotation& rotation);
 // Notes: W is reduced to one turn by a truncating remainder (a negative W
 //   stays negative); both vectors are precessed from J2000.0 and nutated at
 //   jdTdb with the engine's matrices.
-void OrientationOfDate(const BodyRotation& rotation, double jdTdb, Vector3& pole, Vector3& meridian);
+void OrientationOfDate(Engine& engine, const BodyRotation& rotation, double jdTdb, Vector3& pole, Vector3& meridian);
 
 // A sub-point longitude as the tables give it.
 //   Given:    eastLongitude  degrees, -180 .. 180, from SubPointCoordinates

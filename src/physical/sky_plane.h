@@ -3,7 +3,7 @@
 // body stands on the sky relative to the centre of the disk, and the
 // planetographic coordinates of the point below the Sun or the observer.
 
-#include "ephemeris/vector3.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 

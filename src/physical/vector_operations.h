@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "ephemeris/vector3.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 

@@ -8,12 +8,13 @@
 namespace astrotab {
 
 struct DayContext {
+  Engine& engine;
   const RiseSetConstants& constants;
   const RiseSetRun& run;
   double localTransit = 0.0;   // JD
   double localMidnight = 0.0;  // JD
   double transitRa = 0.0;      // hours at the local transit (fast bodies only)
-  int16_t status = 0;          // the first failure of a place at an event estimate
+  Status status = Status::kOk;  // the first failure of a place at an event estimate
 };
 
 // Declination (degrees) at an event estimate t (JD). A fast body gets its

@@ -1,7 +1,7 @@
 #pragma once
+// Atmospheric refraction for one fixed standard atmosphere.
 
 namespace astrotab {
-// Atmospheric refraction for one fixed standard atmosphere.
 
 // Refraction of a body whose true (airless, geometric) altitude is known:
 // the amount by which the air lifts it, apparent = true + refraction.

@@ -6,7 +6,6 @@
 
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
-#include "ephemeris/sidereal_time.h"
 #include "format/angle_format.h"
 #include "format/astronomical_constants.h"
 #include "format/number_fields.h"
@@ -61,15 +60,14 @@ bool IsFastBody(int16_t objectCode, double latitude) {
   return (objectCode == kVenus || objectCode == kSun) && std::fabs(latitude) > kFastSunLatitude;
 }
 
-// The apparent place of the object at jd; hp and sd stay as they were when
-// the engine gives none.
-int16_t PlaceAt(double jd, int16_t objectCode, EventPlace& place) {
-  double distance = 0.0;
-  double starExtra = 0.0;
-  int16_t status = 0;
-  ObjectPlace(jd, 1, objectCode, place.ra, place.dec, distance, place.horizParallax, place.semidiameter, starExtra,
-              status);
-  return status;
+// The apparent place of the object at jd (hp and sd 0 for a star).
+Status PlaceAt(Engine& engine, double jd, const Target& target, EventPlace& place) {
+  const Result<Place> result = ObjectPlace(engine, jd, PlaceKind::kApparent, target);
+  place.ra = result.value.raHours;
+  place.dec = result.value.decDeg;
+  place.horizParallax = result.value.horizontalParallaxArcsec;
+  place.semidiameter = result.value.semidiameterArcsec;
+  return result.status;
 }
 
 // The altitude at the local transit and its text.
@@ -181,7 +179,8 @@ Crossing Set(DayContext& context, double standardAltitude, double halfArc, RiseS
 // Everything of a day after its Greenwich transit: rates, local transit,
 // altitude, rise, set and twilight. Returns the status of the first place
 // (fast bodies) that could not be formed, or 0.
-int16_t DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit, RiseSetRun& run, RiseSetDay& day) {
+Status DayEvents(Engine& engine, const RiseSetConstants& constants, const EventPlace& atTransit, RiseSetRun& run,
+                 RiseSetDay& day) {
   // Rates between the last two transits.
   const double interval = day.transit - run.previousTransit;
   run.raRate = WrapHours(atTransit.ra - run.previousRa) / interval;
@@ -196,11 +195,11 @@ int16_t DayEvents(const RiseSetConstants& constants, const EventPlace& atTransit
   day.localTransit = (1.0 - f) * run.previousTransit + f * day.transit;
   SetEventTime(day.localTransit, day.localMidnight, day.localTransit, day.transitMark, day.transitText);
 
-  DayContext context{constants, run, day.localTransit, day.localMidnight, 0.0};
+  DayContext context{engine, constants, run, day.localTransit, day.localMidnight, 0.0};
   EventPlace local = atTransit;
   double transitDec = 0.0;
   if (constants.fastBody) {
-    context.status = PlaceAt(day.localTransit, constants.objectCode, local);
+    context.status = PlaceAt(engine, day.localTransit, constants.target, local);
     transitDec = local.dec;
     context.transitRa = local.ra;
   } else {
@@ -244,8 +243,8 @@ void DeclinationAt(DayContext& context, double t, double& dec, double& rate) {
     return;
   }
   EventPlace place;
-  const int16_t status = PlaceAt(t, context.constants.objectCode, place);
-  if (context.status == 0) context.status = status;
+  const Status status = PlaceAt(context.engine, t, context.constants.target, place);
+  if (context.status == Status::kOk) context.status = status;
   dec = place.dec;
   rate = kSiderealRate - (WrapHours(place.ra - context.transitRa) / (t - context.localTransit)) / kHoursPerDay;
 }
@@ -268,10 +267,13 @@ double ClampedCosine(double cosine) {
   return std::fmax(-kLimit, std::fmin(cosine, kLimit));
 }
 
-void StartRiseSetRun(int16_t objectCode, double startJd, double latitude, double longitude, int16_t timeZone,
+void StartRiseSetRun(const Target& target, double startJd, double latitude, double longitude, int16_t timeZone,
                      RiseSetConstants& constants, RiseSetRun& run) {
   constants = RiseSetConstants{};
-  constants.objectCode = objectCode;
+  constants.target = target;
+  const Body* body = std::get_if<Body>(&target);
+  const int16_t objectCode = body != nullptr ? BodyNumber(*body) : int16_t{-1};
+  constants.bodyNumber = objectCode;
   constants.startInstant = startJd - kLeadInDays / kSiderealRate;
   constants.latitude = latitude;
   constants.sinLatitude = std::sin(Radians(latitude));
@@ -297,39 +299,38 @@ void StartRiseSetRun(int16_t objectCode, double startJd, double latitude, double
   run.previousTransit = constants.startInstant;
 }
 
-int16_t EphemerisTransit(int16_t objectCode, double firstGuess, double hourAngleRate, double tolerance,
-                         double& transit, EventPlace& place) {
+Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess, double hourAngleRate,
+                        double tolerance, double& transit, EventPlace& place) {
   double t = firstGuess;
   for (int pass = 0; pass < kTransitPassLimit; ++pass) {
-    double gst = 0.0;
-    SiderealTime(t, 0.0, 1, gst);
-    const int16_t status = PlaceAt(t, objectCode, place);
-    if (status != 0) return status;
+    const double gst = engine.SiderealTime(t, 0.0, SiderealKind::kApparent);
+    const Status status = PlaceAt(engine, t, target, place);
+    if (status != Status::kOk) return status;
     // The Greenwich hour angle, turned into time at the object's own rate.
     const double correction = WrapHours(gst - place.ra) / kHoursPerDay / hourAngleRate;
     t -= correction;
     if (std::fabs(correction) <= tolerance) {
       transit = t;
-      return 0;
+      return Status::kOk;
     }
   }
-  return kStatusTransitNotFound;
+  return Status::kNotConverged;
 }
 
-int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day) {
+Status ComputeRiseSetDay(Engine& engine, const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day) {
   ++run.dayCount;
   day.riseAzimuth = kNaN;
   day.setAzimuth = kNaN;
   EventPlace atTransit;
-  const int16_t status = EphemerisTransit(constants.objectCode, run.previousTransit + 1.0 / run.hourAngleRate,
-                                          run.hourAngleRate, constants.tolerance, day.transit, atTransit);
-  if (status != 0) return status;
+  const Status status = EphemerisTransit(engine, constants.target, run.previousTransit + 1.0 / run.hourAngleRate,
+                                         run.hourAngleRate, constants.tolerance, day.transit, atTransit);
+  if (status != Status::kOk) return status;
   if (run.dayCount > 1) {
     // A place of the day outside the tables (near their ends, a fast body's
     // event estimates reach beyond its transit) would give the day's events
     // from a declination of 0: the run ends there instead.
-    const int16_t eventStatus = DayEvents(constants, atTransit, run, day);
-    if (eventStatus != 0) return eventStatus;
+    const Status eventStatus = DayEvents(engine, constants, atTransit, run, day);
+    if (eventStatus != Status::kOk) return eventStatus;
   }
 
   // The transit and the last set carry into the next day.
@@ -339,7 +340,7 @@ int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, Ri
   run.hourAngleRate = run.dayRate;
   run.lastSet = day.set;
   run.lastSetAzimuthText = day.setAzimuthText;
-  return 0;
+  return Status::kOk;
 }
 
 char DayMark(double hours) {

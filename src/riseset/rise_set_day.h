@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <string>
 
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
+
 namespace astrotab {
 
 // Revolutions of a fixed star's hour angle per day: mean solar day over mean
 // sidereal day (IAU 1982 sidereal time).
 inline constexpr double kSiderealRate = 1.002737909350795;
 
-// Status of a day whose Greenwich transit did not settle within
-// kTransitPassLimit passes of its iteration (beside 0 done, 1 and 2 the
-// window of the tables, 99 no place).
-inline constexpr int16_t kStatusTransitNotFound = 3;
-// Real objects settle in two to four passes.
+// A Greenwich transit that does not settle within this many passes of its
+// iteration gives Status::kNotConverged; real objects settle in two to four.
 inline constexpr int kTransitPassLimit = 50;
 
 // The twilights, by the Sun's depression below the horizon.
@@ -37,7 +37,8 @@ using TwilightText = std::array<char, 6>;
 
 // Set once per run.
 struct RiseSetConstants {
-  int16_t objectCode = 0;          // body number, -k for catalog star k
+  Target target = Body::kSun;
+  int16_t bodyNumber = -1;         // the body's number; -1 for a star
   double startInstant = 0.0;       // JD, two sidereal days before the start date
   double latitude = 0.0;           // degrees, north positive
   double sinLatitude = 0.0;
@@ -96,25 +97,25 @@ struct RiseSetDay {
 };
 
 // The run constants and the first state of a run.
-//   Given:    objectCode  body number or -k
+//   Given:    target      a body or a star
 //             startJd     the start date as a Julian date
 //             latitude, longitude  degrees, north and east positive
 //             timeZone    hours, zone time minus UT
-void StartRiseSetRun(int16_t objectCode, double startJd, double latitude, double longitude, int16_t timeZone,
+void StartRiseSetRun(const Target& target, double startJd, double latitude, double longitude, int16_t timeZone,
                      RiseSetConstants& constants, RiseSetRun& run);
 
 // One day: the Greenwich transit and (from the second day on) the local
 // transit, rise, set and, for the Sun, twilight.
 //   Returned: day     the day's results (the first day: the transit only)
 //             run     advanced to the next day
-//   Status:   0 done; 1 or 2 a place of the day lies outside the window of
-//             the tables (the engine has said so); 99 no place for the
-//             object; kStatusTransitNotFound. A failure ends the run: when
+//   Status:   kOk; a window status when a place of the day lies outside the
+//             tables; kNoPlace for an object without one; kNotConverged
+//             when the transit does not settle. A failure ends the run: when
 //             the transit fails, run is left as it was apart from dayCount;
 //             when a later place of a fast body fails (near the ends of the
 //             tables), day holds the transit and run is part-way through the
 //             day.
-int16_t ComputeRiseSetDay(const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day);
+Status ComputeRiseSetDay(Engine& engine, const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day);
 
 // The apparent place the day step uses.
 struct EventPlace {
@@ -126,13 +127,13 @@ struct EventPlace {
 
 // The Greenwich transit nearest a first guess: the instant at which the
 // object's Greenwich apparent hour angle is zero.
-//   Given:    objectCode, firstGuess (JD), hourAngleRate (revolutions per
+//   Given:    target, firstGuess (JD), hourAngleRate (revolutions per
 //             day), tolerance (days)
 //   Returned: transit  JD, after the first correction of at most tolerance
 //             place    the apparent place of the last pass (before that
 //                      correction)
-//   Status:   that of ObjectPlace, or kStatusTransitNotFound.
-int16_t EphemerisTransit(int16_t objectCode, double firstGuess, double hourAngleRate, double tolerance,
+//   Status:   that of the place, or kNotConverged.
+Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess, double hourAngleRate, double tolerance,
                          double& transit, EventPlace& place);
 
 // The day mark of an event `hours` after local midnight: "<" and "p" for

@@ -13,9 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/output_file.h"
-#include "ephemeris/edition.h"
-#include "ephemeris/edition_file.h"
+#include "astrotab/edition.h"
 
 namespace astrotab {
 
@@ -150,10 +148,13 @@ int RunFitTool(int year, const std::string& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
 
-int LoadFile(const std::string& path) {
-  const EditionFileStatus status = LoadEditionFile(path.c_str());
-  if (status == EditionFileStatus::kDone) return kRun;
-  const std::string_view text = EditionFileStatusText(status);
+int LoadFile(const std::string& path, RunOptions& run) {
+  const LoadedEdition loaded = LoadEditionFile(path.c_str());
+  if (loaded.status == EditionFileStatus::kDone) {
+    run.editions = EditionSet::Of(loaded.edition);
+    return kRun;
+  }
+  const std::string_view text = EditionFileStatusText(loaded.status);
   std::fprintf(stderr, "astrotab: the edition file %s %.*s.\n", path.c_str(), static_cast<int>(text.size()),
                text.data());
   return kEditionUnavailable;
@@ -161,7 +162,7 @@ int LoadFile(const std::string& path) {
 
 // The edition of a year other than 1990: from the cache, fitted there first
 // when it is not yet.
-int LoadYear(int year) {
+int LoadYear(int year, RunOptions& run) {
   const std::string folder = CacheFolder();
   if (folder.empty()) {
     std::fputs("astrotab: no cache folder for editions: neither XDG_CACHE_HOME nor HOME is set.\n", stderr);
@@ -169,7 +170,7 @@ int LoadYear(int year) {
   }
   const std::string path = folder + "/edition-" + std::to_string(year) + ".ate";
   if (IsRegularFile(path)) {
-    const int status = LoadFile(path);
+    const int status = LoadFile(path, run);
     if (status != kRun) std::fprintf(stderr, "astrotab: remove it, and --year %d fits it again.\n", year);
     return status;
   }
@@ -206,23 +207,23 @@ int LoadYear(int year) {
     return kEditionUnavailable;
   }
   std::fprintf(stderr, "astrotab: the edition for %d is ready.\n", year);
-  return LoadFile(path);
+  return LoadFile(path, run);
 }
 
-int SelectEdition(const Options& options) {
+int SelectEdition(const Options& options, RunOptions& run) {
   int status = kRun;
   if (options.editionPath != nullptr) {
-    status = LoadFile(options.editionPath);
+    status = LoadFile(options.editionPath, run);
   } else if (options.year != 0 && options.year != kBuiltInEditionYear) {
-    status = LoadYear(options.year);
+    status = LoadYear(options.year, run);
   }
-  if (status == kRun && options.deltaTGiven) UseGivenDeltaT(options.deltaT);
+  if (status == kRun && options.deltaTGiven) run.deltaT = options.deltaT;
   return status;
 }
 
 }  // namespace
 
-int HandleCommandLine(int argc, char** argv) {
+int HandleCommandLine(int argc, char** argv, RunOptions& run) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -235,7 +236,7 @@ int HandleCommandLine(int argc, char** argv) {
       return 0;
     }
     if (option == "--utf8") {
-      SetOutputEncoding(OutputEncoding::kUtf8);
+      run.encoding = OutputEncoding::kUtf8;
       continue;
     }
     const bool takesValue = option == "--year" || option == "--edition" || option == "--delta-t";
@@ -268,7 +269,7 @@ int HandleCommandLine(int argc, char** argv) {
   }
   if (options.year != 0 && options.editionPath != nullptr)
     return UsageError("--year and --edition exclude each other", nullptr);
-  return SelectEdition(options);
+  return SelectEdition(options, run);
 }
 
 }  // namespace astrotab

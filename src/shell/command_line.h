@@ -1,13 +1,26 @@
 #pragma once
-
-namespace astrotab {
 // The command line: --help, --version, and the edition of the run (--year,
 // --edition, --delta-t), chosen before anything else runs.
 
-// Handles the options. Returns -1 when the program is to run (the edition
-// chosen and in use), otherwise the exit status the program ends with: 0
-// after --help or --version, 2 after a usage error or an edition that cannot
-// be had (the message is on standard error).
-int HandleCommandLine(int argc, char** argv);
+#include <memory>
+#include <optional>
+
+#include "astrotab/edition.h"
+#include "console/output_line.h"
+
+namespace astrotab {
+
+// What the options choose for the run.
+struct RunOptions {
+  std::shared_ptr<const EditionSet> editions = EditionSet::BuiltIn();
+  std::optional<double> deltaT;  // seconds, --delta-t
+  OutputEncoding encoding = OutputEncoding::kCodePage437;
+};
+
+// Handles the options. Returns -1 when the program is to run (options then
+// filled), otherwise the exit status the program ends with: 0 after --help
+// or --version, 2 after a usage error or an edition that cannot be had (the
+// message is on standard error).
+int HandleCommandLine(int argc, char** argv, RunOptions& options);
 
 }  // namespace astrotab

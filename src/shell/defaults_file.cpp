@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "ephemeris/edition.h"
+#include "astrotab/edition.h"
 #include "format/record.h"
 #include "format/regular_file.h"
 #include "console/console.h"
@@ -126,7 +126,7 @@ std::optional<InitialValues> ReadDefaults(std::istream& in) {
   return values;
 }
 
-void LoadDefaults() {
+void LoadDefaults(InitialValues& initialValues) {
   FlushScreen();  // the title and the menu stand on the screen before the file is touched
   const bool found = FileExists(kDefaultsFileName);
   // The box comes first, so "has been read." stands even for a file that then fails.

@@ -17,10 +17,11 @@ void ShowDefaultsStatus(bool found);
 // missing or unreadable, or a line is longer than 4096 bytes.
 std::optional<InitialValues> ReadDefaults(std::istream& in);
 
-// The start-up sequence: test, status box, read, and on a read error the two
-// error records with the built-in values kept. The file is read no further
-// than its six lines need; one that is no regular file fails to read.
-void LoadDefaults();
+// The start-up sequence: test, status box, read into values, and on a read
+// error the two error records with the values as they were. The file is read
+// no further than its six lines need; one that is no regular file fails to
+// read.
+void LoadDefaults(InitialValues& values);
 
 // The built-in start date of an edition: January 1.0 of its year as a packed
 // calendar date yymmdd.0 (900101.0 for 1990) for the years the packed form

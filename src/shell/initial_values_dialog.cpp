@@ -6,7 +6,6 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "console/console.h"
-#include "console/initial_values.h"
 #include "console/number_reader.h"
 #include "console/prompt.h"
 #include "console/records.h"
@@ -43,8 +42,7 @@ constexpr std::array<const char*, 6> kPrompts = {
     " Enter time zone (zone - UT) [±nn]: "};
 
 // Each value in its field, written over the right-hand cell of its line.
-std::string ValueOfLine(int line, int& column) {
-  const InitialValues& v = initialValues;
+std::string ValueOfLine(const InitialValues& v, int line, int& column) {
   switch (line) {
     case 1: column = 46; return FormatFixed(v.startDate, 14, 6);
     case 2: column = 49; return FormatFixed(v.latitude, 6, 2, true);
@@ -56,7 +54,7 @@ std::string ValueOfLine(int line, int& column) {
   }
 }
 
-void WriteDialog() {
+void WriteDialog(const InitialValues& values) {
   WriteScreenRecord(Record().At(kTitleColumn, kTitle));
   WriteScreenRecord(" ");
   WriteScreenRecord(Record().At(kPressKeyColumn, kPressKey));
@@ -64,7 +62,7 @@ void WriteDialog() {
     Record record;
     record.At(kBoxColumn, kBox[static_cast<size_t>(line)]);
     int column = 0;
-    const std::string value = ValueOfLine(line, column);
+    const std::string value = ValueOfLine(values, line, column);
     if (!value.empty()) record.At(column, value);
     WriteScreenRecord(record);
   }
@@ -72,11 +70,11 @@ void WriteDialog() {
 
 // Asks for the value of key F1..F6 until it reads. An empty answer keeps
 // the value as it is.
-void AskValue(int key) {
+void AskValue(Session& session, int key) {
   for (;;) {
     const std::string answer = AskLine(kPrompts[static_cast<size_t>(key - 1)], kLongestAnswer);
     if (answer.find_first_not_of(" \t") == std::string::npos) return;
-    InitialValues& v = initialValues;
+    InitialValues& v = session.initialValues;
     bool read = false;
     if (key <= 4) {
       if (const auto value = ReadFreeFormReal(answer)) {
@@ -89,19 +87,21 @@ void AskValue(int key) {
       read = true;
     }
     if (read) return;
-    ReportInvalidInput();
+    ReportInvalidInput(session.outputFile);
   }
 }
 
 }  // namespace
 
-void InitialValuesDialog() {
+void InitialValuesDialog(Session& session) {
+  const InitialValues& values = session.initialValues;
   for (;;) {
     HideCursor();
-    WriteDialog();
+    WriteDialog(values);
     KeyStroke key;
     {
-      const ResumeDrawing redraw(WriteDialog);  // back from Ctrl+Z: the dialog again
+      // Back from Ctrl+Z: the dialog again.
+      const ResumeDrawing redraw([&values] { WriteDialog(values); });
       do {
         key = ReadKey();
       } while (key.scanCode < ScanF(1) || key.scanCode > ScanF(7));
@@ -112,7 +112,7 @@ void InitialValuesDialog() {
       HideCursor();
       return;
     }
-    AskValue(f);
+    AskValue(session, f);
   }
 }
 

@@ -16,8 +16,9 @@
 using namespace astrotab;
 
 int main(int argc, char** argv) {
-  // The edition is chosen before anything else runs.
-  const int exitStatus = HandleCommandLine(argc, argv);
+  // The editions are chosen before anything else runs.
+  RunOptions options;
+  const int exitStatus = HandleCommandLine(argc, argv, options);
   if (exitStatus >= 0) return exitStatus;
 
   std::unique_ptr<Console> console;
@@ -28,5 +29,5 @@ int main(int argc, char** argv) {
     console = std::make_unique<ScriptedConsole>(std::cin, std::cout);
   }
   InstallConsole(console.get());
-  RunMainProgram();
+  RunMainProgram(options);
 }

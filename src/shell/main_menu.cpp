@@ -5,24 +5,21 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/change_catalog.h"
-#include "ephemeris/edition.h"
+#include "menu/change_catalog.h"
+#include "menu/session.h"
 #include "format/number_fields.h"
-#include "format/message_sink.h"
 #include "format/record.h"
-#include "navigation/navigation_report.h"
-#include "physical/physical_ephemeris_report.h"
-#include "reports/daily_configuration_report.h"
-#include "reports/positions_report.h"
-#include "reports/sidereal_time_report.h"
-#include "riseset/rise_set_report.h"
+#include "menu/navigation_report.h"
+#include "menu/physical_ephemeris_report.h"
+#include "menu/daily_configuration_report.h"
+#include "menu/positions_report.h"
+#include "menu/sidereal_time_report.h"
+#include "menu/rise_set_report.h"
 #include "console/console.h"
 #include "shell/defaults_file.h"
 #include "shell/initial_values_dialog.h"
 #include "console/output_file_command.h"
 #include "console/records.h"
-#include "console/initial_values.h"
-#include "console/run_state.h"
 
 namespace astrotab {
 
@@ -66,14 +63,16 @@ constexpr std::array<const char*, 3> kEndBox = {
     "║ End of Astrotabulator ║",
     "╚═══════════════════════╝"};
 
-using Command = void (*)();
+using Command = void (*)(Session&);
+
+void OutputFileOfSession(Session& session) { OutputFileCommand(session.outputFile); }
 
 // The commands by function key; keys whose command is not part of the
 // program yet are ignored like any other key.
 Command CommandOfKey(int functionKey) {
   switch (functionKey) {
     case 1: return InitialValuesDialog;
-    case 2: return OutputFileCommand;
+    case 2: return OutputFileOfSession;
     case 3: return PositionsReport;
     case 4: return PhysicalEphemerisReport;
     case 5: return SiderealTimeReport;
@@ -85,23 +84,35 @@ Command CommandOfKey(int functionKey) {
   }
 }
 
-// The engine's window messages go to the screen only.
-void ScreenMessageSink(std::string_view record) { WriteScreenRecord(record); }
-
-// A title line, the year line naming the year of the edition in use.
-std::string TitleLine(std::size_t index) {
+// A title line, the year line naming the year of the editions in use.
+std::string TitleLine(std::size_t index, int16_t year) {
   std::string line = kTitleBox[index];
   if (index == kTitleYearLine) {
     const std::size_t at = line.rfind(kTitleYearText);
-    line.replace(at, 4, FormatInteger(ActiveEdition().year, 4));
+    line.replace(at, 4, FormatInteger(year, 4));
   }
   return line;
 }
 
+// Closes the output file, writes the end box, shows the cursor and ends the
+// process with status 0.
+[[noreturn]] void QuitProgram(Session& session) {
+  CloseOutputFileReporting(session.outputFile);
+  WriteEmptyRecords(4);
+  for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
+  WriteScreenRecord(" ");
+  ShowCursor();
+  ActiveConsole().Restore();
+  std::exit(0);
+}
+
 }  // namespace
 
-void DrawMainScreen() {
-  for (std::size_t i = 0; i < kTitleBox.size(); ++i) WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i)));
+void DrawMainScreen(const Session& session) {
+  const int16_t year = session.engine.Editions().Primary().year;
+  for (std::size_t i = 0; i < kTitleBox.size(); ++i) {
+    WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i, year)));
+  }
   const Console& console = ActiveConsole();
   constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
   // The menu fills the last rows of the screen. Those rows are scrolled free
@@ -115,44 +126,37 @@ void DrawMainScreen() {
   for (const char* line : kMenuBox) WriteScreenRecord(Record().At(kMenuColumn, line));
 }
 
-void QuitProgram() {
-  CloseOutputFileReporting();
-  WriteEmptyRecords(4);
-  for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
-  WriteScreenRecord(" ");
-  ShowCursor();
-  ActiveConsole().Restore();
-  std::exit(0);
-}
-
-void RunMainProgram() {
-  InstallMessageSink(ScreenMessageSink);
-  SetEndOfInputHandler(QuitProgram);
-  runState.outputFileOpen = 0;
+void RunMainProgram(const RunOptions& options) {
+  // The one session of the run; the process ends in QuitProgram.
+  Session session{Engine(options.editions)};
+  if (options.deltaT.has_value()) session.engine.SetGivenDeltaT(*options.deltaT);
+  session.outputFile.SetEncoding(options.encoding);
+  SetEndOfInputHandler([&session] { QuitProgram(session); });
   HideCursor();
   const Console& console = ActiveConsole();
   if (console.Columns() < kScreenColumns || console.Rows() < kScreenRows) WriteScreenRecord(kScreenTooSmall);
-  DrawMainScreen();
-  initialValues.startDate = BuiltInStartDate(ActiveEdition().year);
-  LoadDefaults();
+  DrawMainScreen(session);
+  session.initialValues.startDate = BuiltInStartDate(session.engine.Editions().Primary().year);
+  LoadDefaults(session.initialValues);
+  const auto draw = [&session] { DrawMainScreen(session); };
   for (;;) {
     // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
-    const KeyStroke key = [] {
-      const ResumeDrawing redraw(DrawMainScreen);
+    const KeyStroke key = [&draw] {
+      const ResumeDrawing redraw(draw);
       return ReadKey();
     }();
     if (key.scanCode == kScanAltF1) {
-      DrawMainScreen();
+      DrawMainScreen(session);
       HideCursor();
       continue;
     }
     if (key.scanCode < kScanF1 || key.scanCode > kScanF10) continue;
     const int functionKey = key.scanCode - kScanF1 + 1;
-    if (functionKey == 10) QuitProgram();
+    if (functionKey == 10) QuitProgram(session);
     const Command command = CommandOfKey(functionKey);
     if (command == nullptr) continue;
-    command();
-    DrawMainScreen();
+    command(session);
+    DrawMainScreen(session);
   }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-
-namespace astrotab {
 // The main program: title, menu, the key loop and Quit.
 
-void DrawMainScreen();
-// Start-up and the key loop; returns only through Quit.
-[[noreturn]] void RunMainProgram();
-// F10 (and the end of the input): closes the output file, writes the end
-// box, shows the cursor and ends the process with status 0.
-[[noreturn]] void QuitProgram();
+#include "menu/session.h"
+#include "shell/command_line.h"
+
+namespace astrotab {
+
+void DrawMainScreen(const Session& session);
+// Start-up and the key loop; returns only through Quit (F10 and the end of
+// the input: the output file closed, the end box, the cursor shown, exit
+// status 0).
+[[noreturn]] void RunMainProgram(const RunOptions& options);
 
 }  // namespace astrotab

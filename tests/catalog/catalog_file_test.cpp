@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "catalog/catalog_file.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "catalog/catalog_record.h"
-#include "catalog/change_catalog.h"
+#include "menu/change_catalog.h"
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 #include "catalog_fixture.h"

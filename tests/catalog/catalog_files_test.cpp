@@ -22,7 +22,7 @@
 #include "catalog/catalog_places.h"
 #include "catalog_folder_test.h"
 #include "catalog/catalog_record.h"
-#include "catalog/change_catalog.h"
+#include "menu/change_catalog.h"
 #include "catalog/object_lookup.h"
 #include "catalog/star_catalog.h"
 #include "console/console.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/edition.h"
+#include "astrotab/edition.h"
 #include "ephemeris/edition_file.h"
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"

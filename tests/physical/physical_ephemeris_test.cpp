@@ -1,7 +1,7 @@
 // The physical ephemeris: magnitudes against hand calculations, the window
 // failures, and the relations the quantities must keep at every date.
 
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
 
 #include <gtest/gtest.h>
 

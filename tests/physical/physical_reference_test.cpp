@@ -11,7 +11,7 @@
 #include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
 
 namespace astrotab {
 

@@ -2,7 +2,7 @@
 // Sun on hand-made skies, the phase labels at their limits, the order by
 // signed elongation, and the line layouts.
 
-#include "reports/daily_configuration_report.h"
+#include "menu/daily_configuration_report.h"
 
 #include <gtest/gtest.h>
 

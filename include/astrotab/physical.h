@@ -4,11 +4,13 @@
 // planetographic points below the Earth and the Sun with the places of the
 // sub-solar point and the north pole on the disk.
 //
-// A pure computation over the ephemeris engine: nothing is read or written.
-// The caller sets the engine's evaluation level first (both callers use the
-// reduced accuracy, level 2).
+// A computation over the ephemeris engine: nothing is read or written. The
+// menu's tables ask it at reduced accuracy.
 
 #include <cstdint>
+
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
 
 namespace astrotab {
 
@@ -33,13 +35,13 @@ struct PhysicalData {
   double subSolarPositionAngle = 0.0;   // degrees, 0 .. 360
   double northPoleDistance = 0.0;       // seconds of arc from the centre, negative on the far side
   double northPolePositionAngle = 0.0;  // degrees, 0 .. 360
-  int16_t status = 0;                   // 0 done; 1 or 2 window failure; 99 not a body of the table
 };
 
 // Physical ephemeris of a body.
-//   Given:    jdTdb  Julian date, TDB (the table's instant, dynamical time)
-//             body   1, 2, 4 .. 9 (Mercury, Venus, Mars .. Pluto) or 10 (Moon)
-//   Returned: data
+//   Given:    engine  editions and accuracy
+//             jdTdb   Julian date, TDB (the table's instant, dynamical time)
+//             body    Mercury, Venus, Mars .. Pluto or the Moon
+//   Returned: the data, or the status
 // Notes:
 // - Light time in two passes: the body's heliocentric position is taken at
 //   t1 = t - tau0 and tau formed again from the light's path, the body at t1
@@ -51,12 +53,11 @@ struct PhysicalData {
 // - Longitudes: west longitudes for the bodies whose rotation angle grows
 //   (Mercury, Mars, Jupiter, Saturn, Neptune, the Moon), east longitudes for
 //   Venus, Uranus and Pluto, so that the sub-Earth longitude grows with time.
-// - Status: the window status of EphemerisPosition. The message is written
-//   once; an instant whose retarded date falls before the window (within a
-//   light time after the first allowed date) fails with status 1 as well.
-//   On any failure the other fields keep what they held. Bodies 0 and 3 and
-//   numbers outside 1 .. 10 give status 99 at once (no message).
-void PhysicalEphemeris(double jdTdb, int16_t body, PhysicalData& data);
+// - Status: the window status of the tables (an instant whose retarded date
+//   falls before the window, within a light time after the first allowed
+//   date, fails as before the window); kNoPlace for the Sun and the Earth,
+//   kUnknownTarget for a number that is no body.
+Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body body);
 
 // Visual magnitude and surface brightness of a planet.
 //   Given:    body          1 .. 10; 3 takes the Mars row, others outside

@@ -11,6 +11,7 @@
 
 #include "catalog/star_catalog.h"
 #include "format/record.h"
+#include "menu/session.h"
 
 namespace astrotab {
 
@@ -18,7 +19,7 @@ namespace astrotab {
 // each to the screen and to the output file while it is open, then the pause.
 // An instant outside the window of the tables gives the engine's message, the
 // title and headings, no line, and the pause.
-void DailyConfigurationReport();
+void DailyConfigurationReport(Session& session);
 
 // Bodies in the table.
 inline constexpr int kConfigurationSize = 9;

@@ -1,24 +1,23 @@
-#include "riseset/rise_set_report.h"
+#include "menu/rise_set_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "console/console.h"
-#include "console/initial_values.h"
 #include "console/pause.h"
 #include "console/records.h"
-#include "console/run_state.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/place_reduction.h"
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
+#include "menu/engine_messages.h"
 #include "riseset/rise_set_day.h"
 
 namespace astrotab {
@@ -63,11 +62,6 @@ struct TwilightRow {
   std::array<TwilightText, 2 * kTwilightKinds> texts{};
 };
 
-// One row for every line the initial values can ask for (the lead-in days
-// are not printed and need none): a fixed store, so that the day loop never
-// allocates.
-constexpr int kLongestTable = INT16_MAX;
-std::array<TwilightRow, kLongestTable> twilightRows;
 
 std::string ObjectName(const ObjectDescriptor& object) {
   return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
@@ -76,20 +70,20 @@ std::string ObjectName(const ObjectDescriptor& object) {
 std::string_view View(const std::array<char, 3>& name) { return {name.data(), name.size()}; }
 std::string_view View(const TwilightText& text) { return {text.data(), text.size()}; }
 
-void WriteHeadings(const ObjectDescriptor& object, const std::string& longitudeText,
+void WriteHeadings(OutputFile& file, const ObjectDescriptor& object, const std::string& longitudeText,
                    const std::string& latitudeText, int16_t zone) {
-  WriteTableRecord(Record().At(27, kTitle + ObjectName(object)));
-  WriteTableRecord(" ");
-  WriteTableRecord(Record().At(13, kGreenwichBox).At(42, kLocationLongitude).At(70, longitudeText));
-  WriteTableRecord(Record().At(13, kBoxSide).At(41, kBoxSide).At(60, kLatitude).At(70, latitudeText));
+  WriteTableRecord(file, Record().At(27, kTitle + ObjectName(object)));
+  WriteTableRecord(file, " ");
+  WriteTableRecord(file, Record().At(13, kGreenwichBox).At(42, kLocationLongitude).At(70, longitudeText));
+  WriteTableRecord(file, Record().At(13, kBoxSide).At(41, kBoxSide).At(60, kLatitude).At(70, latitudeText));
   Record zoneRecord;
   zoneRecord.At(13, kBoxSide).At(41, kBoxSide).At(60, kTimeZone);
   if (zone != 0) zoneRecord.At(74, FormatInteger(zone, 3, true));
-  WriteTableRecord(zoneRecord);
+  WriteTableRecord(file, zoneRecord);
 
-  WriteTableRecord(Record().At(13, kTransitBox));
-  WriteTableRecord(Record().At(2, kDateColumns).At(42, kEventColumns));
-  WriteTableRecord(Record().At(32, kHms).At(45, kHmDegrees).At(58, kHmDegrees).At(71, kHmDegrees));
+  WriteTableRecord(file, Record().At(13, kTransitBox));
+  WriteTableRecord(file, Record().At(2, kDateColumns).At(42, kEventColumns));
+  WriteTableRecord(file, Record().At(32, kHms).At(45, kHmDegrees).At(58, kHmDegrees).At(71, kHmDegrees));
 }
 
 // Record columns 2 to 40 of a line: the date, the Julian date and the time of
@@ -107,7 +101,7 @@ Record TransitColumns(double jd, TwilightRow& row) {
   return line;
 }
 
-void WriteDayLine(const RiseSetDay& day, TwilightRow& row) {
+void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
   Record line = TransitColumns(day.shownTransit, row);
   line.At(43, std::string(1, day.riseMark))
       .At(44, day.riseText)
@@ -125,13 +119,14 @@ void WriteDayLine(const RiseSetDay& day, TwilightRow& row) {
       .At(75, " (")
       .At(77, day.setAzimuthText)
       .At(80, ")");
-  WriteTableRecord(line);
+  WriteTableRecord(file, line);
   row.texts = day.twilight;
 }
 
 // The table of twilight times, record by record to one writer.
-void WriteTwilightTable(void (*write)(std::string_view), const std::string& longitudeText,
-                        const std::string& latitudeText, int16_t zone, int rows) {
+template <class Write>
+void WriteTwilightTable(const Write& write, const std::string& longitudeText, const std::string& latitudeText,
+                        int16_t zone, const std::vector<TwilightRow>& rows, int printed) {
   // Civil, nautical and astronomical, each morning then evening.
   constexpr std::array<int, 2 * kTwilightKinds> kColumnOrder = {0, 3, 1, 4, 2, 5};
   write(Record('+').At(33, kTwilightTitle).Text());
@@ -155,8 +150,8 @@ void WriteTwilightTable(void (*write)(std::string_view), const std::string& long
   }
   write(words.Text());
   write(units.Text());
-  for (int d = 0; d < rows; ++d) {
-    const TwilightRow& row = twilightRows[static_cast<size_t>(d)];
+  for (int d = 0; d < printed; ++d) {
+    const TwilightRow& row = rows[static_cast<size_t>(d)];
     Record line;
     line.At(2, FormatInteger(row.year, 4)).At(7, View(row.monthName)).At(11, FormatInteger(row.day, 2));
     for (int k = 0; k < 2 * kTwilightKinds; ++k) {
@@ -178,41 +173,47 @@ bool WantsTwilight() {
   }
 }
 
-// The message for a failure of the day step the engine has not reported.
-void ReportDayFailure(int16_t status) {
-  if (status == kStatusNoPlace) WriteScreenRecord(kNoPlace);
-  if (status == kStatusTransitNotFound) WriteScreenRecord(kTransitNotFound);
+// The message for a failure of the day step.
+void ReportDayFailure(Status status) {
+  WriteWindowMessage(status);
+  if (status == Status::kNoPlace || status == Status::kUnknownTarget) WriteScreenRecord(kNoPlace);
+  if (status == Status::kNotConverged) WriteScreenRecord(kTransitNotFound);
 }
 
 }  // namespace
 
-void RiseSetReport() {
-  engineState.evaluationLevel = kReducedAccuracy;
+void RiseSetReport(Session& session) {
+  session.engine.SetAccuracy(Accuracy::kReduced);
   ObjectDescriptor object;
-  if (!AskObjectName(kNamePrompt, kNameNotFound, object)) return;
+  if (!AskObjectName(session, kNamePrompt, kNameNotFound, object)) return;
 
-  double startJd = 0.0;
-  ToJulianDate(initialValues.startDate, startJd);
-  const int16_t zone = initialValues.timeZone;
+  const InitialValues& values = session.initialValues;
+  OutputFile& file = session.outputFile;
+  const double startJd = ToJulianDate(values.startDate).jd;
+  const int16_t zone = values.timeZone;
+  const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
   RiseSetConstants constants;
   RiseSetRun run;
-  StartRiseSetRun(object.objectCode, startJd, initialValues.latitude, initialValues.longitude, zone, constants, run);
+  StartRiseSetRun(target.value, startJd, values.latitude, values.longitude, zone, constants, run);
   double longitude = constants.longitude;
   std::string longitudeText;
   std::string latitudeText;
-  FormatLocation(longitude, initialValues.latitude, longitudeText, latitudeText);
-  WriteHeadings(object, longitudeText, latitudeText, zone);
+  FormatLocation(longitude, values.latitude, longitudeText, latitudeText);
+  WriteHeadings(file, object, longitudeText, latitudeText, zone);
 
-  // Two lead-in days, never printed, give the first reported day its rates.
-  const int days = initialValues.lineCount + 2;
+  // One twilight row for every line, made before the day loop, which then
+  // never allocates. Two lead-in days, never printed, give the first
+  // reported day its rates.
+  std::vector<TwilightRow> twilightRows(static_cast<size_t>(std::max<int>(values.lineCount, 0)));
+  const int days = values.lineCount + 2;
   int printed = 0;
   RiseSetDay day;
   for (int d = 1; d <= days; ++d) {
     const double previousTransit = run.previousTransit;
-    const int16_t status = ComputeRiseSetDay(constants, run, day);
-    if (status != kStatusDone) {
+    const Status status = target.Ok() ? ComputeRiseSetDay(session.engine, constants, run, day) : target.status;
+    if (status != Status::kOk) {
       ReportDayFailure(status);
-      Pause();
+      Pause(file);
       return;
     }
     if (d < 3) continue;
@@ -220,20 +221,20 @@ void RiseSetReport() {
     // before the first one opens the table.
     if (d == 3 && constants.longitudeFraction > 0.5) {
       TwilightRow unused;
-      WriteTableRecord(TransitColumns(previousTransit, unused));
+      WriteTableRecord(file, TransitColumns(previousTransit, unused));
     }
-    WriteDayLine(day, twilightRows[static_cast<size_t>(printed)]);
+    WriteDayLine(file, day, twilightRows[static_cast<size_t>(printed)]);
     ++printed;
   }
 
   if (constants.twilight) {
     if (!WantsTwilight()) return;
-    WriteTwilightTable(WriteScreenRecord, longitudeText, latitudeText, zone, printed);
-    if (runState.outputFileOpen != 0) {
-      WriteTwilightTable(WriteFileRecord, longitudeText, latitudeText, zone, printed);
-    }
+    const auto toScreen = [](std::string_view record) { WriteScreenRecord(record); };
+    const auto toFile = [&file](std::string_view record) { WriteFileRecord(file, record); };
+    WriteTwilightTable(toScreen, longitudeText, latitudeText, zone, twilightRows, printed);
+    if (file.IsOpen()) WriteTwilightTable(toFile, longitudeText, latitudeText, zone, twilightRows, printed);
   }
-  Pause();
+  Pause(file);
 }
 
 }  // namespace astrotab

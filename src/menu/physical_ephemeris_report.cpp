@@ -1,4 +1,4 @@
-#include "physical/physical_ephemeris_report.h"
+#include "menu/physical_ephemeris_report.h"
 
 #include <array>
 #include <cmath>
@@ -8,20 +8,19 @@
 #include <string_view>
 
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "console/console.h"
-#include "console/initial_values.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
+#include "menu/engine_messages.h"
 
 namespace astrotab {
 
@@ -43,11 +42,11 @@ enum class Table { kIllumination, kRotation };
 
 // The body named by the user; false for a blank answer (back to the menu).
 // The Sun, stars, the Earth and unknown names are answered and asked again.
-bool AskBody(ObjectDescriptor& object) {
+bool AskBody(Session& session, ObjectDescriptor& object) {
   for (;;) {
     const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
     if (CountNonBlank(name) == 0) return false;
-    LookupAndReport(name, object);
+    LookupAndReport(session, name, object);
     const char* message = nullptr;
     if (object.objectCode <= kSun) {
       message = kNotAPlanet;
@@ -58,7 +57,7 @@ bool AskBody(ObjectDescriptor& object) {
     }
     if (message == nullptr) return true;
     WriteScreenRecord(message);
-    Pause();
+    Pause(session.outputFile);
   }
 }
 
@@ -79,8 +78,8 @@ std::string ObjectName(const ObjectDescriptor& object) {
 }
 
 // Headings, texts at their record columns above the fields they name.
-void WritePlanetIlluminationHeadings() {
-  WriteTableRecord(Record()
+void WritePlanetIlluminationHeadings(OutputFile& file) {
+  WriteTableRecord(file, Record()
                        .At(13, "Date")
                        .At(31, "Time")
                        .At(39, "Light")
@@ -88,7 +87,7 @@ void WritePlanetIlluminationHeadings() {
                        .At(52, kArcsecond)
                        .At(55, "Diam Phase Angle")
                        .At(72, "Dfect"));
-  WriteTableRecord(Record()
+  WriteTableRecord(file, Record()
                        .At(3, "Julian Date")
                        .At(17, "Year Mon Da")
                        .At(30, "h  m  s")
@@ -99,10 +98,10 @@ void WritePlanetIlluminationHeadings() {
                        .At(74, kArcsecond));
 }
 
-void WriteMoonIlluminationHeadings() {
+void WriteMoonIlluminationHeadings(OutputFile& file) {
   WriteTableRecord(
-      Record().At(13, "Date").At(32, "Time").At(42, "Diam").At(50, "Phase").At(57, "Angle").At(64, "Defect"));
-  WriteTableRecord(Record()
+      file, Record().At(13, "Date").At(32, "Time").At(42, "Diam").At(50, "Phase").At(57, "Angle").At(64, "Defect"));
+  WriteTableRecord(file, Record()
                        .At(3, "Julian Date")
                        .At(17, "Year Mon Da")
                        .At(31, "h  m  s")
@@ -111,11 +110,11 @@ void WriteMoonIlluminationHeadings() {
                        .At(68, kArcsecond));
 }
 
-void WriteRotationHeadings() {
-  WriteTableRecord(Record());
+void WriteRotationHeadings(OutputFile& file) {
+  WriteTableRecord(file, Record());
   WriteTableRecord(
-      Record().At(31, kBar).At(35, "Sub-Earth").At(45, kBar).At(52, "Sub-Solar").At(70, kBar).At(71, "North Pole"));
-  WriteTableRecord(Record()
+      file, Record().At(31, kBar).At(35, "Sub-Earth").At(45, kBar).At(52, "Sub-Solar").At(70, kBar).At(71, "North Pole"));
+  WriteTableRecord(file, Record()
                        .At(13, "Date")
                        .At(25, "Time")
                        .At(31, kBar)
@@ -129,7 +128,7 @@ void WriteRotationHeadings() {
                        .At(70, kBar)
                        .At(72, "Dist.")
                        .At(79, "PA"));
-  WriteTableRecord(Record()
+  WriteTableRecord(file, Record()
                        .At(3, "Julian Date")
                        .At(16, "Mon")
                        .At(20, "Da")
@@ -215,42 +214,45 @@ Record RotationLine(double jd, const PhysicalData& data) {
 
 // The dialogue (name, then table), the title and headings, one line per
 // instant from the start date at the interval (dynamical time), the pause.
-void PhysicalEphemerisReport() {
-  engineState.evaluationLevel = kReducedAccuracy;
+void PhysicalEphemerisReport(Session& session) {
+  session.engine.SetAccuracy(Accuracy::kReduced);
   ObjectDescriptor object;
-  if (!AskBody(object)) return;
-  const int16_t body = object.objectCode;
+  if (!AskBody(session, object)) return;
+  const Body body = static_cast<Body>(object.objectCode);
 
-  double jd = 0.0;
-  double step = 0.0;
-  ToJulianDate(initialValues.startDate, jd);
-  ToJulianDate(initialValues.interval, step);
+  const InitialValues& values = session.initialValues;
+  const TypedDate start = ToJulianDate(values.startDate);
+  const double step = IntervalInDays(values.interval, start.form);
   const Table table = AskTable();
 
-  WriteTableRecord(Record().At(kTitleColumn, kTitle + ObjectName(object)));
-  const bool moonIllumination = table == Table::kIllumination && body == kMoon;
+  OutputFile& file = session.outputFile;
+  WriteTableRecord(file, Record().At(kTitleColumn, kTitle + ObjectName(object)));
+  const bool moonIllumination = table == Table::kIllumination && body == Body::kMoon;
   if (table == Table::kRotation) {
-    WriteRotationHeadings();
+    WriteRotationHeadings(file);
   } else if (moonIllumination) {
-    WriteMoonIlluminationHeadings();
+    WriteMoonIlluminationHeadings(file);
   } else {
-    WritePlanetIlluminationHeadings();
+    WritePlanetIlluminationHeadings(file);
   }
 
-  for (int line = 1; line <= initialValues.lineCount; ++line) {
-    PhysicalData data;
-    PhysicalEphemeris(jd, body, data);
-    if (data.status != kStatusDone) break;  // the engine has written why
+  double jd = start.jd;
+  for (int line = 1; line <= values.lineCount; ++line) {
+    const Result<PhysicalData> data = PhysicalEphemeris(session.engine, jd, body);
+    if (!data.Ok()) {
+      WriteWindowMessage(data.status);
+      break;
+    }
     if (table == Table::kRotation) {
-      WriteTableRecord(RotationLine(jd, data));
+      WriteTableRecord(file, RotationLine(jd, data.value));
     } else if (moonIllumination) {
-      WriteTableRecord(MoonIlluminationLine(jd, data));
+      WriteTableRecord(file, MoonIlluminationLine(jd, data.value));
     } else {
-      WriteTableRecord(PlanetIlluminationLine(jd, data));
+      WriteTableRecord(file, PlanetIlluminationLine(jd, data.value));
     }
     jd += step;
   }
-  Pause();
+  Pause(file);
 }
 
 }  // namespace astrotab

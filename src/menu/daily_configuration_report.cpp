@@ -1,21 +1,19 @@
-#include "reports/daily_configuration_report.h"
+#include "menu/daily_configuration_report.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "catalog/object_lookup.h"
-#include "console/initial_values.h"
 #include "console/pause.h"
 #include "console/records.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/place_reduction.h"
 #include "format/angle_format.h"
 #include "format/astronomical_constants.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
-#include "physical/physical_ephemeris.h"
+#include "astrotab/physical.h"
+#include "menu/engine_messages.h"
 
 namespace astrotab {
 
@@ -95,9 +93,9 @@ std::string WholeNumberField(double value, int width) {
   return FormatInteger(static_cast<int64_t>(value), width);
 }
 
-void WriteHeadings(double t) {
+void WriteHeadings(OutputFile& file, double t) {
   const CalendarDate date = FromJulianDate(t);
-  WriteTableRecord(Record()
+  WriteTableRecord(file, Record()
                        .At(12, kTitle)
                        .At(42, FormatInteger(date.year, 4))
                        .At(47, date.MonthName())
@@ -110,40 +108,47 @@ void WriteHeadings(double t) {
     for (const PlacedText& text : heading) {
       if (text.text != nullptr) record.At(text.column, text.text);
     }
-    WriteTableRecord(record);
+    WriteTableRecord(file, record);
   }
 }
 
 // The apparent place of the entry's body at t (TDT); false outside the
-// window of the tables (the engine has said so).
-bool PlaceOf(double t, ConfigurationEntry& entry) {
-  ObjectPlaceResult place;
-  if (ObjectPlace(t, 1, entry.body, place) != 0) return false;
-  entry.rightAscension = place.ra * kRadiansPerHour;
-  entry.declination = place.dec * kRadiansPerDegree;
-  entry.distance = place.distance;
+// window of the tables (the message is then on the screen).
+bool PlaceOf(Engine& engine, double t, ConfigurationEntry& entry) {
+  const Result<Place> place = engine.PlaceOf(static_cast<Body>(entry.body), t, PlaceKind::kApparent);
+  if (!place.Ok()) {
+    WriteWindowMessage(place.status);
+    return false;
+  }
+  entry.rightAscension = place.value.raHours * kRadiansPerHour;
+  entry.declination = place.value.decDeg * kRadiansPerDegree;
+  entry.distance = place.value.distanceAu;
   return true;
 }
 
-// Magnitude, diameter and illuminated fraction of a body at t (dynamical time).
-void IlluminationOf(double t, ConfigurationEntry& entry) {
-  PhysicalData data;
-  PhysicalEphemeris(t, entry.body, data);
-  entry.magnitude = data.magnitude;
-  entry.diameter = data.equatorialDiameter;
-  entry.fraction = data.illuminatedFraction;
+// Magnitude, diameter and illuminated fraction of a body at t (dynamical
+// time); zeros (and the window message) for a date whose light left the
+// body before the tables begin.
+void IlluminationOf(Engine& engine, double t, ConfigurationEntry& entry) {
+  const Result<PhysicalData> data = PhysicalEphemeris(engine, t, static_cast<Body>(entry.body));
+  WriteWindowMessage(data.status);
+  entry.magnitude = data.value.magnitude;
+  entry.diameter = data.value.equatorialDiameter;
+  entry.fraction = data.value.illuminatedFraction;
 }
 
 // Every entry at t, in list order; false when a place lies outside the window.
-bool ComputeEntries(double t, std::array<ConfigurationEntry, kConfigurationSize>& entries) {
+bool ComputeEntries(Session& session, double t, std::array<ConfigurationEntry, kConfigurationSize>& entries) {
   for (size_t k = 0; k < entries.size(); ++k) {
     ObjectDescriptor object;
-    LookupObject(kObjectCodes[k], object);
-    if (object.objectCode == kObjectNotFound) continue;  // keeps its old contents
+    LookupObject(session.catalog, kObjectCodes[k], object);
+    // Only a body has a line (a catalog whose star numbers read as these
+    // names would otherwise stand in): the entry keeps its old contents.
+    if (!IsBodyNumber(object.objectCode)) continue;
     ConfigurationEntry& entry = entries[k];
     entry.name = object.objectName;
     entry.body = object.objectCode;
-    if (!PlaceOf(t, entry)) return false;
+    if (!PlaceOf(session.engine, t, entry)) return false;
     if (k == 0) {
       entry.elongation = entry.hourAngleDifference = entry.moonLongitudeDifference = 0.0;
       entry.magnitude = entry.diameter = entry.fraction = 0.0;
@@ -151,7 +156,7 @@ bool ComputeEntries(double t, std::array<ConfigurationEntry, kConfigurationSize>
       continue;
     }
     RelativeToSun(entries[0], entry.body == kMoon, entry);
-    IlluminationOf(t, entry);
+    IlluminationOf(session.engine, t, entry);
   }
   return true;
 }
@@ -245,21 +250,19 @@ Record ConfigurationLine(const ConfigurationEntry& entry) {
   return line;
 }
 
-void DailyConfigurationReport() {
-  // The entries and their order: module storage, overwritten by each call.
-  static std::array<ConfigurationEntry, kConfigurationSize> entries;
-  static std::array<int16_t, kConfigurationSize> order;
+void DailyConfigurationReport(Session& session) {
+  std::array<ConfigurationEntry, kConfigurationSize> entries{};
+  std::array<int16_t, kConfigurationSize> order{};
 
-  engineState.evaluationLevel = kReducedAccuracy;
-  double t = 0.0;
-  ToJulianDate(initialValues.startDate, t);
-  WriteHeadings(t);
+  session.engine.SetAccuracy(Accuracy::kReduced);
+  const double t = ToJulianDate(session.initialValues.startDate).jd;
+  WriteHeadings(session.outputFile, t);
   // Every entry first, so that a date outside the window writes no line.
-  if (ComputeEntries(t, entries)) {
+  if (ComputeEntries(session, t, entries)) {
     SortByElongation(entries, order);
-    for (const int16_t k : order) WriteTableRecord(ConfigurationLine(entries[static_cast<size_t>(k)]));
+    for (const int16_t k : order) WriteTableRecord(session.outputFile, ConfigurationLine(entries[static_cast<size_t>(k)]));
   }
-  Pause();
+  Pause(session.outputFile);
 }
 
 }  // namespace astrotab

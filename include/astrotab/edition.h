@@ -1,14 +1,18 @@
 #pragma once
-// The edition in use: the window of 400 days, the twelve Chebyshev tables
-// over it, the Delta T, the year it is made for and the JPL ephemeris it was
-// fitted from. The 1990 edition (DE200) is built into the program; others are
-// read from edition files (edition_file.h). One edition is chosen at start-up,
-// before anything asks the engine, and stays for the whole run: it is one of
-// the engine's shared blocks, beside the engine state.
+// Editions: the window of 400 days, the twelve Chebyshev tables over it,
+// the Delta T, the year an edition is made for and the JPL ephemeris it was
+// fitted from. The 1990 edition (DE200) is built into the library; others
+// are read from edition files. An edition never changes once made, so any
+// number of engines and threads may share one; an EditionSet chooses among
+// several by the date.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+#include "astrotab/types.h"
 
 namespace astrotab {
 
@@ -108,17 +112,71 @@ struct Edition {
 EphemerisWindow EditionWindow(int16_t year);
 
 // The 1990 edition: the generated tables of coefficient_tables.cpp, DE200,
-// Delta T 57.1 s.
+// Delta T 57.1 s. It lives for the whole program.
 const Edition& BuiltInEdition();
 
-// The edition in use (the built-in one until UseEdition is called).
-const Edition& ActiveEdition();
+// The built-in edition as a shared pointer (that owns nothing).
+std::shared_ptr<const Edition> SharedBuiltInEdition();
 
-// Makes `edition` the one in use; its coefficients must live for the rest of
-// the run. Called once at start-up. Also empties the Earth position cache.
-void UseEdition(const Edition& edition);
+// Why an edition file was not taken.
+enum class EditionFileStatus {
+  kDone,
+  kCannotOpen,      // missing or unreadable
+  kNotRegular,      // a folder, device, pipe ...
+  kWrongSize,       // truncated or too long
+  kNotAnEdition,    // wrong magic
+  kUnknownVersion,  // a format this program does not read
+  kDamaged,         // the hash does not match
+  kInconsistent,    // year, window, source, counts, Delta T or values impossible
+  kDiscontinuous,   // series that do not meet at the sub-interval boundaries
+};
 
-// Replaces the Delta T of the edition in use by a given value (seconds).
-void UseGivenDeltaT(double seconds);
+// What a status means, for a message ("damaged: its checksum does not match").
+std::string_view EditionFileStatusText(EditionFileStatus status);
+
+// An edition file read into an edition that owns its coefficients: a regular
+// file (opened without waiting), read with bounded reads and checked (the
+// format is described in src/ephemeris/edition_file.h).
+struct LoadedEdition {
+  EditionFileStatus status = EditionFileStatus::kCannotOpen;
+  std::shared_ptr<const Edition> edition;  // set when status is kDone
+};
+LoadedEdition LoadEditionFile(const char* path);
+
+// The editions an engine evaluates, chosen by the date.
+//   preferred  served first wherever their windows reach, in this order (the
+//              built-in 1990 edition, an edition file the user named);
+//   yearly     the others: a date outside the preferred windows is served by
+//              the one whose window's middle is nearest to it.
+// Every window includes both its ends. Read-only once made.
+class EditionSet {
+ public:
+  explicit EditionSet(std::vector<std::shared_ptr<const Edition>> preferred,
+                      std::vector<std::shared_ptr<const Edition>> yearly = {});
+
+  // The built-in 1990 edition alone.
+  static std::shared_ptr<const EditionSet> BuiltIn();
+  // One edition alone.
+  static std::shared_ptr<const EditionSet> Of(std::shared_ptr<const Edition> edition);
+
+  // The edition for a TDB date; nullptr outside every window (and for NaN).
+  const Edition* For(double jdTdb) const;
+  // kOk inside a window; kBeforeWindow before the first, kAfterWindow after
+  // the last (and for NaN, +infinity; -infinity is before).
+  Status Check(double jdTdb) const;
+
+  // The first edition (preferred, else the first yearly one): the year of the
+  // title and the default start date.
+  const Edition& Primary() const;
+  double First() const { return first_; }  // TDB
+  double Last() const { return last_; }    // TDB
+  bool Empty() const { return preferred_.empty() && yearly_.empty(); }
+
+ private:
+  std::vector<std::shared_ptr<const Edition>> preferred_;
+  std::vector<std::shared_ptr<const Edition>> yearly_;  // by window, earliest first
+  double first_ = 0.0;
+  double last_ = 0.0;
+};
 
 }  // namespace astrotab

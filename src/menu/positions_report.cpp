@@ -1,13 +1,14 @@
-#include "reports/positions_report.h"
+#include "menu/positions_report.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "console/console.h"
+#include "console/pause.h"
+#include "console/records.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/place_reduction.h"
 #include "ephemeris/precession_nutation.h"
 #include "format/angle_format.h"
 #include "format/astronomical_constants.h"
@@ -15,11 +16,8 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
-#include "console/console.h"
-#include "console/initial_values.h"
-#include "console/pause.h"
-#include "console/records.h"
-#include "ephemeris/engine_state.h"
+#include "menu/engine_messages.h"
+#include "menu/object_question.h"
 
 namespace astrotab {
 
@@ -54,9 +52,6 @@ constexpr char kUnitMarks[] = "°  '  \"";
 constexpr char kPlaceColumns[] = "Julian Date   Year Mon Da  h  m  s    h  m  s";
 constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
 constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
-// What WriteDataLine returns for a date outside the tables of the bodies.
-constexpr int16_t kOutsideTheTables = 1;
-
 
 void WriteChoiceBox() {
   for (const char* line : kChoiceBox) WriteScreenRecord(Record().At(kChoiceBoxColumn, line));
@@ -89,7 +84,7 @@ std::string ObjectName(const ObjectDescriptor& object) {
   return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
 }
 
-void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
+void WriteHeadings(OutputFile& file, Choice choice, const ObjectDescriptor& object) {
   const bool body = object.objectCode >= 0;
   Record title;
   Record first;
@@ -118,40 +113,30 @@ void WriteHeadings(Choice choice, const ObjectDescriptor& object) {
       second.At(3, kBarycentricColumns).At(46, "au").At(60, "au").At(74, "au");
       break;
   }
-  WriteTableRecord(title);
-  WriteTableRecord(first);
-  WriteTableRecord(second);
+  WriteTableRecord(file, title);
+  WriteTableRecord(file, first);
+  WriteTableRecord(file, second);
 }
 
 // The geocentric place of the object at jd (TDT): right ascension,
-// declination and, for a body, the distance. Returns the status of ObjectPlace.
-int16_t PlaceColumns(Choice choice, int16_t objectCode, double jd, Record& line) {
-  ObjectPlaceResult place;
-  const int16_t status = ObjectPlace(jd, static_cast<int16_t>(choice), objectCode, place);
-  if (status != 0) return status;
-  line.At(38, FormatSexagesimal(place.ra, kRightAscensionField))
-      .At(53, FormatSexagesimal(place.dec, kDeclinationField));
-  if (objectCode >= 0) line.At(67, FormatFixed(place.distance, 12, 7));
-  return status;
-}
-
-// The body's position from the tables at jd (TDB) about the barycentre
-// (origin 0) or the Sun (origin 1); false outside the window.
-bool TablePosition(int16_t objectCode, double jd, int16_t origin, Vector3& position) {
-  Vector3 velocity{};
-  int16_t status = 0;
-  EphemerisPosition(jd, objectCode, origin, position, velocity, status);
-  return status == 0;
+// declination and, for a body, the distance.
+Status PlaceColumns(Session& session, Choice choice, const Target& target, double jd, Record& line) {
+  const PlaceKind kind = choice == Choice::kApparent ? PlaceKind::kApparent : PlaceKind::kAstrometric;
+  const Result<Place> place = session.engine.PlaceOf(target, jd, kind);
+  if (!place.Ok()) return place.status;
+  line.At(38, FormatSexagesimal(place.value.raHours, kRightAscensionField))
+      .At(53, FormatSexagesimal(place.value.decDeg, kDeclinationField));
+  if (std::holds_alternative<Body>(target)) line.At(67, FormatFixed(place.value.distanceAu, 12, 7));
+  return Status::kOk;
 }
 
 // Heliocentric ecliptic longitude, latitude and radius vector of date at jd (TDB).
-bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
-  Vector3 position{};
-  if (!TablePosition(objectCode, jd, 1, position)) return false;
+Status HeliocentricColumns(Session& session, Body body, double jd, Record& line) {
+  const Result<StateVector> state = session.engine.Position(body, jd, Origin::kSun);
+  if (!state.Ok()) return state.status;
   // From the mean equator and equinox of J2000.0 to those of the date, then
   // about the equinox onto the mean ecliptic of the date.
-  Vector3 ofDate{};
-  Precession(kJ2000, position, jd, ofDate);
+  const Vector3 ofDate = session.engine.Precess(kJ2000, state.value.position, jd);
   const double t = (jd - kJ2000) / kDaysPerJulianCentury;
   const double obliquity = MeanObliquity(t) / 3600.0 * kRadiansPerDegree;
   const double x = ofDate[0];
@@ -163,72 +148,74 @@ bool HeliocentricColumns(int16_t objectCode, double jd, Record& line) {
   line.At(38, FormatSexagesimal(longitude, kEclipticLongitudeField))
       .At(53, FormatSexagesimal(latitude, kEclipticLatitudeField));
   line.At(67, FormatFixed(r, 12, 7));
-  return true;
+  return Status::kOk;
 }
 
 // Barycentric rectangular coordinates at jd (TDB), J2000.0 equator and equinox.
-bool BarycentricColumns(int16_t objectCode, double jd, Record& line) {
-  Vector3 position{};
-  if (!TablePosition(objectCode, jd, 0, position)) return false;
+Status BarycentricColumns(Session& session, Body body, double jd, Record& line) {
+  const Result<StateVector> state = session.engine.Position(body, jd, Origin::kBarycentre);
+  if (!state.Ok()) return state.status;
+  const Vector3& position = state.value.position;
   line.At(37, FormatFixed(position[0], 14, 7)).At(51, FormatFixed(position[1], 14, 7));
   line.At(65, FormatFixed(position[2], 14, 7));
-  return true;
+  return Status::kOk;
 }
 
-// One data line. Returns 0 when it was written; otherwise no line: the date
-// lies outside the tables (the engine has said so on the screen) or the
-// object has no place (kStatusNoPlace, for the caller to say).
-int16_t WriteDataLine(Choice choice, int16_t objectCode, double jd) {
+// One data line. Returns kOk when it was written; otherwise no line: the
+// date lies outside the tables or the object has no place, for the caller
+// to say.
+Status WriteDataLine(Session& session, Choice choice, const Target& target, double jd) {
   Record line;
-  bool placed = false;
+  Status status = Status::kOk;
   switch (choice) {
     case Choice::kApparent:
     case Choice::kAstrometric:
-      if (const int16_t status = PlaceColumns(choice, objectCode, jd, line); status != 0) return status;
-      placed = true;
+      status = PlaceColumns(session, choice, target, jd, line);
       break;
     case Choice::kHeliocentric:
-      placed = HeliocentricColumns(objectCode, jd, line);
+      status = HeliocentricColumns(session, std::get<Body>(target), jd, line);
       break;
     case Choice::kBarycentric:
-      placed = BarycentricColumns(objectCode, jd, line);
+      status = BarycentricColumns(session, std::get<Body>(target), jd, line);
       break;
   }
-  if (!placed) return kOutsideTheTables;
+  if (status != Status::kOk) return status;
   std::string dateColumns;
   DateTimeColumns(jd, dateColumns);
   line.At(2, dateColumns);
-  WriteTableRecord(line);
-  return 0;
+  WriteTableRecord(session.outputFile, line);
+  return Status::kOk;
 }
 
 }  // namespace
 
-void PositionsReport() {
-  engineState.evaluationLevel = 1;
+void PositionsReport(Session& session) {
+  session.engine.SetAccuracy(Accuracy::kFull);
   Choice choice = Choice::kApparent;
   ObjectDescriptor object;
   for (;;) {
     if (!AskChoice(choice)) return;
-    if (!AskObjectName(kNamePrompt, kNameNotFound, object)) return;
+    if (!AskObjectName(session, kNamePrompt, kNameNotFound, object)) return;
     const char* error = CombinationError(choice, object.objectCode);
     if (error == nullptr) break;
     WriteScreenRecord(error);
-    Pause();
+    Pause(session.outputFile);
   }
 
-  double jd = 0.0;
-  double step = 0.0;
-  ToJulianDate(initialValues.startDate, jd);
-  ToJulianDate(initialValues.interval, step);
-  WriteHeadings(choice, object);
-  for (int line = 1; line <= initialValues.lineCount; ++line) {
-    const int16_t status = WriteDataLine(choice, object.objectCode, jd);
-    if (status == kStatusNoPlace) WriteNoPlaceMessage(object);
-    if (status != 0) break;
+  const InitialValues& values = session.initialValues;
+  const TypedDate start = ToJulianDate(values.startDate);
+  const double step = IntervalInDays(values.interval, start.form);
+  const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
+  WriteHeadings(session.outputFile, choice, object);
+  double jd = start.jd;
+  for (int line = 1; line <= values.lineCount; ++line) {
+    const Status status = target.Ok() ? WriteDataLine(session, choice, target.value, jd) : target.status;
+    if (status == Status::kNoPlace) WriteNoPlaceMessage(object);
+    WriteWindowMessage(status);
+    if (status != Status::kOk) break;
     jd += step;
   }
-  Pause();
+  Pause(session.outputFile);
 }
 
 }  // namespace astrotab

@@ -1,8 +1,8 @@
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 
 #include <string>
 
-#include "catalog/catalog_messages.h"
+#include "menu/catalog_messages.h"
 #include "format/record.h"
 #include "console/pause.h"
 #include "console/prompt.h"
@@ -24,20 +24,21 @@ void WriteNoPlaceMessage(const ObjectDescriptor& object) {
   WriteScreenRecord(std::string(kNoPlaceText) + name + kNoPlaceEnd);
 }
 
-void LookupAndReport(const Name8& typedName, ObjectDescriptor& object) {
+void LookupAndReport(Session& session, const Name8& typedName, ObjectDescriptor& object) {
   CatalogReadErrors errors;
-  LookupObject(typedName, object, errors);
+  LookupObject(session.catalog, typedName, object, errors);
   ReportCatalogReadErrors(errors);
 }
 
-bool AskObjectName(std::string_view prompt, std::string_view notFoundMessage, ObjectDescriptor& object) {
+bool AskObjectName(Session& session, std::string_view prompt, std::string_view notFoundMessage,
+                   ObjectDescriptor& object) {
   for (;;) {
     const Name8 name = TypedName(AskLine(prompt, kLongestNameAnswer));
     if (CountNonBlank(name) == 0) return false;
-    LookupAndReport(name, object);
+    LookupAndReport(session, name, object);
     if (object.objectCode != kObjectNotFound) return true;
     WriteScreenRecord(notFoundMessage);
-    Pause();
+    Pause(session.outputFile);
   }
 }
 

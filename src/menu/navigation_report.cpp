@@ -1,24 +1,21 @@
-#include "navigation/navigation_report.h"
+#include "menu/navigation_report.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "catalog/object_lookup.h"
-#include "catalog/object_question.h"
+#include "menu/object_question.h"
 #include "catalog/star_catalog.h"
-#include "console/initial_values.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
-#include "ephemeris/edition.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/place_reduction.h"
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
+#include "menu/engine_messages.h"
 #include "navigation/navigation_data.h"
 
 namespace astrotab {
@@ -94,39 +91,38 @@ std::string NameText(const Name8& name) { return Cp437ToUtf8(std::string_view(na
 
 // The object question: a name (looked up until found), "ALL" for the list,
 // or a blank answer; false when the command ends here.
-bool AskObjectOrAll(Mode& mode, ObjectDescriptor& object) {
+bool AskObjectOrAll(Session& session, Mode& mode, ObjectDescriptor& object) {
   for (;;) {
     const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
     if (CountNonBlank(name) == 0) return false;
     if (name == kAllUpper || name == kAllLower) {
-      if (starCatalog.catalogNumber != kNavigationCatalog) {
+      if (session.catalog.page.catalogNumber != kNavigationCatalog) {
         WriteScreenRecord(kAllNeedsCatalogOne);
-        Pause();
+        Pause(session.outputFile);
         return false;
       }
       mode = Mode::kAll;
       return true;
     }
-    LookupAndReport(name, object);
+    LookupAndReport(session, name, object);
     if (object.objectCode != kObjectNotFound) {
       mode = Mode::kOneObject;
       return true;
     }
     WriteScreenRecord(kNameNotFound);
-    Pause();
+    Pause(session.outputFile);
   }
 }
 
 // The record under the title: empty for the built-in edition with its own
 // Delta T, which the title has never shown; otherwise the Delta T in use.
-Record DeltaTRecord() {
-  const Edition& edition = ActiveEdition();
+Record DeltaTRecord(const DeltaTValue& deltaT) {
   Record record;
-  if (edition.deltaTKind == DeltaTKind::kFixed) return record;
-  std::string text = kDeltaTLabel + FormatFixed(edition.deltaT, 6, 2) + kSeconds;
-  switch (edition.deltaTKind) {
+  if (deltaT.kind == DeltaTKind::kFixed) return record;
+  std::string text = kDeltaTLabel + FormatFixed(deltaT.seconds, 6, 2) + kSeconds;
+  switch (deltaT.kind) {
     case DeltaTKind::kObserved: text += kObserved; break;
-    case DeltaTKind::kExtrapolated: text += kExtrapolated + FormatFixed(edition.deltaTUncertainty, 3, 1) + kSeconds; break;
+    case DeltaTKind::kExtrapolated: text += kExtrapolated + FormatFixed(deltaT.uncertaintySeconds, 3, 1) + kSeconds; break;
     default: text += kGiven; break;
   }
   return record.At(18, text);
@@ -134,15 +130,16 @@ Record DeltaTRecord() {
 
 // The nine heading records: the instant, the assumed position (with the
 // Delta T above it), the column titles and their units.
-void WriteHeadings(double jdUt) {
+void WriteHeadings(Session& session, double jdUt) {
+  OutputFile& file = session.outputFile;
   const CalendarDate date = FromJulianDate(jdUt);
-  double longitude = initialValues.longitude;
+  double longitude = session.initialValues.longitude;
   std::string longitudeText;
   std::string latitudeText;
-  FormatLocation(longitude, initialValues.latitude, longitudeText, latitudeText);
+  FormatLocation(longitude, session.initialValues.latitude, longitudeText, latitudeText);
 
-  WriteTableRecord(" ");
-  WriteTableRecord(Record()
+  WriteTableRecord(file, " ");
+  WriteTableRecord(file, Record()
                        .At(10, kTitle)
                        .At(40, FormatInteger(date.year, 4))
                        .At(45, date.MonthName())
@@ -150,12 +147,12 @@ void WriteHeadings(double jdUt) {
                        .At(51, kAt)
                        .At(55, FormatSexagesimal(date.hours, kTitleTimeField))
                        .At(63, kUniversalTime));
-  WriteTableRecord(DeltaTRecord());
-  WriteTableRecord(Record().At(18, kLongitudeLabel).At(53, longitudeText));
-  WriteTableRecord(Record().At(41, kLatitudeLabel).At(53, latitudeText));
-  WriteTableRecord(" ");
-  WriteTableRecord(Record().At(22, kAlmanacData).At(kRuleColumn, kRule).At(58, kAltitudeCorrections));
-  WriteTableRecord(Record()
+  WriteTableRecord(file, DeltaTRecord(session.engine.DeltaT(jdUt)));
+  WriteTableRecord(file, Record().At(18, kLongitudeLabel).At(53, longitudeText));
+  WriteTableRecord(file, Record().At(41, kLatitudeLabel).At(53, latitudeText));
+  WriteTableRecord(file, " ");
+  WriteTableRecord(file, Record().At(22, kAlmanacData).At(kRuleColumn, kRule).At(58, kAltitudeCorrections));
+  WriteTableRecord(file, Record()
                        .At(2, "Object ")
                        .At(12, "   GHA  ")
                        .At(23, "   Dec  ")
@@ -168,12 +165,12 @@ void WriteHeadings(double jdUt) {
   Record units;
   for (int column : {15, 26, 37, 49}) units.At(column, kDegreeSign);
   for (int column : {19, 30, 41, 57, 64, 71, 78}) units.At(column, kMinuteSign);
-  WriteTableRecord(units.At(kRuleColumn, kRule));
+  WriteTableRecord(file, units.At(kRuleColumn, kRule));
 }
 
 // One object's line: the almanac data, then the corrections or, for a body
 // too far below the horizon to have them, dashes in their place.
-void WriteObjectLine(const Name8& name, const NavigationData& data) {
+void WriteObjectLine(OutputFile& file, const Name8& name, const NavigationData& data) {
   Record line;
   line.At(kNameColumn, NameText(name))
       .At(kGhaColumn, NavigationAngle(data.gha, kHourAngleMode))
@@ -189,7 +186,7 @@ void WriteObjectLine(const Name8& name, const NavigationData& data) {
   } else {
     line.At(kRefrColumn, kNoCorrections);
   }
-  WriteTableRecord(line);
+  WriteTableRecord(file, line);
 }
 
 // Whether an entry has a line: above the horizon always; below it the object
@@ -200,67 +197,72 @@ bool IsListed(const NavigationData& data, int16_t objectCode, bool named) {
 }
 
 // Computes and writes the line of one entry; false when the instant lies
-// outside the tables (the engine has said so). Something with no place to
-// sight (the Earth, a star whose catalog values give none) has no line; a
-// star the user named says why instead.
-bool WriteEntry(const NavigationInstant& instant, const ObjectDescriptor& object, bool named) {
+// outside the tables (the message is then on the screen). Something with no
+// place to sight (the Earth, a star whose catalog values give none) has no
+// line; a star the user named says why instead.
+bool WriteEntry(Session& session, const NavigationInstant& instant, const ObjectDescriptor& object, bool named) {
   NavigationData data;
-  int16_t status = 0;
-  ComputeNavigationData(instant, object.objectCode, data, status);
-  if (status == kStatusNoPlace) {
+  const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
+  const Status status =
+      target.Ok() ? ComputeNavigationData(session.engine, instant, target.value, data) : target.status;
+  if (status == Status::kNoPlace || status == Status::kUnknownTarget) {
     if (named && object.objectCode < 0) WriteNoPlaceMessage(object);
     return true;
   }
-  if (status != kStatusDone) return false;
-  if (IsListed(data, object.objectCode, named)) WriteObjectLine(object.objectName, data);
+  if (status != Status::kOk) {
+    WriteWindowMessage(status);
+    return false;
+  }
+  if (IsListed(data, object.objectCode, named)) WriteObjectLine(session.outputFile, object.objectName, data);
   return true;
 }
 
 // The named object and the Sun (once, when the Sun is the one named).
-bool WriteNamedObjectLines(const NavigationInstant& instant, const ObjectDescriptor& named) {
-  if (!WriteEntry(instant, named, true)) return false;
+bool WriteNamedObjectLines(Session& session, const NavigationInstant& instant, const ObjectDescriptor& named) {
+  if (!WriteEntry(session, instant, named, true)) return false;
   if (named.objectCode == kSun) return true;
   ObjectDescriptor sun;
-  LookupAndReport(kSunName, sun);
-  return WriteEntry(instant, sun, false);
+  LookupAndReport(session, kSunName, sun);
+  return WriteEntry(session, instant, sun, false);
 }
 
 // Every entry of the navigation list in its order. A name the catalog in
 // memory does not hold (catalog 1 read from a file of other stars) has no
 // line: it would show the empty object.
-bool WriteListLines(const NavigationInstant& instant) {
+bool WriteListLines(Session& session, const NavigationInstant& instant) {
   for (int16_t index = 1; index <= kNavigationListSize; ++index) {
     Name8 name;
     NavigationListName(index, name);
     ObjectDescriptor object;
-    LookupAndReport(name, object);
+    LookupAndReport(session, name, object);
     if (object.objectCode == kObjectNotFound) continue;
-    if (!WriteEntry(instant, object, false)) return false;
+    if (!WriteEntry(session, instant, object, false)) return false;
   }
   return true;
 }
 
-void WriteAriesLine(const NavigationInstant& instant) {
+void WriteAriesLine(OutputFile& file, const NavigationInstant& instant) {
   WriteTableRecord(
-      Record().At(kNameColumn, kAriesName).At(kGhaColumn, NavigationAngle(instant.ghaAries, kHourAngleMode)));
+      file, Record().At(kNameColumn, kAriesName).At(kGhaColumn, NavigationAngle(instant.ghaAries, kHourAngleMode)));
 }
 
 }  // namespace
 
-void NavigationReport() {
-  engineState.evaluationLevel = kReducedAccuracy;
+void NavigationReport(Session& session) {
+  session.engine.SetAccuracy(Accuracy::kReduced);
   Mode mode = Mode::kOneObject;
   ObjectDescriptor named;
-  if (!AskObjectOrAll(mode, named)) return;
+  if (!AskObjectOrAll(session, mode, named)) return;
 
-  double jdUt = 0.0;
-  ToJulianDate(initialValues.startDate, jdUt);
+  const InitialValues& values = session.initialValues;
+  const double jdUt = ToJulianDate(values.startDate).jd;
   NavigationInstant instant;
-  PrepareNavigationInstant(jdUt, initialValues.latitude, initialValues.longitude, instant);
-  WriteHeadings(jdUt);
-  const bool complete = mode == Mode::kAll ? WriteListLines(instant) : WriteNamedObjectLines(instant, named);
-  if (complete) WriteAriesLine(instant);
-  Pause();
+  PrepareNavigationInstant(session.engine, jdUt, values.latitude, values.longitude, instant);
+  WriteHeadings(session, jdUt);
+  const bool complete =
+      mode == Mode::kAll ? WriteListLines(session, instant) : WriteNamedObjectLines(session, instant, named);
+  if (complete) WriteAriesLine(session.outputFile, instant);
+  Pause(session.outputFile);
 }
 
 }  // namespace astrotab

@@ -1,4 +1,4 @@
-#include "catalog/catalog_messages.h"
+#include "menu/catalog_messages.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menu/session.h"
+
 namespace astrotab {
 
 // The F7 command: for the start date taken as UT and the assumed position of
@@ -7,6 +9,6 @@ namespace astrotab {
 // and azimuth and the altitude corrections of a named object and the Sun, or
 // of every object of the navigation list above the horizon (the Sun also in
 // twilight), then the Greenwich hour angle of Aries.
-void NavigationReport();
+void NavigationReport(Session& session);
 
 }  // namespace astrotab

@@ -1,17 +1,14 @@
-#include "reports/sidereal_time_report.h"
+#include "menu/sidereal_time_report.h"
 
 #include <cmath>
 #include <string>
 
-#include "ephemeris/sidereal_time.h"
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/record.h"
 #include "format/table_columns.h"
-#include "console/initial_values.h"
 #include "console/pause.h"
 #include "console/records.h"
-#include "ephemeris/engine_state.h"
 
 namespace astrotab {
 
@@ -23,12 +20,12 @@ constexpr char kGreenwich[] = "Greenwich Sidereal Times";
 constexpr char kLocalApparent[] = "Local Apparent";
 constexpr char kHms[] = "h  m  s";
 
-void WriteHeadings(const std::string& longitudeText) {
-  WriteTableRecord(Record().At(18, kTitle + longitudeText + kTitleEnd));
-  WriteTableRecord(" ");
-  WriteTableRecord(Record().At(41, kGreenwich).At(67, kLocalApparent));
-  WriteTableRecord(Record().At(13, "Date").At(31, "Time").At(42, "Apparent").At(56, "Mean").At(68, "Sidereal Time"));
-  WriteTableRecord(Record()
+void WriteHeadings(OutputFile& file, const std::string& longitudeText) {
+  WriteTableRecord(file, Record().At(18, kTitle + longitudeText + kTitleEnd));
+  WriteTableRecord(file, " ");
+  WriteTableRecord(file, Record().At(41, kGreenwich).At(67, kLocalApparent));
+  WriteTableRecord(file, Record().At(13, "Date").At(31, "Time").At(42, "Apparent").At(56, "Mean").At(68, "Sidereal Time"));
+  WriteTableRecord(file, Record()
                        .At(3, "Julian Date")
                        .At(17, "Year")
                        .At(22, "Mon")
@@ -43,18 +40,16 @@ std::string HoursText(double hours, int16_t length) {
   return FormatSexagesimal(hours, WithLength(kSiderealTimeField, length));
 }
 
-void WriteLine(double t, double longitude) {
+void WriteLine(Session& session, double t, double longitude) {
   // The whole days and the fraction apart, so the fraction keeps its digits.
   const double whole = std::trunc(t);
   const double fraction = t - whole;
-  double mean = 0.0;
-  double apparent = 0.0;
-  SiderealTime(whole, fraction, 0, mean);
-  SiderealTime(whole, fraction, 1, apparent);
+  const double mean = session.engine.SiderealTime(whole, fraction, SiderealKind::kMean);
+  const double apparent = session.engine.SiderealTime(whole, fraction, SiderealKind::kApparent);
   const double local = apparent + longitude / 15.0;  // brought into the day by the text
   std::string dateColumns;
   DateTimeColumns(t, dateColumns);
-  WriteTableRecord(Record()
+  WriteTableRecord(session.outputFile, Record()
                        .At(2, dateColumns)
                        .At(38, HoursText(apparent, 14))
                        .At(53, HoursText(mean, 13))
@@ -63,21 +58,22 @@ void WriteLine(double t, double longitude) {
 
 }  // namespace
 
-void SiderealTimeReport() {
-  engineState.evaluationLevel = 1;
-  double t = 0.0;
-  double step = 0.0;
-  ToJulianDate(initialValues.startDate, t);
-  ToJulianDate(initialValues.interval, step);
+void SiderealTimeReport(Session& session) {
+  session.engine.SetAccuracy(Accuracy::kFull);
+  InitialValues& values = session.initialValues;
+  const TypedDate start = ToJulianDate(values.startDate);
+  const double step = IntervalInDays(values.interval, start.form);
   std::string longitudeText;
   std::string latitudeText;
-  FormatLocation(initialValues.longitude, 0.0, longitudeText, latitudeText);
-  WriteHeadings(longitudeText);
-  for (int line = 1; line <= initialValues.lineCount; ++line) {
-    WriteLine(t, initialValues.longitude);
+  // The longitude is kept as the heading shows it (brought within one turn).
+  FormatLocation(values.longitude, 0.0, longitudeText, latitudeText);
+  WriteHeadings(session.outputFile, longitudeText);
+  double t = start.jd;
+  for (int line = 1; line <= values.lineCount; ++line) {
+    WriteLine(session, t, values.longitude);
     t += step;
   }
-  Pause();
+  Pause(session.outputFile);
 }
 
 }  // namespace astrotab

@@ -1,11 +1,11 @@
-#include "catalog/change_catalog.h"
+#include "menu/change_catalog.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "catalog/catalog_file.h"
-#include "catalog/catalog_messages.h"
+#include "menu/catalog_messages.h"
 #include "catalog/object_lookup.h"
 #include "format/angle_format.h"
 #include "format/number_fields.h"
@@ -101,7 +101,8 @@ std::string ListingLine(int number, const StarRecord& star) {
 
 // The whole file, not only the page in memory. A record that cannot be read
 // ends the listing with the page read error's message.
-void WriteListing(std::FILE* file, const std::string& name) {
+void WriteListing(const CatalogInMemory& catalog, const std::string& name) {
+  std::FILE* file = catalog.file.get();
   WriteScreenRecord(Record(' ').At(24, kListingTitle).Append(Printable(name)));
   WriteEmptyRecords(1);
   WriteScreenRecord(Record(' ')
@@ -112,7 +113,7 @@ void WriteListing(std::FILE* file, const std::string& name) {
                         .At(45, "RA (J2000.0)")
                         .At(60, "DEC (J2000.0)"));
   WriteEmptyRecords(1);
-  const int32_t records = int32_t{starCatalog.lastNumber} - int32_t{starCatalog.firstNumber} + 1;
+  const int32_t records = int32_t{catalog.page.lastNumber} - int32_t{catalog.page.firstNumber} + 1;
   for (int32_t k = 1; k <= records; ++k) {
     CatalogRecordBytes bytes{};
     if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
@@ -128,7 +129,9 @@ void WriteListing(std::FILE* file, const std::string& name) {
 // Reads the data records 2 .. count + 1 (at most a page) into the page and
 // says how many are now in memory; a record that cannot be read ends the
 // page with the record error.
-void LoadFirstPage(std::FILE* file, int16_t count, const std::string& name) {
+void LoadFirstPage(CatalogInMemory& catalog, int16_t count, const std::string& name) {
+  std::FILE* file = catalog.file.get();
+  StarCatalog& page = catalog.page;
   const int toRead = count < kCatalogPageSize ? count : kCatalogPageSize;
   int read = 0;
   bool failed = false;
@@ -145,21 +148,22 @@ void LoadFirstPage(std::FILE* file, int16_t count, const std::string& name) {
       WriteAsteriskLine();
       break;
     }
-    starCatalog.Store(k, DecodeStarRecord(bytes));
+    page.Store(k, DecodeStarRecord(bytes));
     read = k;
   }
-  starCatalog.firstNumber = 1;
-  starCatalog.lastNumber = count;
-  starCatalog.pageFirst = 1;
+  page.firstNumber = 1;
+  page.lastNumber = count;
+  page.pageFirst = 1;
   // read <= 200. When not even the first record could be read, the page is
   // empty (pageLast 0): no slot then claims a star of the new catalog.
-  starCatalog.pageLast = static_cast<int16_t>(read);
+  page.pageLast = static_cast<int16_t>(read);
   WriteDataFor(read, failed ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
 }
 
 }  // namespace
 
-void ChangeCatalog() {
+void ChangeCatalog(Session& session) {
+  CatalogInMemory& catalog = session.catalog;
   const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength), kNameLength);
   if (Trimmed(answer).empty()) return;
 
@@ -192,17 +196,17 @@ void ChangeCatalog() {
   WriteScreenRecord(std::string(kCountText) + FormatInteger(count, 5));
 
   // From here on the catalog in memory is the new one.
-  starCatalog.catalogNumber = chosenCatalog;
-  SetOpenCatalogFile(std::move(file));
-  LoadFirstPage(OpenCatalogFileHandle(), count, name);
+  catalog.page.catalogNumber = chosenCatalog;
+  catalog.file = std::move(file);
+  LoadFirstPage(catalog, count, name);
 
   ShowCursor();
   WriteScreenRecord(kListingPrompt);
   const char reply = ReadTypedChar();
   HideCursor();
   if (reply != 'Y' && reply != 'y') return;
-  WriteListing(OpenCatalogFileHandle(), name);
-  Pause();
+  WriteListing(catalog, name);
+  Pause(session.outputFile);
 }
 
 }  // namespace astrotab
