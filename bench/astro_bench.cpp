@@ -15,8 +15,6 @@
 #include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
-#include "ephemeris/sidereal_time.h"
-#include "ephemeris/engine_state.h"
 
 #ifdef ASTRO_BENCH_ERFA_PEER
 #include "erfa_peer.h"
@@ -54,15 +52,17 @@ class AllocationCounter {
   long start_;
 };
 
+// Level 1 is full accuracy, 2 reduced.
+Accuracy AccuracyOfLevel(int64_t level) { return level >= 2 ? Accuracy::kReduced : Accuracy::kFull; }
+
 void BM_EphemerisPosition(benchmark::State& state) {
   const int16_t body = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  Engine engine(EditionSet::BuiltIn(), AccuracyOfLevel(state.range(1)));
   DateStepper date;
   Vector3 position{}, velocity{};
-  int16_t status = 0;
   AllocationCounter counter(state);
   for (auto _ : state) {
-    EphemerisPosition(date.Next(), body, 0, position, velocity, status);
+    EphemerisPosition(engine, date.Next(), body, Origin::kBarycentre, position, velocity);
     benchmark::DoNotOptimize(position);
     benchmark::DoNotOptimize(velocity);
   }
@@ -72,30 +72,30 @@ BENCHMARK(BM_EphemerisPosition)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}})
     ->ArgsProduct({{3, 10}, {2}});
 
+// A body number, or -k for slot k of the built-in catalog.
+Target TargetOfCode(int16_t code) { return TargetOf(MakeBuiltInCatalog(kBuiltInStars), code).value; }
+
 void BM_ObjectPlace(benchmark::State& state) {
-  const int16_t object = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  const Target target = TargetOfCode(static_cast<int16_t>(state.range(0)));
+  Engine engine(EditionSet::BuiltIn(), AccuracyOfLevel(state.range(1)));
   DateStepper date;
-  double ra, dec, distance, horizParallax, semidiameter, starExtra;
-  int16_t status = 0;
   AllocationCounter counter(state);
   for (auto _ : state) {
-    ObjectPlace(date.Next(), 1, object, ra, dec, distance, horizParallax, semidiameter, starExtra, status);
-    benchmark::DoNotOptimize(ra);
-    benchmark::DoNotOptimize(dec);
+    const Result<Place> place = engine.PlaceOf(target, date.Next(), PlaceKind::kApparent);
+    benchmark::DoNotOptimize(place);
   }
 }
 BENCHMARK(BM_ObjectPlace)->ArgNames({"object", "level"})->ArgsProduct({{kMars, kMoon, kSirius}, {1, 2}});
 
 void BM_SiderealTime(benchmark::State& state) {
-  const int16_t kind = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = static_cast<int16_t>(state.range(1));
+  const SiderealKind kind = state.range(0) == 0 ? SiderealKind::kMean : SiderealKind::kApparent;
+  const Engine engine(EditionSet::BuiltIn(), AccuracyOfLevel(state.range(1)));
   DateStepper date;
   double gst = 0.0;
   AllocationCounter counter(state);
   for (auto _ : state) {
     const double jd = date.Next();
-    SiderealTime(jd, 0.3, kind, gst);
+    gst = engine.SiderealTime(jd, 0.3, kind);
     benchmark::DoNotOptimize(gst);
   }
 }
@@ -104,15 +104,16 @@ BENCHMARK(BM_SiderealTime)->ArgNames({"kind", "level"})->Args({0, 1})->Args({1, 
 #ifdef ASTRO_BENCH_ERFA_PEER
 void BM_ErfaApparentPlace(benchmark::State& state) {
   const int16_t object = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = 1;
+  const Target target = TargetOfCode(object);
+  Engine engine;
   DateStepper date;
   double ra, dec, distance;
   AllocationCounter counter(state);
   for (auto _ : state) {
     if (object >= 0) {
-      ErfaBodyApparentPlace(date.Next(), object, ra, dec, distance);
+      ErfaBodyApparentPlace(engine, date.Next(), object, ra, dec, distance);
     } else {
-      ErfaStarApparentPlace(date.Next(), -object, ra, dec);
+      ErfaStarApparentPlace(engine, date.Next(), std::get<Star>(target), ra, dec);
     }
     benchmark::DoNotOptimize(ra);
     benchmark::DoNotOptimize(dec);

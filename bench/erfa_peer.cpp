@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/time_scales.h"
 
@@ -50,50 +49,49 @@ void ApparentDirection(double jdTdb, double p[3], const Vector3& vb, const Vecto
 }
 }  // namespace
 
-int16_t ErfaBodyApparentPlace(double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
+Status ErfaBodyApparentPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
   double unused, deltaSeconds;
   TdbMinusTdt(jdTdt, unused, deltaSeconds);
   const double jdTdb = jdTdt + deltaSeconds / 86400.0;
   Vector3 eb, vb, eh, target, none;
-  int16_t status;
-  EphemerisPosition(jdTdb, kEarth, 0, eb, vb, status);
-  if (status != 0) return status;
-  EphemerisPosition(jdTdb, kEarth, 1, eh, none, status);
-  EphemerisPosition(jdTdb, body, 0, target, none, status);
-  if (status != 0) return status;
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kBarycentre, eb, vb);
+  if (status != Status::kOk) return status;
+  status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kSun, eh, none);
+  status = EphemerisPosition(engine, jdTdb, body, Origin::kBarycentre, target, none);
+  if (status != Status::kOk) return status;
   double p[3];
   for (int i = 0; i < 3; ++i) p[i] = target[i] - eb[i];
   distance = eraPm(p);
   double t1 = jdTdb - distance / kLightAuPerDay;
   for (;;) {
-    EphemerisPosition(t1, body, 0, target, none, status);
-    if (status != 0) return status;
+    status = EphemerisPosition(engine, t1, body, Origin::kBarycentre, target, none);
+    if (status != Status::kOk) return status;
     for (int i = 0; i < 3; ++i) p[i] = target[i] - eb[i];
     const double t2 = jdTdb - eraPm(p) / kLightAuPerDay;
     if (std::fabs(t2 - t1) < 1e-8) break;
     t1 = t2;
   }
   ApparentDirection(jdTdb, p, vb, eh, body != kSun, ra, dec);
-  return 0;
+  return Status::kOk;
 }
 
-int16_t ErfaStarApparentPlace(double jdTdt, int k, double& ra, double& dec) {
-  const int i = k - 1;
+Status ErfaStarApparentPlace(Engine& engine, double jdTdt, const Star& star, double& ra, double& dec) {
   Vector3 eb, vb, eh, none;
-  int16_t status;
-  EphemerisPosition(jdTdt, kEarth, 0, eb, vb, status);
-  if (status != 0) return status;
-  EphemerisPosition(jdTdt, kEarth, 1, eh, none, status);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jdTdt, kEarth, Origin::kBarycentre, eb, vb);
+  if (status != Status::kOk) return status;
+  status = EphemerisPosition(engine, jdTdt, kEarth, Origin::kSun, eh, none);
   // Catalog values to ERFA's units: radians, radians per Julian year.
   double pv[2][3];
-  const double px = starCatalog.parallax[i] > 0.0f ? starCatalog.parallax[i] : 1e-7;
-  eraStarpv(starCatalog.ra[i] * 15.0 * ERFA_DD2R, starCatalog.dec[i] * ERFA_DD2R,
-            starCatalog.pmRa[i] * 15.0 * ERFA_DAS2R / 100.0, starCatalog.pmDec[i] * ERFA_DAS2R / 100.0, px,
-            starCatalog.radialVelocity[i], pv);
+  const double px = star.parallaxArcsec > 0.0 ? star.parallaxArcsec : 1e-7;
+  eraStarpv(star.raHours * 15.0 * ERFA_DD2R, star.decDeg * ERFA_DD2R,
+            star.pmRaSecondsPerCentury * 15.0 * ERFA_DAS2R / 100.0, star.pmDecArcsecPerCentury * ERFA_DAS2R / 100.0,
+            px, star.radialVelocityKmS, pv);
   double p[3];
   for (int j = 0; j < 3; ++j) p[j] = pv[0][j] + pv[1][j] * (jdTdt - ERFA_DJ00) - eb[j];
   ApparentDirection(jdTdt, p, vb, eh, true, ra, dec);
-  return 0;
+  return Status::kOk;
 }
 
 double ErfaApparentSiderealTime(double jdHigh, double jdLow) {

@@ -7,14 +7,17 @@
 
 #include <cstdint>
 
+#include "astrotab/engine.h"
+#include "astrotab/types.h"
+
 namespace astrotab {
 
 // Apparent place of body 0 .. 10 (not 3) at a TDT date; ra hours, dec degrees.
-// Returns the window status of EphemerisPosition.
-int16_t ErfaBodyApparentPlace(double jdTdt, int16_t body, double& ra, double& dec, double& distance);
+// Returns the window status of the tables.
+Status ErfaBodyApparentPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance);
 
-// Apparent place of catalog star k (1 .. 200) at a TDT date.
-int16_t ErfaStarApparentPlace(double jdTdt, int k, double& ra, double& dec);
+// Apparent place of a star at a TDT date.
+Status ErfaStarApparentPlace(Engine& engine, double jdTdt, const Star& star, double& ra, double& dec);
 
 // Greenwich apparent sidereal time (hours) with eraGmst82 + eraNut80/eraObl80.
 double ErfaApparentSiderealTime(double jdHigh, double jdLow);

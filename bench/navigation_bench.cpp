@@ -9,7 +9,7 @@
 
 #include "allocation_counter.h"
 #include "catalog/object_lookup.h"
-#include "ephemeris/engine_state.h"
+#include "catalog/catalog_file.h"
 #include "navigation/navigation_data.h"
 
 namespace astrotab {
@@ -26,15 +26,16 @@ void CountAllocations(benchmark::State& state, long start) {
 }
 
 void BM_NavigationList(benchmark::State& state) {
-  engineState.evaluationLevel = kReducedAccuracy;
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   // The names are looked up once, as the table looks each up before its line.
-  std::array<int16_t, kNavigationListSize> objects{};
+  CatalogInMemory catalog;
+  std::array<Target, kNavigationListSize> objects{};
   for (int16_t index = 1; index <= kNavigationListSize; ++index) {
     Name8 name;
     NavigationListName(index, name);
     ObjectDescriptor object;
-    LookupObject(name, object);
-    objects[static_cast<size_t>(index - 1)] = object.objectCode;
+    LookupObject(catalog, name, object);
+    objects[static_cast<size_t>(index - 1)] = TargetOf(catalog.page, object.objectCode).value;
   }
   double jd = kFirst;
   const long start = AllocationCount();
@@ -42,11 +43,10 @@ void BM_NavigationList(benchmark::State& state) {
     jd += kStep;
     if (jd > kLast) jd -= kLast - kFirst;
     NavigationInstant instant;
-    PrepareNavigationInstant(jd, 40.0, -90.0, instant);
-    for (const int16_t object : objects) {
+    PrepareNavigationInstant(engine, jd, 40.0, -90.0, instant);
+    for (const Target& object : objects) {
       NavigationData data;
-      int16_t status = 0;
-      ComputeNavigationData(instant, object, data, status);
+      ComputeNavigationData(engine, instant, object, data);
       benchmark::DoNotOptimize(data);
     }
   }
@@ -57,7 +57,7 @@ BENCHMARK(BM_NavigationList);
 
 void BM_ReduceSight(benchmark::State& state) {
   NavigationInstant instant;
-  PrepareNavigationInstant(2447892.5, 40.0, -90.0, instant);
+  PrepareNavigationInstant(Engine(), 2447892.5, 40.0, -90.0, instant);
   double ra = 0.0;
   const long start = AllocationCount();
   for (auto _ : state) {

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "astrotab/physical.h"
 
@@ -22,14 +21,13 @@ constexpr double kStep = 0.37;
 
 void BM_PhysicalEphemeris(benchmark::State& state) {
   const int16_t body = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = kReducedAccuracy;
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   double jd = kFirst;
-  PhysicalData data;
   const long allocationsBefore = AllocationCount();
   for (auto _ : state) {
     jd += kStep;
     if (jd > kLast) jd -= kLast - kFirst;
-    PhysicalEphemeris(jd, body, data);
+    const Result<PhysicalData> data = PhysicalEphemeris(engine, jd, static_cast<Body>(body));
     benchmark::DoNotOptimize(data);
   }
   state.counters["allocations"] = benchmark::Counter(static_cast<double>(AllocationCount() - allocationsBefore),

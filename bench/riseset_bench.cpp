@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
-#include "ephemeris/engine_state.h"
+#include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
 #include "riseset/rise_set_day.h"
 
@@ -31,16 +31,19 @@ void SetAllocations(benchmark::State& state, long before) {
       benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
+// A body number, or -k for slot k of the built-in catalog.
+Target TargetOfCode(int16_t code) { return TargetOf(MakeBuiltInCatalog(kBuiltInStars), code).value; }
+
 void BM_RiseSetDay(benchmark::State& state) {
-  const auto object = static_cast<int16_t>(state.range(0));
-  engineState.evaluationLevel = kReducedAccuracy;
+  const Target object = TargetOfCode(static_cast<int16_t>(state.range(0)));
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   RiseSetConstants constants;
   RiseSetRun run;
   RiseSetDay day;
   StartRiseSetRun(object, k1990Jan1, kLatitude, kLongitude, kZone, constants, run);
   const long before = AllocationCount();
   for (auto _ : state) {
-    if (ComputeRiseSetDay(constants, run, day) != 0 || run.previousTransit > kLastStart) {
+    if (ComputeRiseSetDay(engine, constants, run, day) != Status::kOk || run.previousTransit > kLastStart) {
       StartRiseSetRun(object, k1990Jan1, kLatitude, kLongitude, kZone, constants, run);
     }
     benchmark::DoNotOptimize(day.rise);
@@ -52,15 +55,15 @@ BENCHMARK(BM_RiseSetDay)->ArgNames({"object"})->Arg(kSun)->Arg(kMoon)->Arg(kSiri
 
 // 365 lines and the two lead-in days, 1990 January 1 onwards.
 void BM_RiseSetMoonYear(benchmark::State& state) {
-  engineState.evaluationLevel = kReducedAccuracy;
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   RiseSetConstants constants;
   RiseSetRun run;
   RiseSetDay day;
   const long before = AllocationCount();
   for (auto _ : state) {
-    StartRiseSetRun(kMoon, k1990Jan1, kLatitude, kLongitude, kZone, constants, run);
+    StartRiseSetRun(Body::kMoon, k1990Jan1, kLatitude, kLongitude, kZone, constants, run);
     for (int d = 1; d <= 365 + 2; ++d) {
-      if (ComputeRiseSetDay(constants, run, day) != 0) state.SkipWithError("left the tables");
+      if (ComputeRiseSetDay(engine, constants, run, day) != Status::kOk) state.SkipWithError("left the tables");
     }
     benchmark::DoNotOptimize(day.set);
   }

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const InitialValues marker{-1.0, -2.0, -3.0, -4.0, -5, -6};
-  initialValues = marker;
+  InitialValues initialValues = marker;
   fuzz::MemoryConsole console("");
-  LoadDefaults();
+  LoadDefaults(initialValues);
   const std::string screen = console.Screen();
   fuzz::Require(fuzz::Count(screen, "has been read.") == 1, "the found box stands once");
   const bool errorShown = fuzz::Count(screen, "Error reading file EP.DFT!!!") == 1;

@@ -1,6 +1,6 @@
-// ToJulianDate and FromJulianDate on any doubles (every bit pattern: NaN,
-// infinities, subnormals, 1e308).
-// Properties: the typed value is replaced by its magnitude; NaN gives NaN;
+// ToJulianDate, IntervalInDays and FromJulianDate on any doubles (every bit
+// pattern: NaN, infinities, subnormals, 1e308).
+// Properties: NaN gives NaN;
 // above 999999 the value is the Julian date itself; FromJulianDate gives a
 // defined date (month 1 to 12 with its name, day 1 to 31, hours in [0, 24))
 // or the invalid fields all together; and a calendar day of the packed
@@ -37,11 +37,9 @@ void RequireDefinedOrInvalid(double jd) {
   if (year < 1950 || year > 2049) return;
   const double packed = (year % 100) * 10000.0 + month * 100.0 + day;
   if (packed <= 999.0) return;  // a packed date of year 2000 January is read as days
-  double typed = packed;
-  double back = 0.0;
-  ResetJulianDateState();
-  ToJulianDate(typed, back);
-  fuzz::Require(back == std::floor(jd - 0.5) + 0.5, "a calendar day converts back to its 0h");
+  const TypedDate back = ToJulianDate(packed);
+  fuzz::Require(back.jd == std::floor(jd - 0.5) + 0.5 && back.form == DateForm::kCalendar,
+                "a calendar day converts back to its 0h");
 }
 
 }  // namespace
@@ -56,17 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const double typed = bytes.Take<double>();
   const double jd = bytes.Take<double>();
 
-  ResetJulianDateState();
-  if (afterJulian) {
-    double start = 2447892.5;
-    double ignored = 0.0;
-    ToJulianDate(start, ignored);
-  }
-  double value = typed;
-  double result = 0.0;
-  ToJulianDate(value, result);
-  fuzz::Require(std::isnan(typed) ? std::isnan(value) : value == std::fabs(typed), "the value keeps its magnitude");
+  const TypedDate start = ToJulianDate(typed);
+  const double result =
+      afterJulian ? IntervalInDays(typed, DateForm::kJulianDate) : start.jd;
   fuzz::Require(std::isnan(result) == std::isnan(typed), "NaN in, NaN out, and only then");
+  fuzz::Require(ToJulianDate(typed).jd == start.jd || std::isnan(start.jd), "a conversion keeps no history");
   if (std::fabs(typed) > 999999.0) fuzz::Require(result == std::fabs(typed), "a Julian date stands for itself");
   if (afterJulian && std::fabs(typed) <= 999.0) {
     fuzz::Require(result == std::fabs(typed), "after a Julian date an interval is days");

@@ -61,14 +61,14 @@ class CatalogFiles : public CatalogFolderTest {
  protected:
   // Runs F9 with the keys typed; returns the screen.
   std::string ChangeCatalogWith(const std::string& keys) {
-    return Run(keys, [] { ChangeCatalog(); });
+    return Run(keys, [this] { ChangeCatalog(session); });
   }
 
   // Looks a typed name up with the scripted console in place (paging may
   // write messages); screen receives what was written.
   ObjectDescriptor Lookup(const std::string& typed, std::string* screen = nullptr) {
     ObjectDescriptor object;
-    const std::string written = Run("", [&] { LookupAndReport(ToName8(typed), object); });
+    const std::string written = Run("", [&] { LookupAndReport(session, ToName8(typed), object); });
     if (screen != nullptr) *screen = written;
     return object;
   }
@@ -117,19 +117,19 @@ TEST(CatalogRecord, EncodesWhatTheFixtureWriterWrites) {
 TEST_F(CatalogFiles, ShippedStar1CatHoldsTheBuiltInStars) {
   fs::copy_file(ASTRO_STAR1_CAT, "STAR1.CAT");
   EXPECT_EQ(fs::file_size("STAR1.CAT"), 201u * 68u);
-  starCatalog.catalogNumber = 99;  // as after another catalog
-  starCatalog.lastNumber = 7;
+  session.catalog.page.catalogNumber = 99;  // as after another catalog
+  session.catalog.page.lastNumber = 7;
   const auto lines = Lines(ChangeCatalogWith("1\nN"));
   EXPECT_TRUE(HasLine(lines, "Successfully opened catalog file: STAR1.CAT       ")) << lines.size();
   EXPECT_TRUE(HasLine(lines, "Number of data records to be processed is:   200"));
   EXPECT_TRUE(HasLine(lines, "Data for 200 objects now in memory."));
-  EXPECT_EQ(starCatalog.catalogNumber, 1);
-  EXPECT_EQ(starCatalog.firstNumber, 1);
-  EXPECT_EQ(starCatalog.lastNumber, 200);
-  EXPECT_EQ(starCatalog.pageFirst, 1);
-  EXPECT_EQ(starCatalog.pageLast, 200);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 1);
+  EXPECT_EQ(session.catalog.page.firstNumber, 1);
+  EXPECT_EQ(session.catalog.page.lastNumber, 200);
+  EXPECT_EQ(session.catalog.page.pageFirst, 1);
+  EXPECT_EQ(session.catalog.page.pageLast, 200);
   for (int slot = 1; slot <= 200; ++slot) {
-    const StarRecord loaded = starCatalog.Get(slot);
+    const StarRecord loaded = session.catalog.page.Get(slot);
     const StarRecord& builtIn = kBuiltInStars[static_cast<size_t>(slot - 1)];
     EXPECT_EQ(loaded.designation, builtIn.designation) << slot;
     EXPECT_EQ(loaded.properName, builtIn.properName) << slot;
@@ -150,8 +150,8 @@ TEST_F(CatalogFiles, CatalogOneLoads200WhateverTheHeaderSays) {
   EXPECT_TRUE(HasLine(lines, "Catalog ID is: TEST CATALOG OF NUMBERED STARS                              "));
   EXPECT_TRUE(HasLine(lines, "Number of data records to be processed is:   200"));
   EXPECT_TRUE(HasLine(lines, "Data for 200 objects now in memory."));
-  EXPECT_EQ(starCatalog.lastNumber, 200);
-  EXPECT_EQ(Text(starCatalog.designation[199]), "S0200   ");
+  EXPECT_EQ(session.catalog.page.lastNumber, 200);
+  EXPECT_EQ(Text(session.catalog.page.designation[199]), "S0200   ");
 }
 
 TEST_F(CatalogFiles, NumbersChooseTheFilesOfTheTable) {
@@ -166,8 +166,8 @@ TEST_F(CatalogFiles, NumbersChooseTheFilesOfTheTable) {
     fixture::WriteFile(c.file, fixture::NumberedCatalog("3", 3));
     const auto lines = Lines(ChangeCatalogWith(std::string(c.answer) + "\nN"));
     EXPECT_TRUE(HasLine(lines, "Successfully opened catalog file: " + fixture::Field(c.file, 16))) << c.answer;
-    EXPECT_EQ(starCatalog.catalogNumber, c.catalogNumber) << c.answer;
-    EXPECT_EQ(starCatalog.lastNumber, 3) << c.answer;
+    EXPECT_EQ(session.catalog.page.catalogNumber, c.catalogNumber) << c.answer;
+    EXPECT_EQ(session.catalog.page.lastNumber, 3) << c.answer;
     fs::remove(c.file);
   }
 }
@@ -176,8 +176,8 @@ TEST_F(CatalogFiles, FileNameIsCutToSixteenCharacters) {
   fixture::WriteFile("abcdefghijklmnop", fixture::NumberedCatalog("4", 4));
   const auto lines = Lines(ChangeCatalogWith("abcdefghijklmnopqrstu\nN"));
   EXPECT_TRUE(HasLine(lines, "Successfully opened catalog file: abcdefghijklmnop"));
-  EXPECT_EQ(starCatalog.catalogNumber, 99);
-  EXPECT_EQ(starCatalog.lastNumber, 4);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 99);
+  EXPECT_EQ(session.catalog.page.lastNumber, 4);
 }
 
 TEST_F(CatalogFiles, HundredAndFiftyRecords) {
@@ -187,11 +187,11 @@ TEST_F(CatalogFiles, HundredAndFiftyRecords) {
   EXPECT_TRUE(HasLine(lines, "Number of data records to be processed is:   150"));
   EXPECT_TRUE(HasLine(lines, "Data for 150 objects now in memory."));
   EXPECT_EQ(Count(screen, kPause), 0);
-  EXPECT_EQ(starCatalog.lastNumber, 150);
-  EXPECT_EQ(starCatalog.pageLast, 150);
-  EXPECT_EQ(Text(starCatalog.properName[149]), "N0150   ");
-  EXPECT_EQ(starCatalog.ra[149], 1.5);
-  EXPECT_EQ(starCatalog.dec[149], -15.0);
+  EXPECT_EQ(session.catalog.page.lastNumber, 150);
+  EXPECT_EQ(session.catalog.page.pageLast, 150);
+  EXPECT_EQ(Text(session.catalog.page.properName[149]), "N0150   ");
+  EXPECT_EQ(session.catalog.page.ra[149], 1.5);
+  EXPECT_EQ(session.catalog.page.dec[149], -15.0);
   // Slots after the catalog keep the built-in stars but are not searched.
   EXPECT_EQ(Lookup("SIRIUS").objectCode, kObjectNotFound);
   EXPECT_EQ(Lookup("151").objectCode, kObjectNotFound);
@@ -203,35 +203,35 @@ TEST_F(CatalogFiles, FiveHundredRecordsArePagedThrough) {
   const auto lines = Lines(ChangeCatalogWith("c500.cat\nN"));
   EXPECT_TRUE(HasLine(lines, "Number of data records to be processed is:   500"));
   EXPECT_TRUE(HasLine(lines, "Data for 200 objects now in memory."));
-  EXPECT_EQ(starCatalog.lastNumber, 500);
-  EXPECT_EQ(starCatalog.pageLast, 200);
+  EXPECT_EQ(session.catalog.page.lastNumber, 500);
+  EXPECT_EQ(session.catalog.page.pageLast, 200);
 
   // By name, in the third page: slot 450 - 400.
   ObjectDescriptor star = Lookup("S0450");
   EXPECT_EQ(star.objectCode, -50);
   EXPECT_EQ(Text(star.objectName), "S0450   ");
-  EXPECT_EQ(starCatalog.pageFirst, 401);
-  EXPECT_EQ(starCatalog.pageLast, 500);
-  EXPECT_EQ(starCatalog.ra[49], 4.5);
+  EXPECT_EQ(session.catalog.page.pageFirst, 401);
+  EXPECT_EQ(session.catalog.page.pageLast, 500);
+  EXPECT_EQ(session.catalog.page.ra[49], 4.5);
 
   // By number, from the third page round to the first and on to the third.
   star = Lookup("5");
   EXPECT_EQ(star.objectCode, -5);
   EXPECT_EQ(Text(star.objectName), "S0005   ");
-  EXPECT_EQ(starCatalog.pageFirst, 1);
+  EXPECT_EQ(session.catalog.page.pageFirst, 1);
   star = Lookup("499");
   EXPECT_EQ(star.objectCode, -99);
   EXPECT_EQ(Text(star.objectName), "S0499   ");
-  EXPECT_EQ(starCatalog.pageFirst, 401);
+  EXPECT_EQ(session.catalog.page.pageFirst, 401);
   // The third name, in the second page.
   star = Lookup("+01 0333");
   EXPECT_EQ(star.objectCode, -133);
   EXPECT_EQ(Text(star.objectName), "+01 0333");
-  EXPECT_EQ(starCatalog.pageFirst, 201);
-  EXPECT_EQ(starCatalog.pageLast, 400);
+  EXPECT_EQ(session.catalog.page.pageFirst, 201);
+  EXPECT_EQ(session.catalog.page.pageLast, 400);
   // Solar-system names need no paging.
   EXPECT_EQ(Lookup("MOON").objectCode, 10);
-  EXPECT_EQ(starCatalog.pageFirst, 201);
+  EXPECT_EQ(session.catalog.page.pageFirst, 201);
   // A name in no page: every page examined once, no message.
   std::string screen;
   EXPECT_EQ(Lookup("NOSUCH", &screen).objectCode, kObjectNotFound);
@@ -243,7 +243,7 @@ TEST_F(CatalogFiles, HeaderCountWithSignAndBlanks) {
   const auto lines = Lines(ChangeCatalogWith("c25.cat\nN"));
   EXPECT_TRUE(HasLine(lines, "Number of data records to be processed is:    25"));
   EXPECT_TRUE(HasLine(lines, "Data for  25 objects now in memory."));
-  EXPECT_EQ(starCatalog.lastNumber, 25);
+  EXPECT_EQ(session.catalog.page.lastNumber, 25);
 }
 
 TEST_F(CatalogFiles, HeaderErrorsLeaveThePageAsItWas) {
@@ -269,8 +269,8 @@ TEST_F(CatalogFiles, HeaderErrorsLeaveThePageAsItWas) {
     EXPECT_EQ(Count(screen, kStars), 2) << c.file;
     EXPECT_EQ(Count(screen, "Display list"), 0) << c.file;
     EXPECT_EQ(Count(screen, kPause), 0) << c.file;
-    EXPECT_EQ(starCatalog.catalogNumber, 1) << c.file;
-    EXPECT_EQ(starCatalog.lastNumber, 200) << c.file;
+    EXPECT_EQ(session.catalog.page.catalogNumber, 1) << c.file;
+    EXPECT_EQ(session.catalog.page.lastNumber, 200) << c.file;
     EXPECT_EQ(Lookup("SIRIUS").objectCode, -18) << c.file;
   }
 }
@@ -290,15 +290,15 @@ TEST_F(CatalogFiles, OpenErrors) {
     EXPECT_EQ(Count(screen, "Successfully"), 0) << answer;
     EXPECT_EQ(Count(screen, kPause), 0) << answer;
     // Nothing changed, not even the catalog number.
-    EXPECT_EQ(starCatalog.catalogNumber, 1) << answer;
-    EXPECT_EQ(starCatalog.pageLast, 200) << answer;
+    EXPECT_EQ(session.catalog.page.catalogNumber, 1) << answer;
+    EXPECT_EQ(session.catalog.page.pageLast, 200) << answer;
   }
 }
 
 TEST_F(CatalogFiles, BlankAnswerReturnsAtOnce) {
   const std::string screen = ChangeCatalogWith("      \nY");
   EXPECT_EQ(screen, "\n\n\nEnter catalog number or file name of catalog:       ");
-  EXPECT_EQ(starCatalog.catalogNumber, 1);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 1);
 }
 
 TEST_F(CatalogFiles, FileEndingInTheThirdDataRecord) {
@@ -312,11 +312,11 @@ TEST_F(CatalogFiles, FileEndingInTheThirdDataRecord) {
   EXPECT_TRUE(HasLine(lines, "Data for   2 Objects now in memory."));
   EXPECT_EQ(Count(screen, kStars), 2);
   EXPECT_EQ(Count(screen, "objects now in memory"), 0);
-  EXPECT_EQ(starCatalog.catalogNumber, 99);
-  EXPECT_EQ(starCatalog.firstNumber, 1);
-  EXPECT_EQ(starCatalog.lastNumber, 10);
-  EXPECT_EQ(starCatalog.pageFirst, 1);
-  EXPECT_EQ(starCatalog.pageLast, 2);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 99);
+  EXPECT_EQ(session.catalog.page.firstNumber, 1);
+  EXPECT_EQ(session.catalog.page.lastNumber, 10);
+  EXPECT_EQ(session.catalog.page.pageFirst, 1);
+  EXPECT_EQ(session.catalog.page.pageLast, 2);
   EXPECT_EQ(Lookup("S0002").objectCode, -2);
   EXPECT_EQ(Lookup("3").objectCode, kObjectNotFound);
 }
@@ -326,7 +326,7 @@ TEST_F(CatalogFiles, NoDataRecordAtAllLeavesAnEmptyPage) {
   const auto lines = Lines(ChangeCatalogWith("header.cat\nN"));
   EXPECT_TRUE(HasLine(lines, "     Error at record   2 in catalog file header.cat      "));
   EXPECT_TRUE(HasLine(lines, "Data for   0 Objects now in memory."));
-  EXPECT_EQ(starCatalog.pageLast, 0);
+  EXPECT_EQ(session.catalog.page.pageLast, 0);
   // The built-in stars left in the slots are not stars of this catalog.
   EXPECT_EQ(Lookup("1").objectCode, kObjectNotFound);
   EXPECT_EQ(Lookup("ALP  AND").objectCode, kObjectNotFound);
@@ -361,7 +361,7 @@ TEST_F(CatalogFiles, ListingShowsTheWholeFileAndPauses) {
   for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(lines[first + k], expected[k]) << k;
   for (const char c : screen) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << int(c);
   // The damaged record is loaded as it is.
-  EXPECT_TRUE(std::isnan(starCatalog.ra[1]));
+  EXPECT_TRUE(std::isnan(session.catalog.page.ra[1]));
   EXPECT_EQ(Lookup("?T?A").objectCode, -2);
 }
 
@@ -409,15 +409,15 @@ TEST_F(CatalogFiles, PageReadErrorStartsAgainAtTheBeginning) {
   std::string screen;
   ObjectDescriptor star = Lookup("S0299", &screen);
   EXPECT_EQ(star.objectCode, -99);
-  EXPECT_EQ(starCatalog.pageFirst, 201);
-  EXPECT_EQ(starCatalog.pageLast, 300);
+  EXPECT_EQ(session.catalog.page.pageFirst, 201);
+  EXPECT_EQ(session.catalog.page.pageLast, 300);
   EXPECT_EQ(Lines(screen), (std::vector<std::string>{"", kAsteriskLine, "    Error at record   302 in catalog file",
                                                      kAsteriskLine}));
   // From the page before the end, the next page is the first one again.
   star = Lookup("S0005", &screen);
   EXPECT_EQ(star.objectCode, -5);
-  EXPECT_EQ(starCatalog.pageFirst, 1);
-  EXPECT_EQ(starCatalog.pageLast, 200);
+  EXPECT_EQ(session.catalog.page.pageFirst, 1);
+  EXPECT_EQ(session.catalog.page.pageLast, 200);
   EXPECT_EQ(Count(screen, "Error at record   302"), 1);
   // Every number that can be read is found, and one that cannot is not.
   for (int n : {1, 150, 250, 300}) EXPECT_EQ(Lookup(std::to_string(n)).objectCode, -((n - 1) % 200 + 1)) << n;
@@ -486,7 +486,7 @@ TEST_F(CatalogFiles, ArbitraryBytesNeverBreakTheCommand) {
       const ObjectDescriptor object = Lookup(typed);
       EXPECT_TRUE(object.objectCode == kObjectNotFound || (object.objectCode >= -200 && object.objectCode <= 10));
       if (object.objectCode < 0) {
-        EXPECT_LE(-object.objectCode, starCatalog.FilledSlots());
+        EXPECT_LE(-object.objectCode, session.catalog.page.FilledSlots());
       }
     }
   }

@@ -27,8 +27,6 @@
 #include "catalog/star_catalog.h"
 #include "console/console.h"
 #include "console/scripted_console.h"
-#include "ephemeris/engine_state.h"
-#include "ephemeris/place_reduction.h"
 
 namespace astrotab {
 
@@ -58,39 +56,39 @@ class ShippedCatalogs : public CatalogFolderTest {
     CatalogFolderTest::SetUp();
     for (const char* file : {"RADIO1.CAT", "MESSIER.CAT"})
       fs::copy_file(fs::path(ASTRO_BUILD_DIR) / file, directory_ / file);
-    engineState.evaluationLevel = kFullAccuracy;
   }
 
   // F9 with the answer typed and no listing; returns the screen.
-  std::string Choose(const std::string& answer) { return Run(answer + "\nN", [] { ChangeCatalog(); }); }
+  std::string Choose(const std::string& answer) { return Run(answer + "\nN", [this] { ChangeCatalog(session); }); }
 
   // The catalog number that typed selects, or 0 when it selects no star.
   int CatalogNumberOf(const std::string& typed, Name8* name = nullptr) {
     ObjectDescriptor object;
-    LookupObject(ToName8(typed), object);
+    LookupObject(session.catalog, ToName8(typed), object);
     if (name != nullptr) *name = object.objectName;
     if (object.objectCode >= 0) return 0;
-    return starCatalog.pageFirst - object.objectCode - 1;
+    return session.catalog.page.pageFirst - object.objectCode - 1;
   }
 
   // The star just looked up (slot -objectCode) against every reference row of `object`.
   void ExpectPlacesOf(const std::string& typed, const std::string& object) {
     ObjectDescriptor found;
-    LookupObject(ToName8(typed), found);
+    LookupObject(session.catalog, ToName8(typed), found);
     ASSERT_LT(found.objectCode, 0) << typed;
     for (const fixture::CatalogPlace& p : fixture::CatalogPlacesOf(object)) {
-      ASSERT_EQ(starCatalog.pageFirst - found.objectCode - 1, p.number) << typed;
-      for (const int16_t kind : {int16_t{1}, int16_t{2}}) {
-        double ra = 0, dec = 0, distance = 0, horizParallax = 0, semidiameter = 0, magnitude = 0;
-        int16_t status = -1;
-        ObjectPlace(p.jdTdt, kind, found.objectCode, ra, dec, distance, horizParallax, semidiameter, magnitude,
-                    status);
-        ASSERT_EQ(status, 0) << typed << " at " << p.jdTdt;
-        const double referenceRa = kind == 1 ? p.apparentRa : p.astrometricRa;
-        const double referenceDec = kind == 1 ? p.apparentDec : p.astrometricDec;
-        const double difference = PlaceDifferenceArcsec(ra, dec, referenceRa, referenceDec);
+      ASSERT_EQ(session.catalog.page.pageFirst - found.objectCode - 1, p.number) << typed;
+      const Result<Target> target = TargetOf(session.catalog.page, found.objectCode);
+      ASSERT_TRUE(target.Ok()) << typed;
+      for (const PlaceKind kind : {PlaceKind::kApparent, PlaceKind::kAstrometric}) {
+        const bool apparent = kind == PlaceKind::kApparent;
+        const Result<Place> place = session.engine.PlaceOf(target.value, p.jdTdt, kind);
+        ASSERT_TRUE(place.Ok()) << typed << " at " << p.jdTdt;
+        const double referenceRa = apparent ? p.apparentRa : p.astrometricRa;
+        const double referenceDec = apparent ? p.apparentDec : p.astrometricDec;
+        const double difference =
+            PlaceDifferenceArcsec(place.value.raHours, place.value.decDeg, referenceRa, referenceDec);
         EXPECT_LT(difference, kToleranceArcsec)
-            << typed << (kind == 1 ? " apparent" : " astrometric") << " at " << p.jdTdt;
+            << typed << (apparent ? " apparent" : " astrometric") << " at " << p.jdTdt;
         largest_ = std::fmax(largest_, difference);
       }
     }
@@ -102,9 +100,9 @@ class ShippedCatalogs : public CatalogFolderTest {
 TEST_F(ShippedCatalogs, MessierObjectsByDesignationProperNameAndNumber) {
   const std::string screen = Choose("4");
   ASSERT_NE(screen.find("Number of data records to be processed is:   110"), std::string::npos) << screen;
-  EXPECT_EQ(starCatalog.catalogNumber, 4);
-  EXPECT_EQ(starCatalog.lastNumber, 110);
-  EXPECT_EQ(starCatalog.pageLast, 110);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 4);
+  EXPECT_EQ(session.catalog.page.lastNumber, 110);
+  EXPECT_EQ(session.catalog.page.pageLast, 110);
 
   // Designation, proper name (any case), number and NGC name.
   struct Case {
@@ -129,22 +127,22 @@ TEST_F(ShippedCatalogs, MessierObjectsByDesignationProperNameAndNumber) {
 TEST_F(ShippedCatalogs, MessierRecordsHoldTheirDesignationsInOrder) {
   Choose("4");
   for (int n = 1; n <= 110; ++n) {
-    const StarRecord object = starCatalog.Get(n);
+    const StarRecord object = session.catalog.page.Get(n);
     EXPECT_EQ(Text(object.designation), Text(ToName8("M " + std::to_string(n)))) << n;
     EXPECT_GE(object.ra, 0.0);
     EXPECT_LT(object.ra, 24.0);
   }
   // M 40 (a double star) has no proper name and no NGC or IC name.
-  EXPECT_EQ(Text(starCatalog.Get(40).properName), "        ");
-  EXPECT_EQ(Text(starCatalog.Get(40).dmNumber), "        ");
+  EXPECT_EQ(Text(session.catalog.page.Get(40).properName), "        ");
+  EXPECT_EQ(Text(session.catalog.page.Get(40).dmNumber), "        ");
 }
 
 TEST_F(ShippedCatalogs, RadioSourcesOnEveryPageByNameAndNumber) {
   const std::string screen = Choose("3");
   ASSERT_NE(screen.find("Number of data records to be processed is:  3414"), std::string::npos) << screen;
-  EXPECT_EQ(starCatalog.catalogNumber, 3);
-  EXPECT_EQ(starCatalog.lastNumber, 3414);
-  EXPECT_EQ(starCatalog.pageLast, 200);
+  EXPECT_EQ(session.catalog.page.catalogNumber, 3);
+  EXPECT_EQ(session.catalog.page.lastNumber, 3414);
+  EXPECT_EQ(session.catalog.page.pageLast, 200);
 
   struct Case {
     const char* typed;
@@ -162,8 +160,8 @@ TEST_F(ShippedCatalogs, RadioSourcesOnEveryPageByNameAndNumber) {
     ExpectPlacesOf(c.typed, c.object);
   }
   EXPECT_EQ(CatalogNumberOf("J2359-31"), 3414);
-  EXPECT_EQ(starCatalog.pageFirst, 3401);
-  EXPECT_EQ(starCatalog.pageLast, 3414);
+  EXPECT_EQ(session.catalog.page.pageFirst, 3401);
+  EXPECT_EQ(session.catalog.page.pageLast, 3414);
   std::printf("[ measured ] radio sources - ERFA: largest %.2e\"\n", largest_);
 }
 
@@ -179,10 +177,10 @@ TEST_F(ShippedCatalogs, RadioRecordsFollowTheNameRule) {
   for (int page = 0; page < 18; ++page) {
     if (page > 0) {
       CatalogReadErrors errors;
-      ASSERT_EQ(LoadNextCatalogPage(errors), 0);
+      ASSERT_EQ(LoadNextCatalogPage(session.catalog, errors), 0);
     }
-    for (int slot = 1; slot <= starCatalog.FilledSlots(); ++slot, ++records) {
-      const StarRecord source = starCatalog.Get(slot);
+    for (int slot = 1; slot <= session.catalog.page.FilledSlots(); ++slot, ++records) {
+      const StarRecord source = session.catalog.page.Get(slot);
       const std::string designation = Text(source.designation);
       ASSERT_TRUE(std::regex_match(designation, shortName)) << designation;
       ASSERT_TRUE(std::regex_match(Text(source.properName), secondsName)) << Text(source.properName);

@@ -1,6 +1,6 @@
 #pragma once
-// A test that runs in a fresh temporary folder, with the built-in catalog
-// in memory and no catalog file open before and after it, and drives the
+// A test that runs in a fresh temporary folder, with a session of its own
+// (the built-in catalog in memory, no catalog file open), and drives the
 // catalog commands through a scripted console.
 
 #include <gtest/gtest.h>
@@ -14,14 +14,13 @@
 #include "catalog/star_catalog.h"
 #include "console/console.h"
 #include "console/scripted_console.h"
+#include "menu/session.h"
 
 namespace astrotab {
 
 class CatalogFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadBuiltInCatalog(starCatalog);
-    SetOpenCatalogFile(nullptr);
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "astro_catalog_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -29,11 +28,10 @@ class CatalogFolderTest : public ::testing::Test {
     std::filesystem::current_path(directory_);
   }
   void TearDown() override {
-    SetOpenCatalogFile(nullptr);
+    session.catalog.file.reset();
     InstallConsole(nullptr);
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
-    LoadBuiltInCatalog(starCatalog);
   }
 
   // Runs action with keys as the typed input; returns the screen.
@@ -48,6 +46,7 @@ class CatalogFolderTest : public ::testing::Test {
     return out.str();
   }
 
+  Session session;  // the built-in catalog in memory, no file open
   std::filesystem::path previous_;
   std::filesystem::path directory_;
 };

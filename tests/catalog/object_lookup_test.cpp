@@ -15,18 +15,14 @@ namespace astrotab {
 
 namespace {
 
-// The page as it stood before any test ran: dynamic initialization of this
-// copy runs after the (constant) initialization of starCatalog.
-const StarCatalog pageAtStart = starCatalog;
+// The page a catalog in memory starts out with.
+const StarCatalog pageAtStart = CatalogInMemory{}.page;
 
 std::string Text(const Name8& name) { return std::string(name.data(), name.size()); }
 
 class BuiltInLookup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LoadBuiltInCatalog(starCatalog);
-    SetOpenCatalogFile(nullptr);
-  }
+  CatalogInMemory catalog;  // the built-in catalog 1, no file
 };
 
 struct LookupCase {
@@ -71,7 +67,7 @@ TEST_F(BuiltInLookup, TypedNamesSelectTheirObjects) {
   };
   for (const LookupCase& c : cases) {
     ObjectDescriptor object;
-    LookupObject(ToName8(c.typed), object);
+    LookupObject(catalog, ToName8(c.typed), object);
     EXPECT_EQ(object.objectCode, c.code) << "[" << c.typed << "]";
     EXPECT_EQ(Text(object.objectName), c.name) << "[" << c.typed << "]";
   }
@@ -94,7 +90,7 @@ TEST_F(BuiltInLookup, NavigationListSelectsTheBodiesAndTheNavigationalStars) {
     NavigationListName(index, name);
     int16_t code = 0;
     Name8 found;
-    LookupObject(name, code, found);
+    LookupObject(catalog, name, code, found);
     EXPECT_EQ(code, expected[index - 1]) << index << " [" << Text(name) << "]";
     if (code < 0) stars.insert(code);
   }

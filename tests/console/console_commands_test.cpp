@@ -19,7 +19,6 @@
 #include "console/number_reader.h"
 #include "console/pause.h"
 #include "console/records.h"
-#include "console/run_state.h"
 #include "console/scripted_console.h"
 
 namespace astrotab {
@@ -46,8 +45,7 @@ class ShellCommands : public ::testing::Test {
     SetEndOfInputHandler(ThrowAtEndOfInput);
   }
   void TearDown() override {
-    CloseOutputFile();
-    SetOutputEncoding(OutputEncoding::kCodePage437);
+    file_.Close();
     std::error_code ignored;
     fs::remove(path_, ignored);
   }
@@ -61,6 +59,7 @@ class ShellCommands : public ::testing::Test {
   std::istringstream in_;
   std::ostringstream out_;
   std::unique_ptr<ScriptedConsole> console_;
+  OutputFile file_;
   const std::string path_ = (fs::temp_directory_path() / ("astrotab-shell-" + std::to_string(::getpid()))).string();
 };
 
@@ -75,29 +74,29 @@ TEST_F(ShellCommands, CarriageControlOnTheScreen) {
 
 TEST_F(ShellCommands, TableRecordsReachTheFileInCodePage437) {
   Use("");
-  ASSERT_TRUE(OpenOutputFile(path_));
-  EXPECT_EQ(runState.outputFileOpen, 1);
-  WriteTableRecord(" ╔═╗ 12° ±");
-  WriteTableRecord("0after an empty line");
-  WriteTableRecord("1new page");
+  ASSERT_TRUE(file_.Open(path_));
+  EXPECT_EQ(file_.IsOpen(), true);
+  WriteTableRecord(file_, " ╔═╗ 12° ±");
+  WriteTableRecord(file_, "0after an empty line");
+  WriteTableRecord(file_, "1new page");
   WriteScreenRecord(" screen only");
-  CloseOutputFile();
-  EXPECT_EQ(runState.outputFileOpen, 0);
+  file_.Close();
+  EXPECT_EQ(file_.IsOpen(), false);
   EXPECT_EQ(FileBytes(), "\xC9\xCD\xBB 12\xF8 \xF1\n\nafter an empty line\n\fnew page\n");
   // Records after closing stay on the screen.
-  WriteTableRecord(" later");
+  WriteTableRecord(file_, " later");
   EXPECT_EQ(FileBytes().find("later"), std::string::npos);
   EXPECT_NE(out_.str().find("later"), std::string::npos);
 }
 
 TEST_F(ShellCommands, AppendingKeepsWhatWasThere) {
   Use("");
-  ASSERT_TRUE(OpenOutputFile(path_));
-  WriteTableRecord(" one");
-  CloseOutputFile();
-  ASSERT_TRUE(OpenOutputFile(path_));
-  WriteTableRecord(" two");
-  CloseOutputFile();
+  ASSERT_TRUE(file_.Open(path_));
+  WriteTableRecord(file_, " one");
+  file_.Close();
+  ASSERT_TRUE(file_.Open(path_));
+  WriteTableRecord(file_, " two");
+  file_.Close();
   // The table appended to a file that holds one is set off by an empty line.
   EXPECT_EQ(FileBytes(), "one\n\ntwo\n");
 }
@@ -117,12 +116,12 @@ TEST_F(ShellCommands, SuccessiveTablesAreSetOffByOneEmptyLine) {
     Use("\n");
     std::error_code ignored;
     fs::remove(path_, ignored);
-    ASSERT_TRUE(OpenOutputFile(path_));
-    WriteTableRecord(" a");  // the first table of a new file: nothing before it
-    WriteTableRecord(" b");
-    Pause();
-    WriteTableRecord(c.secondTable);
-    CloseOutputFile();
+    ASSERT_TRUE(file_.Open(path_));
+    WriteTableRecord(file_, " a");  // the first table of a new file: nothing before it
+    WriteTableRecord(file_, " b");
+    Pause(file_);
+    WriteTableRecord(file_, c.secondTable);
+    file_.Close();
     EXPECT_EQ(FileBytes(), c.expected) << c.secondTable;
   }
 }
@@ -131,19 +130,19 @@ TEST_F(ShellCommands, SuccessiveTablesAreSetOffByOneEmptyLine) {
 // file they must not cut the record.
 TEST_F(ShellCommands, ARecordStaysOneLineInTheFile) {
   Use("");
-  ASSERT_TRUE(OpenOutputFile(path_));
-  WriteTableRecord(Cp437ToUtf8(" A\nB\rC\fD\vE\x01F"));
-  CloseOutputFile();
+  ASSERT_TRUE(file_.Open(path_));
+  WriteTableRecord(file_, Cp437ToUtf8(" A\nB\rC\fD\vE\x01F"));
+  file_.Close();
   EXPECT_EQ(FileBytes(), "A?B?C?D?E\x01F\n");
 }
 
 TEST_F(ShellCommands, FileLinesHaveNoTrailingBlanks) {
   Use("");
-  ASSERT_TRUE(OpenOutputFile(path_));
-  WriteTableRecord(" MARS    ");
-  WriteTableRecord("    ");
-  WriteTableRecord(" a  b ");
-  CloseOutputFile();
+  ASSERT_TRUE(file_.Open(path_));
+  WriteTableRecord(file_, " MARS    ");
+  WriteTableRecord(file_, "    ");
+  WriteTableRecord(file_, " a  b ");
+  file_.Close();
   EXPECT_EQ(FileBytes(), "MARS\n\na  b\n");
   // The screen keeps the record as it is.
   EXPECT_NE(out_.str().find("MARS    \n"), std::string::npos);
@@ -151,10 +150,10 @@ TEST_F(ShellCommands, FileLinesHaveNoTrailingBlanks) {
 
 TEST_F(ShellCommands, Utf8OutputWhenAskedFor) {
   Use("");
-  SetOutputEncoding(OutputEncoding::kUtf8);
-  ASSERT_TRUE(OpenOutputFile(path_));
-  WriteTableRecord(" ╔═╗ 12° ±");
-  CloseOutputFile();
+  file_.SetEncoding(OutputEncoding::kUtf8);
+  ASSERT_TRUE(file_.Open(path_));
+  WriteTableRecord(file_, " ╔═╗ 12° ±");
+  file_.Close();
   EXPECT_EQ(FileBytes(), "\u2554\u2550\u2557 12\u00b0 \u00b1\n");
 }
 
@@ -183,13 +182,13 @@ TEST_F(ShellCommands, WriteErrorIsReportedOnceAndClosesTheFile) {
   Use("");
   {
     const FileSizeLimit limit(1);
-    ASSERT_TRUE(OpenOutputFile(path_));
-    WriteTableRecord(" a");
+    ASSERT_TRUE(file_.Open(path_));
+    WriteTableRecord(file_, " a");
   }
   // Closed at once, so that F2 offers to open a file again.
-  EXPECT_EQ(runState.outputFileOpen, 0);
-  WriteTableRecord(" b");
-  CloseOutputFile();  // nothing open: nothing more to report
+  EXPECT_EQ(file_.IsOpen(), false);
+  WriteTableRecord(file_, " b");
+  file_.Close();  // nothing open: nothing more to report
   const std::string screen = out_.str();
   EXPECT_EQ(screen.find("\nOutput file " + path_ + " could not be written and is closed: "), 2u) << screen;
   EXPECT_EQ(Occurrences(screen, "could not be"), 1) << screen;
@@ -198,8 +197,8 @@ TEST_F(ShellCommands, WriteErrorIsReportedOnceAndClosesTheFile) {
 
 TEST_F(ShellCommands, DirectoriesAreNoOutputFile) {
   Use("");
-  EXPECT_FALSE(OpenOutputFile(fs::temp_directory_path().string()));
-  EXPECT_EQ(runState.outputFileOpen, 0);
+  EXPECT_FALSE(file_.Open(fs::temp_directory_path().string()));
+  EXPECT_EQ(file_.IsOpen(), false);
 }
 
 TEST_F(ShellCommands, PauseRefusesALineLongerThan128Characters) {
@@ -207,7 +206,7 @@ TEST_F(ShellCommands, PauseRefusesALineLongerThan128Characters) {
   // asks again; 128 and trailing blanks are taken.
   const std::string longest = std::string(127, 'x') + "Å";
   Use("y" + longest + "\n" + longest + "   \nrest");
-  Pause();
+  Pause(file_);
   const std::string screen = out_.str();
   EXPECT_EQ(Occurrences(screen, "Pause - Please enter a blank line (to continue) or a DOS command."), 2) << screen;
   EXPECT_EQ(Occurrences(screen, "A command may have at most 128 characters; this one was not run."), 1);
@@ -219,18 +218,18 @@ TEST_F(ShellCommands, PauseRefusesALineLongerThan128Characters) {
 TEST_F(ShellCommands, FifosAndDevicesAreRefusedAtOnce) {
   Use("");
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-  EXPECT_FALSE(OpenOutputFile(path_));
-  EXPECT_EQ(runState.outputFileOpen, 0);
+  EXPECT_FALSE(file_.Open(path_));
+  EXPECT_EQ(file_.IsOpen(), false);
   EXPECT_TRUE(fs::is_fifo(path_));
   if (fs::exists("/dev/null")) {
-    EXPECT_FALSE(OpenOutputFile("/dev/null"));
+    EXPECT_FALSE(file_.Open("/dev/null"));
   }
-  EXPECT_EQ(runState.outputFileOpen, 0);
+  EXPECT_EQ(file_.IsOpen(), false);
 }
 
 TEST_F(ShellCommands, PauseReadsOneLineAndEndOfInputEnds) {
   Use("   \nrest");
-  Pause();
+  Pause(file_);
   EXPECT_NE(out_.str().find("Pause - Please enter a blank line (to continue) or a DOS command."), std::string::npos);
   EXPECT_EQ(ReadTypedLine(128), "rest");
   EXPECT_THROW(ReadKey(), EndOfInput);
@@ -243,7 +242,7 @@ TEST_F(ShellCommands, TypedLinesAreCutToTheirLengthInCharacters) {
 
 TEST_F(ShellCommands, InvalidInputMessage) {
   Use("\n");
-  ReportInvalidInput();
+  ReportInvalidInput(file_);
   const std::string expected = "\n\n\nInvalid character in input!  Try again.\n";
   EXPECT_EQ(out_.str().substr(0, expected.size()), expected);
 }

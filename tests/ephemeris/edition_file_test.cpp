@@ -13,14 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "astrotab/edition.h"
 #include "ephemeris/edition_file.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
-#include "format/message_sink.h"
 
 namespace astrotab {
 
@@ -165,64 +164,55 @@ TEST(EditionFile, OnlyRegularFilesAreRead) {
   EXPECT_EQ(ReadEditionFile(kEdition2027.c_str(), edition, storage), EditionFileStatus::kDone);
 }
 
-std::vector<std::string> messages;
-void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
-
-// The engine with the 2027 edition in use: its window, its messages.
-class EditionInUse : public ::testing::Test {
+// An engine over the 2027 edition file: its window.
+class EngineOf2027 : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadEditionFile(kEdition2027.c_str()), EditionFileStatus::kDone);
-    messages.clear();
-    InstallMessageSink(CaptureMessage);
-    engineState.evaluationLevel = kFullAccuracy;
+    const LoadedEdition loaded = LoadEditionFile(kEdition2027.c_str());
+    ASSERT_EQ(loaded.status, EditionFileStatus::kDone);
+    edition = loaded.edition;
+    engine = std::make_unique<Engine>(EditionSet::Of(edition));
   }
-  void TearDown() override {
-    InstallMessageSink(nullptr);
-    UseEdition(BuiltInEdition());
-  }
+  std::shared_ptr<const Edition> edition;
+  std::unique_ptr<Engine> engine;
 };
 
-TEST_F(EditionInUse, WindowEndsAreTheEditions) {
-  EXPECT_EQ(ActiveEdition().year, 2027);
+TEST_F(EngineOf2027, WindowEndsAreTheEditions) {
+  EXPECT_EQ(engine->Editions().Primary().year, 2027);
   Vector3 p{7.0, 7.0, 7.0}, v{7.0, 7.0, 7.0};
-  int16_t status = -1;
   for (const double jd : {2461389.5, 2461789.5, 2461435.5 /* a sub-interval boundary */}) {
-    EphemerisPosition(jd, kEarth, 0, p, v, status);
-    EXPECT_EQ(status, kStatusDone) << jd;
+    EXPECT_EQ(EphemerisPosition(*engine, jd, kEarth, Origin::kBarycentre, p, v), Status::kOk) << jd;
     // The Earth about the barycentre: 0.983 to 1.017 AU from the Sun, which is
     // up to 0.01 AU from the barycentre; about a degree a day.
     EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 0.028) << jd;
     EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 0.0172, 0.0005) << jd;
   }
-  EXPECT_TRUE(messages.empty());
 
   const Vector3 before = p;
-  EphemerisPosition(2461389.49, kMars, 0, p, v, status);
-  EXPECT_EQ(status, kStatusBeforeWindow);
-  EphemerisPosition(2461789.51, kMoon, 1, p, v, status);
-  EXPECT_EQ(status, kStatusAfterWindow);
+  EXPECT_EQ(EphemerisPosition(*engine, 2461389.49, kMars, Origin::kBarycentre, p, v), Status::kBeforeWindow);
+  EXPECT_EQ(EphemerisPosition(*engine, 2461789.51, kMoon, Origin::kSun, p, v), Status::kAfterWindow);
   EXPECT_EQ(p, before);
-  EXPECT_EQ(messages, (std::vector<std::string>{" Julian Date before first allowed date.", " ",
-                                                " Julian Date after last allowed date.", " "}));
   // A date of 1990 is outside the 2027 window.
-  EphemerisPosition(2447892.5, kSun, 0, p, v, status);
-  EXPECT_EQ(status, kStatusBeforeWindow);
+  EXPECT_EQ(EphemerisPosition(*engine, 2447892.5, kSun, Origin::kBarycentre, p, v), Status::kBeforeWindow);
 }
 
-TEST_F(EditionInUse, ARefusedFileLeavesTheEditionInUse) {
-  EXPECT_EQ(LoadEditionFile("/nonexistent.ate"), EditionFileStatus::kCannotOpen);
-  EXPECT_EQ(ActiveEdition().year, 2027);
-  UseEdition(BuiltInEdition());
-  EXPECT_EQ(ActiveEdition().year, 1990);
-  EXPECT_EQ(ActiveEdition().deltaT, 57.1);
+TEST_F(EngineOf2027, ARefusedFileGivesNoEdition) {
+  const LoadedEdition missing = LoadEditionFile("/nonexistent.ate");
+  EXPECT_EQ(missing.status, EditionFileStatus::kCannotOpen);
+  EXPECT_EQ(missing.edition, nullptr);
+  EXPECT_EQ(BuiltInEdition().year, 1990);
+  EXPECT_EQ(BuiltInEdition().deltaT, 57.1);
 }
 
-TEST_F(EditionInUse, AGivenDeltaTReplacesTheEditions) {
-  UseGivenDeltaT(70.25);
-  EXPECT_EQ(ActiveEdition().deltaT, 70.25);
-  EXPECT_EQ(ActiveEdition().deltaTKind, DeltaTKind::kGiven);
-  EXPECT_EQ(ActiveEdition().deltaTUncertainty, 0.0);
+TEST_F(EngineOf2027, DeltaTIsTheEditionsUnlessOneIsGiven) {
+  const DeltaTValue own = engine->DeltaT(2461590.5);
+  EXPECT_EQ(own.seconds, edition->deltaT);
+  EXPECT_EQ(own.kind, edition->deltaTKind);
+  engine->SetGivenDeltaT(70.25);
+  const DeltaTValue given = engine->DeltaT(2461590.5);
+  EXPECT_EQ(given.seconds, 70.25);
+  EXPECT_EQ(given.kind, DeltaTKind::kGiven);
+  EXPECT_EQ(given.uncertaintySeconds, 0.0);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "ephemeris/coefficient_tables.h"
-#include "format/message_sink.h"
-#include "ephemeris/engine_state.h"
+#include "ephemeris/engine_caches.h"
 
 namespace astrotab {
 
@@ -24,20 +23,9 @@ constexpr double kLast = 2448275.5;
 constexpr double kBoundaries[4] = {2447955.5, 2448035.5, 2448115.5, 2448195.5};
 constexpr double kSentinel = 12345.0;
 
-std::vector<std::string> messages;
-void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
-
 class EphemerisPositionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engineState.evaluationLevel = 1;
-    messages.clear();
-    InstallMessageSink(CaptureMessage);
-  }
-  void TearDown() override {
-    InstallMessageSink(nullptr);
-    engineState.evaluationLevel = 1;
-  }
+  Engine engine;  // the built-in 1990 edition, full accuracy
 };
 
 // Direct evaluation of one table with count n: whole window (subIntervals 1)
@@ -117,90 +105,70 @@ TEST_F(EphemerisPositionTest, BothEndsOfTheWindowAreAccepted) {
     for (int16_t body = 0; body <= 10; ++body) {
       Vector3 p{kSentinel, kSentinel, kSentinel};
       Vector3 v{kSentinel, kSentinel, kSentinel};
-      int16_t status = -7;
-      EphemerisPosition(jd, body, 0, p, v, status);
-      EXPECT_EQ(status, kStatusDone);
+      Status status = Status::kOk;
+      status = EphemerisPosition(engine, jd, body, Origin::kBarycentre, p, v);
+      EXPECT_EQ(status, Status::kOk);
       EXPECT_NE(p[0], kSentinel);
     }
   }
-  EXPECT_TRUE(messages.empty());
 }
 
-void ExpectWindowFailure(double jd, int16_t expectedStatus) {
-  const char* expectedText = expectedStatus == kStatusBeforeWindow ? " Julian Date before first allowed date."
-                                                                   : " Julian Date after last allowed date.";
+void ExpectWindowFailure(Engine& engine, double jd, Status expectedStatus) {
   for (int16_t body : {0, 3, 5, 10}) {
-    for (int16_t origin : {0, 1}) {
-      messages.clear();
+    for (Origin origin : {Origin::kBarycentre, Origin::kSun}) {
       Vector3 p{kSentinel, kSentinel, kSentinel};
       Vector3 v{kSentinel, -kSentinel, kSentinel};
-      int16_t status = -7;
-      EphemerisPosition(jd, body, origin, p, v, status);
+      Status status = Status::kOk;
+      status = EphemerisPosition(engine, jd, body, origin, p, v);
       EXPECT_EQ(status, expectedStatus) << "jd=" << jd;
       ExpectSame(p, Vector3{kSentinel, kSentinel, kSentinel});
       ExpectSame(v, Vector3{kSentinel, -kSentinel, kSentinel});
-      ASSERT_EQ(messages.size(), 2u);
-      EXPECT_EQ(messages[0], expectedText);
-      EXPECT_EQ(messages[1], " ");
     }
   }
   // GeocentricMoon checks the window the same way.
-  messages.clear();
   Vector3 p{kSentinel, kSentinel, kSentinel};
-  int16_t status = -7;
-  GeocentricMoon(jd, p, status);
+  Status status = Status::kOk;
+  status = GeocentricMoon(engine, jd, p);
   EXPECT_EQ(status, expectedStatus);
   ExpectSame(p, Vector3{kSentinel, kSentinel, kSentinel});
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], expectedText);
-  EXPECT_EQ(messages[1], " ");
 }
 
-TEST_F(EphemerisPositionTest, DatesOutsideTheWindowFailWithTheirMessage) {
-  ExpectWindowFailure(2447875.49, kStatusBeforeWindow);
-  ExpectWindowFailure(2448275.51, kStatusAfterWindow);
+TEST_F(EphemerisPositionTest, DatesOutsideTheWindowFailWithTheirStatus) {
+  ExpectWindowFailure(engine, 2447875.49, Status::kBeforeWindow);
+  ExpectWindowFailure(engine, 2448275.51, Status::kAfterWindow);
 }
 
 // NaN compares false both ways: it is taken as after the window (status 2).
 TEST_F(EphemerisPositionTest, NonFiniteAndFarDatesAreWindowFailures) {
-  ExpectWindowFailure(std::numeric_limits<double>::quiet_NaN(), kStatusAfterWindow);
-  ExpectWindowFailure(std::numeric_limits<double>::infinity(), kStatusAfterWindow);
-  ExpectWindowFailure(-std::numeric_limits<double>::infinity(), kStatusBeforeWindow);
-  ExpectWindowFailure(1e300, kStatusAfterWindow);
-  ExpectWindowFailure(-1e300, kStatusBeforeWindow);
-  ExpectWindowFailure(0.0, kStatusBeforeWindow);
-}
-
-TEST_F(EphemerisPositionTest, NoSinkMeansTheMessageIsDropped) {
-  InstallMessageSink(nullptr);
-  Vector3 p{}, v{};
-  int16_t status = 0;
-  EphemerisPosition(2448275.51, 3, 0, p, v, status);
-  EXPECT_EQ(status, kStatusAfterWindow);
-  EXPECT_TRUE(messages.empty());
+  ExpectWindowFailure(engine, std::numeric_limits<double>::quiet_NaN(), Status::kAfterWindow);
+  ExpectWindowFailure(engine, std::numeric_limits<double>::infinity(), Status::kAfterWindow);
+  ExpectWindowFailure(engine, -std::numeric_limits<double>::infinity(), Status::kBeforeWindow);
+  ExpectWindowFailure(engine, 1e300, Status::kAfterWindow);
+  ExpectWindowFailure(engine, -1e300, Status::kBeforeWindow);
+  ExpectWindowFailure(engine, 0.0, Status::kBeforeWindow);
 }
 
 // ---------------------------------------------------------------- sub-intervals
 
 TEST_F(EphemerisPositionTest, LastDateUsesTheFifthSubIntervalAtPlusOne) {
   Vector3 p{}, v{};
-  int16_t status = -1;
-  EphemerisPosition(kLast, kEarth, 0, p, v, status);
-  ASSERT_EQ(status, kStatusDone);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, kLast, kEarth, Origin::kBarycentre, p, v);
+  ASSERT_EQ(status, Status::kOk);
   ExpectSame(p, Direct(kEarthTable, 5, 4, 1.0, 50));
   Vector3 moon{};
-  GeocentricMoon(kLast, moon, status);
-  ASSERT_EQ(status, kStatusDone);
+  status = GeocentricMoon(engine, kLast, moon);
+  ASSERT_EQ(status, Status::kOk);
   ExpectSame(moon, Direct(kMoonTable, 5, 4, 1.0, 80));
-  EphemerisPosition(kLast, kMoon, 0, p, v, status);
+  status = EphemerisPosition(engine, kLast, kMoon, Origin::kBarycentre, p, v);
   ExpectSame(p, Plus(Direct(kMoonTable, 5, 4, 1.0, 80), Direct(kEarthTable, 5, 4, 1.0, 50)));
 }
 
 TEST_F(EphemerisPositionTest, FirstDateUsesTheFirstSubIntervalAtMinusOne) {
   Vector3 p{}, v{};
-  int16_t status = -1;
-  EphemerisPosition(kFirst, kEarth, 0, p, v, status);
-  ASSERT_EQ(status, kStatusDone);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, kFirst, kEarth, Origin::kBarycentre, p, v);
+  ASSERT_EQ(status, Status::kOk);
   ExpectSame(p, Direct(kEarthTable, 5, 0, -1.0, 50));
 }
 
@@ -215,21 +183,21 @@ TEST_F(EphemerisPositionTest, BoundaryBelongsToTheLaterSubIntervalAndNeighboursA
     const double jd = kBoundaries[i];
     const int later = i + 1;
     Vector3 p{}, v{};
-    int16_t status = -1;
-    EphemerisPosition(jd, kEarth, 0, p, v, status);
-    ASSERT_EQ(status, kStatusDone);
+    Status status = Status::kOk;
+    status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
+    ASSERT_EQ(status, Status::kOk);
     ExpectSame(p, Direct(kEarthTable, 5, later, -1.0, 50));
 
     Vector3 moon{};
-    GeocentricMoon(jd, moon, status);
+    status = GeocentricMoon(engine, jd, moon);
     ExpectSame(moon, Direct(kMoonTable, 5, later, -1.0, 80));
     EXPECT_LT(MaxAbs(Minus(moon, Direct(kMoonTable, 5, i, 1.0, 80))), 5e-12);
 
     // The Earth of the earlier series at its end (t = +1), through the routine
     // the place reduction uses, and of the later one at its start.
     Vector3 earlier{}, laterSeries{};
-    EarthPositionInSubIntervalOf(jd, jd - 1.0, earlier);
-    EarthPositionInSubIntervalOf(jd, jd, laterSeries);
+    EarthPositionInSubIntervalOf(engine, jd, jd - 1.0, earlier);
+    EarthPositionInSubIntervalOf(engine, jd, jd, laterSeries);
     ExpectSame(earlier, Direct(kEarthTable, 5, i, 1.0, 50));
     ExpectSame(laterSeries, p);
     EXPECT_LT(MaxAbs(Minus(earlier, laterSeries)), 1e-10) << "boundary " << jd;
@@ -241,20 +209,19 @@ TEST_F(EphemerisPositionTest, EarthInSubIntervalOfExtrapolatesAndClamps) {
   // A retarded instant 1.3 s before a boundary, with the later series.
   const double jd = kBoundaries[1] - 1.3 / 86400.0;
   Vector3 p{};
-  EarthPositionInSubIntervalOf(jd, kBoundaries[1], p);
+  EarthPositionInSubIntervalOf(engine, jd, kBoundaries[1], p);
   ExpectSame(p, Direct(kEarthTable, 5, 2, (jd - 2448075.5) / 40.0, 50));
   // Reference dates outside the window clamp into 0 .. 4.
-  EarthPositionInSubIntervalOf(kFirst, kFirst - 10.0, p);
+  EarthPositionInSubIntervalOf(engine, kFirst, kFirst - 10.0, p);
   ExpectSame(p, Direct(kEarthTable, 5, 0, -1.0, 50));
-  EarthPositionInSubIntervalOf(kLast, kLast + 10.0, p);
+  EarthPositionInSubIntervalOf(engine, kLast, kLast + 10.0, p);
   ExpectSame(p, Direct(kEarthTable, 5, 4, 1.0, 50));
-  EarthPositionInSubIntervalOf(kLast, std::numeric_limits<double>::quiet_NaN(), p);
+  EarthPositionInSubIntervalOf(engine, kLast, std::numeric_limits<double>::quiet_NaN(), p);
   ExpectSame(p, Direct(kEarthTable, 5, 0, (kLast - 2447915.5) / 40.0, 50));
-  // Reduced count, and no message.
-  engineState.evaluationLevel = 2;
-  EarthPositionInSubIntervalOf(kBoundaries[0], kBoundaries[0], p);
+  // Reduced count.
+  engine.SetAccuracy(Accuracy::kReduced);
+  EarthPositionInSubIntervalOf(engine, kBoundaries[0], kBoundaries[0], p);
   ExpectSame(p, Direct(kEarthTable, 5, 1, -1.0, 20));
-  EXPECT_TRUE(messages.empty());
 }
 
 // ---------------------------------------------------------------- bodies and origins
@@ -262,9 +229,9 @@ TEST_F(EphemerisPositionTest, EarthInSubIntervalOfExtrapolatesAndClamps) {
 TEST_F(EphemerisPositionTest, SunAboutTheSunIsZero) {
   Vector3 p{kSentinel, kSentinel, kSentinel};
   Vector3 v{kSentinel, kSentinel, kSentinel};
-  int16_t status = -1;
-  EphemerisPosition(2448000.25, kSun, 1, p, v, status);
-  EXPECT_EQ(status, kStatusDone);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, 2448000.25, kSun, Origin::kSun, p, v);
+  EXPECT_EQ(status, Status::kOk);
   ExpectSame(p, Vector3{0.0, 0.0, 0.0});
   ExpectSame(v, Vector3{0.0, 0.0, 0.0});
 }
@@ -272,12 +239,12 @@ TEST_F(EphemerisPositionTest, SunAboutTheSunIsZero) {
 TEST_F(EphemerisPositionTest, EarthAboutTheSunIsHeliocentricWithZeroVelocity) {
   const double jd = 2448100.125;
   Vector3 bary{}, baryVelocity{}, sun{}, sunVelocity{};
-  int16_t status = -1;
-  EphemerisPosition(jd, kEarth, 0, bary, baryVelocity, status);
-  EphemerisPosition(jd, kSun, 0, sun, sunVelocity, status);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, bary, baryVelocity);
+  status = EphemerisPosition(engine, jd, kSun, Origin::kBarycentre, sun, sunVelocity);
   Vector3 helio{}, helioVelocity{kSentinel, kSentinel, kSentinel};
-  EphemerisPosition(jd, kEarth, 1, helio, helioVelocity, status);
-  EXPECT_EQ(status, kStatusDone);
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kSun, helio, helioVelocity);
+  EXPECT_EQ(status, Status::kOk);
   ExpectSame(helio, Minus(bary, sun));
   ExpectSame(helioVelocity, Vector3{0.0, 0.0, 0.0});
   // With origin 0 the velocity is the velocity table at the whole-window time.
@@ -290,13 +257,13 @@ TEST_F(EphemerisPositionTest, EarthAboutTheSunIsHeliocentricWithZeroVelocity) {
 TEST_F(EphemerisPositionTest, PlanetsAboutTheSunSubtractTheSun) {
   const double jd = 2448012.75;
   Vector3 sun{}, v{};
-  int16_t status = -1;
-  EphemerisPosition(jd, kSun, 0, sun, v, status);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jd, kSun, Origin::kBarycentre, sun, v);
   for (int16_t body : {1, 2, 4, 5, 6, 7, 8, 9, 10}) {
     Vector3 bary{}, helio{};
-    EphemerisPosition(jd, body, 0, bary, v, status);
-    EphemerisPosition(jd, body, 1, helio, v, status);
-    EXPECT_EQ(status, kStatusDone);
+    status = EphemerisPosition(engine, jd, body, Origin::kBarycentre, bary, v);
+    status = EphemerisPosition(engine, jd, body, Origin::kSun, helio, v);
+    EXPECT_EQ(status, Status::kOk);
     ExpectSame(helio, Minus(bary, sun));
     ExpectSame(v, Vector3{0.0, 0.0, 0.0});
   }
@@ -305,13 +272,13 @@ TEST_F(EphemerisPositionTest, PlanetsAboutTheSunSubtractTheSun) {
 TEST_F(EphemerisPositionTest, MoonAboutTheBarycentreIsGeocentricPlusEarth) {
   const double jd = 2448150.6;
   Vector3 moon{}, v{kSentinel, kSentinel, kSentinel}, geocentric{}, earth{};
-  int16_t status = -1;
-  EphemerisPosition(jd, kMoon, 0, moon, v, status);
-  EXPECT_EQ(status, kStatusDone);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, moon, v);
+  EXPECT_EQ(status, Status::kOk);
   ExpectSame(v, Vector3{0.0, 0.0, 0.0});
-  GeocentricMoon(jd, geocentric, status);
-  EXPECT_EQ(status, kStatusDone);
-  EarthPositionInSubIntervalOf(jd, jd, earth);
+  status = GeocentricMoon(engine, jd, geocentric);
+  EXPECT_EQ(status, Status::kOk);
+  EarthPositionInSubIntervalOf(engine, jd, jd, earth);
   ExpectSame(moon, Plus(geocentric, earth));
   // The geocentric Moon is about 0.0026 AU away, the barycentric one about 1 AU.
   const double r = std::sqrt(geocentric[0] * geocentric[0] + geocentric[1] * geocentric[1] +
@@ -324,15 +291,15 @@ TEST_F(EphemerisPositionTest, MoonAboutTheBarycentreIsGeocentricPlusEarth) {
 TEST_F(EphemerisPositionTest, OtherBodyNumbersAreTheSun) {
   const double jd = 2447990.0;
   Vector3 sun{}, v{};
-  int16_t status = -1;
-  EphemerisPosition(jd, kSun, 0, sun, v, status);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jd, kSun, Origin::kBarycentre, sun, v);
   for (int16_t body : {11, -1, 99, -200, 32767, -32768}) {
     Vector3 p{}, pv{kSentinel, kSentinel, kSentinel};
-    EphemerisPosition(jd, body, 0, p, pv, status);
-    EXPECT_EQ(status, kStatusDone);
+    status = EphemerisPosition(engine, jd, body, Origin::kBarycentre, p, pv);
+    EXPECT_EQ(status, Status::kOk);
     ExpectSame(p, sun);
     ExpectSame(pv, Vector3{0.0, 0.0, 0.0});
-    EphemerisPosition(jd, body, 1, p, pv, status);
+    status = EphemerisPosition(engine, jd, body, Origin::kSun, p, pv);
     ExpectSame(p, Vector3{0.0, 0.0, 0.0});
   }
 }
@@ -344,20 +311,20 @@ TEST_F(EphemerisPositionTest, FullThenReducedAtTheSameDateGivesTheFullPosition) 
   const int k = 4;
   const double t = (jd - (kFirst + k * 80.0 + 40.0)) / 40.0;
   Vector3 full{}, v{};
-  int16_t status = -1;
-  engineState.evaluationLevel = 1;
-  EphemerisPosition(jd, kEarth, 0, full, v, status);
+  Status status = Status::kOk;
+  engine.SetAccuracy(Accuracy::kFull);
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
   ExpectSame(full, Direct(kEarthTable, 5, k, t, 50));
 
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   Vector3 reduced{}, reducedVelocity{};
-  EphemerisPosition(jd + 0.5e-8, kEarth, 0, reduced, reducedVelocity, status);
+  status = EphemerisPosition(engine, jd + 0.5e-8, kEarth, Origin::kBarycentre, reduced, reducedVelocity);
   ExpectSame(reduced, full);  // from the cache
   // The velocity is evaluated on every call, with the reduced count.
   ExpectSame(reducedVelocity, Direct(kEarthVelocityTable, 1, 0, WholeWindowTime(jd + 0.5e-8), 10));
   // The Moon takes the Earth from the cache too (full), the Moon itself reduced.
   Vector3 moon{};
-  EphemerisPosition(jd, kMoon, 0, moon, v, status);
+  status = EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, moon, v);
   ExpectSame(moon, Plus(Direct(kMoonTable, 5, k, t, 50), full));
 }
 
@@ -365,41 +332,56 @@ TEST_F(EphemerisPositionTest, ReducedThenFullAtTheSameDateRecomputes) {
   const double jd = 2447901.875;
   const double t = (jd - (kFirst + 40.0)) / 40.0;
   Vector3 reduced{}, full{}, v{};
-  int16_t status = -1;
-  engineState.evaluationLevel = 2;
-  EphemerisPosition(jd, kEarth, 0, reduced, v, status);
+  Status status = Status::kOk;
+  engine.SetAccuracy(Accuracy::kReduced);
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, reduced, v);
   ExpectSame(reduced, Direct(kEarthTable, 5, 0, t, 20));
-  engineState.evaluationLevel = 1;
-  EphemerisPosition(jd, kEarth, 0, full, v, status);
+  engine.SetAccuracy(Accuracy::kFull);
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
   ExpectSame(full, Direct(kEarthTable, 5, 0, t, 50));
   EXPECT_GT(MaxAbs(Minus(full, reduced)), 1e-12);
   // The Moon at full accuracy no longer takes the reduced Earth either.
-  engineState.evaluationLevel = 2;
-  EphemerisPosition(jd + 1.0, kEarth, 0, reduced, v, status);  // reduced entry for another date
-  engineState.evaluationLevel = 1;
+  engine.SetAccuracy(Accuracy::kReduced);
+  status = EphemerisPosition(engine, jd + 1.0, kEarth, Origin::kBarycentre, reduced, v);  // reduced entry for another date
+  engine.SetAccuracy(Accuracy::kFull);
   Vector3 moon{};
   const double t1 = (jd + 1.0 - (kFirst + 40.0)) / 40.0;
-  EphemerisPosition(jd + 1.0, kMoon, 0, moon, v, status);
+  status = EphemerisPosition(engine, jd + 1.0, kMoon, Origin::kBarycentre, moon, v);
   ExpectSame(moon, Plus(Direct(kMoonTable, 5, 0, t1, 80), Direct(kEarthTable, 5, 0, t1, 50)));
+}
+
+// A full-accuracy answer never depends on an earlier call: the Earth of a
+// date 1e-9 day away is not taken for it (reduced accuracy would take it).
+TEST_F(EphemerisPositionTest, FullAccuracyTakesTheCachedEarthOnlyForItsOwnDate) {
+  const double jd = 2448160.5 + 0.3125;
+  const int k = 3;
+  Vector3 p{}, q{}, v{};
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
+  EphemerisPosition(engine, jd + 1e-9, kEarth, Origin::kBarycentre, q, v);
+  ExpectSame(q, Direct(kEarthTable, 5, k, (jd + 1e-9 - (kFirst + k * 80.0 + 40.0)) / 40.0, 50));
+  EXPECT_NE(q, p);
+  engine.SetAccuracy(Accuracy::kReduced);
+  EphemerisPosition(engine, jd + 2e-9, kEarth, Origin::kBarycentre, q, v);
+  ExpectSame(q, Direct(kEarthTable, 5, k, (jd + 1e-9 - (kFirst + k * 80.0 + 40.0)) / 40.0, 50));
 }
 
 TEST_F(EphemerisPositionTest, CacheKeyedOnTheDateWithinOneHundredMillionthOfADay) {
   const double jd = 2448160.5 + 0.3125;
   Vector3 p{}, q{}, v{};
-  int16_t status = -1;
-  EphemerisPosition(jd, kEarth, 0, p, v, status);
-  EphemerisPosition(jd + 2e-8, kEarth, 0, q, v, status);
+  Status status = Status::kOk;
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
+  status = EphemerisPosition(engine, jd + 2e-8, kEarth, Origin::kBarycentre, q, v);
   const int k = 3;
   ExpectSame(q, Direct(kEarthTable, 5, k, (jd + 2e-8 - (kFirst + k * 80.0 + 40.0)) / 40.0, 50));
 }
 
 TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   const double jd = 2448061.4375;  // sub-interval 2
   const double t = WholeWindowTime(jd);
   const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
   Vector3 p{}, v{};
-  int16_t status = -1;
+  Status status = Status::kOk;
   // Each body's series cut to its reduced number of coefficients.
   const struct {
     int16_t body;
@@ -413,28 +395,24 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   };
   for (const auto& b : bodies) {
     SCOPED_TRACE(b.body);
-    EphemerisPosition(jd, b.body, 0, p, v, status);
+    status = EphemerisPosition(engine, jd, b.body, Origin::kBarycentre, p, v);
     ExpectSame(p, b.expected);
   }
   // The Moon first (the cache holds no Earth for this date yet).
-  EphemerisPosition(jd, kMoon, 0, p, v, status);
+  status = EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, p, v);
   ExpectSame(p, Plus(Direct(kMoonTable, 5, 2, tk, 50), Direct(kEarthTable, 5, 2, tk, 20)));
   Vector3 geocentric{};
-  GeocentricMoon(jd, geocentric, status);
+  status = GeocentricMoon(engine, jd, geocentric);
   ExpectSame(geocentric, Direct(kMoonTable, 5, 2, tk, 50));
-  EphemerisPosition(jd, kEarth, 0, p, v, status);
+  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
   ExpectSame(p, Direct(kEarthTable, 5, 2, tk, 20));
   ExpectSame(v, Direct(kEarthVelocityTable, 1, 0, t, 10));
   // Heliocentric: the Sun is subtracted with its reduced count as well.
-  EphemerisPosition(jd, kMars, 1, p, v, status);
+  status = EphemerisPosition(engine, jd, kMars, Origin::kSun, p, v);
   ExpectSame(p, Minus(Direct(kMarsTable, 1, 0, t, 14), Direct(kSunTable, 1, 0, t, 16)));
-  // Any level of 2 or more is reduced.
-  engineState.evaluationLevel = 7;
-  EphemerisPosition(jd, kMercury, 0, p, v, status);
-  ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 120));
-  // Levels 0 and 1 are full.
-  engineState.evaluationLevel = 0;
-  EphemerisPosition(jd, kMercury, 0, p, v, status);
+  // Back at full accuracy, the full series.
+  engine.SetAccuracy(Accuracy::kFull);
+  status = EphemerisPosition(engine, jd, kMercury, Origin::kBarycentre, p, v);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 200));
 }
 
@@ -480,9 +458,9 @@ TEST_F(EphemerisPositionTest, FullAccuracyAgreesWithDe200) {
     sawFirst = sawFirst || row.jd == kFirst;
     sawLast = sawLast || row.jd == kLast;
     Vector3 p{}, v{};
-    int16_t status = -1;
-    EphemerisPosition(row.jd, static_cast<int16_t>(row.body), 0, p, v, status);
-    ASSERT_EQ(status, kStatusDone);
+    Status status = Status::kOk;
+    status = EphemerisPosition(engine, row.jd, static_cast<int16_t>(row.body), Origin::kBarycentre, p, v);
+    ASSERT_EQ(status, Status::kOk);
     const double dp = MaxAbs(Minus(p, row.position));
     const double dv = MaxAbs(Minus(v, row.velocity));
     worstPosition = std::max(worstPosition, dp);
@@ -500,12 +478,12 @@ TEST_F(EphemerisPositionTest, FullAccuracyAgreesWithDe200) {
 // In reduced accuracy the series are shorter; the Earth stays within 3e-7 AU
 // and the planets within 6e-6 AU (Saturn's 4 terms) of DE200.
 TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   for (const FixtureRow& row : ReadFixture()) {
     Vector3 p{}, v{};
-    int16_t status = -1;
-    EphemerisPosition(row.jd, static_cast<int16_t>(row.body), 0, p, v, status);
-    ASSERT_EQ(status, kStatusDone);
+    Status status = Status::kOk;
+    status = EphemerisPosition(engine, row.jd, static_cast<int16_t>(row.body), Origin::kBarycentre, p, v);
+    ASSERT_EQ(status, Status::kOk);
     EXPECT_LT(MaxAbs(Minus(p, row.position)), row.body == kEarth ? 3e-7 : 6e-6)
         << "jd " << row.jd << " body " << row.body;
   }

@@ -13,17 +13,23 @@
 
 #include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
-#include "format/message_sink.h"
 #include "ephemeris/precession_nutation.h"
 #include "ephemeris/reference_fixture.h"
+#include "printers.h"
 #include "ephemeris/time_scales.h"
-#include "ephemeris/engine_state.h"
 
 // Counts the allocations of the whole test program, so that a test can show
 // that the place reduction makes none.
 namespace {
 long allocationCount = 0;
 }
+
+namespace astrotab {
+namespace {
+// Keeps the places of the allocation test from being optimised away.
+volatile double placesSink = 0.0;
+}  // namespace
+}  // namespace astrotab
 void* operator new(std::size_t size) {
   ++allocationCount;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -42,33 +48,21 @@ constexpr double kWindowLast = 2448275.5;
 constexpr double kSubIntervalBoundaries[4] = {2447955.5, 2448035.5, 2448115.5, 2448195.5};
 constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr double kArcsecondsPerRadian = 206264.8062470964;
-constexpr const char* kBefore = " Julian Date before first allowed date.";
-constexpr const char* kAfter = " Julian Date after last allowed date.";
+constexpr PlaceKind kApparent = PlaceKind::kApparent;
+constexpr PlaceKind kAstrometric = PlaceKind::kAstrometric;
+constexpr PlaceKind kBothKinds[] = {kApparent, kAstrometric};
+constexpr Accuracy kBothAccuracies[] = {Accuracy::kFull, Accuracy::kReduced};
 
-std::vector<std::string> messages;
-void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
-
-int CountMessages(const char* text) {
-  int n = 0;
-  for (const std::string& m : messages) n += m == text;
-  return n;
-}
-
-struct Place {
-  double ra = 7.0;
-  double dec = 7.0;
-  double distance = 7.0;
-  double horizParallax = 7.0;
-  double semidiameter = 7.0;
-  double starExtra = 7.0;
-  int16_t status = 7;
+// A place as the tests read it.
+struct Answer {
+  double ra = 0.0;
+  double dec = 0.0;
+  double distance = 0.0;
+  double horizParallax = 0.0;
+  double semidiameter = 0.0;
+  double magnitude = 0.0;
+  Status status = Status::kOk;
 };
-
-Place PlaceOf(double jdTdt, int16_t kind, int16_t object) {
-  Place p;
-  ObjectPlace(jdTdt, kind, object, p.ra, p.dec, p.distance, p.horizParallax, p.semidiameter, p.starExtra, p.status);
-  return p;
-}
 
 // Separation of two places, arcseconds (ra hours, dec degrees).
 double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
@@ -109,32 +103,32 @@ const CatalogStar kStars[] = {
     {200, 9.8, 13.0, 0.5, -1.0, 0.0f, 20.0f, 5.0f},
 };
 
-void PutStar(int slot, double ra, double dec, double pmRa, double pmDec, float parallax, float radialVelocity,
-             float magnitude) {
-  const int i = slot - 1;
-  starCatalog.ra[i] = ra;
-  starCatalog.dec[i] = dec;
-  starCatalog.pmRa[i] = pmRa;
-  starCatalog.pmDec[i] = pmDec;
-  starCatalog.parallax[i] = parallax;
-  starCatalog.radialVelocity[i] = radialVelocity;
-  starCatalog.magnitude[i] = magnitude;
-}
-
 class PlaceReduction : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedCatalog = starCatalog;
-    engineState.evaluationLevel = 1;
-    messages.clear();
-    InstallMessageSink(CaptureMessage);
+  void PutStar(int slot, double ra, double dec, double pmRa, double pmDec, float parallax, float radialVelocity,
+               float magnitude) {
+    const auto i = static_cast<size_t>(slot - 1);
+    page.ra[i] = ra;
+    page.dec[i] = dec;
+    page.pmRa[i] = pmRa;
+    page.pmDec[i] = pmDec;
+    page.parallax[i] = parallax;
+    page.radialVelocity[i] = radialVelocity;
+    page.magnitude[i] = magnitude;
   }
-  void TearDown() override {
-    InstallMessageSink(nullptr);
-    engineState.evaluationLevel = 0;
-    starCatalog = savedCatalog;
+
+  // The place of an object code of the page (a body, or -k for slot k).
+  Answer PlaceOf(double jdTdt, PlaceKind kind, int16_t object) {
+    const Result<Target> target = TargetOf(page, object);
+    if (!target.Ok()) return Answer{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, target.status};
+    const Result<Place> place = engine.PlaceOf(target.value, jdTdt, kind);
+    const Place& v = place.value;
+    return {v.raHours, v.decDeg, v.distanceAu, v.horizontalParallaxArcsec, v.semidiameterArcsec, v.magnitude,
+            place.status};
   }
-  StarCatalog savedCatalog;
+
+  Engine engine;
+  StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
 };
 
 // ---------------------------------------------------------------------------
@@ -147,10 +141,10 @@ TEST_F(PlaceReduction, BodyPlacesAgreeWithErfaOverTheWholeWindow) {
   for (const auto& row : table.rows) {
     const int16_t body = static_cast<int16_t>(row[0]);
     const double jd = row[1];
-    const Place apparent = PlaceOf(jd, 1, body);
-    const Place astrometric = PlaceOf(jd, 2, body);
-    ASSERT_EQ(apparent.status, 0) << body << " " << jd;
-    ASSERT_EQ(astrometric.status, 0) << body << " " << jd;
+    const Answer apparent = PlaceOf(jd, kApparent, body);
+    const Answer astrometric = PlaceOf(jd, kAstrometric, body);
+    ASSERT_EQ(apparent.status, Status::kOk) << body << " " << jd;
+    ASSERT_EQ(astrometric.status, Status::kOk) << body << " " << jd;
     const double dApp = std::fmax(RaDifferenceArcsec(apparent.ra, row[2], row[3]),
                                   std::fabs(apparent.dec - row[3]) * 3600.0);
     const double dAst = std::fmax(RaDifferenceArcsec(astrometric.ra, row[4], row[5]),
@@ -182,19 +176,20 @@ TEST_F(PlaceReduction, StarPlacesAgreeWithErfa) {
   for (const auto& row : table.rows) {
     const int16_t slot = static_cast<int16_t>(row[0]);
     const double jd = row[1];
-    const Place apparent = PlaceOf(jd, 1, static_cast<int16_t>(-slot));
-    const Place astrometric = PlaceOf(jd, 2, static_cast<int16_t>(-slot));
-    ASSERT_EQ(apparent.status, 0) << slot << " " << jd;
-    ASSERT_EQ(astrometric.status, 0) << slot << " " << jd;
+    const Answer apparent = PlaceOf(jd, kApparent, static_cast<int16_t>(-slot));
+    const Answer astrometric = PlaceOf(jd, kAstrometric, static_cast<int16_t>(-slot));
+    ASSERT_EQ(apparent.status, Status::kOk) << slot << " " << jd;
+    ASSERT_EQ(astrometric.status, Status::kOk) << slot << " " << jd;
     const double dApp = std::fmax(RaDifferenceArcsec(apparent.ra, row[2], row[3]),
                                   std::fabs(apparent.dec - row[3]) * 3600.0);
     const double dAst = std::fmax(RaDifferenceArcsec(astrometric.ra, row[4], row[5]),
                                   std::fabs(astrometric.dec - row[5]) * 3600.0);
     EXPECT_LT(dApp, 0.002) << "apparent, slot " << slot << " at " << jd;
     EXPECT_LT(dAst, 0.002) << "astrometric, slot " << slot << " at " << jd;
-    // Distance and magnitude come from the catalog.
-    EXPECT_EQ(apparent.distance, static_cast<double>(starCatalog.parallax[slot - 1]));
-    EXPECT_EQ(apparent.starExtra, static_cast<double>(starCatalog.magnitude[slot - 1]));
+    // The magnitude comes from the catalog; a star has no distance, parallax
+    // or semidiameter of the tables.
+    EXPECT_EQ(apparent.distance, 0.0);
+    EXPECT_EQ(apparent.magnitude, static_cast<double>(page.magnitude[slot - 1]));
     EXPECT_EQ(apparent.horizParallax, 0.0);
     EXPECT_EQ(apparent.semidiameter, 0.0);
     largestApparent = std::fmax(largestApparent, dApp);
@@ -212,10 +207,9 @@ TEST_F(PlaceReduction, HeliocentricEclipticCoordinatesOfDateAgreeWithErfa) {
     const int16_t body = static_cast<int16_t>(row[0]);
     const double jd = row[1];
     Vector3 helio{}, velocity{}, ofDate{};
-    int16_t status = 9;
-    EphemerisPosition(jd, body, 1, helio, velocity, status);
-    ASSERT_EQ(status, 0);
-    Precession(2451545.0, helio, jd, ofDate);
+    const Status status = EphemerisPosition(engine, jd, body, Origin::kSun, helio, velocity);
+    ASSERT_EQ(status, Status::kOk);
+    Precession(engine, 2451545.0, helio, jd, ofDate);
     const double eps = MeanObliquity((jd - 2451545.0) / 36525.0) / kArcsecondsPerRadian;
     const double x = ofDate[0];
     const double y = ofDate[1] * std::cos(eps) + ofDate[2] * std::sin(eps);
@@ -245,18 +239,18 @@ TEST_F(PlaceReduction, ReducedAccuracyStaysWithinTwoArcsecondsOfFull) {
   double largest[11] = {};
   int hidden = 0;
   for (double jd : dates) {
-    engineState.evaluationLevel = 1;
-    const Place sun = PlaceOf(jd, 1, kSun);
+    engine.SetAccuracy(Accuracy::kFull);
+    const Answer sun = PlaceOf(jd, kApparent, kSun);
     for (int16_t body : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}) {
-      for (int16_t kind : {1, 2}) {
-        engineState.evaluationLevel = 1;
-        const Place full = PlaceOf(jd, kind, body);
-        engineState.evaluationLevel = 2;
-        const Place reduced = PlaceOf(jd, kind, body);
-        ASSERT_EQ(full.status, 0);
-        ASSERT_EQ(reduced.status, 0);
+      for (PlaceKind kind : kBothKinds) {
+        engine.SetAccuracy(Accuracy::kFull);
+        const Answer full = PlaceOf(jd, kind, body);
+        engine.SetAccuracy(Accuracy::kReduced);
+        const Answer reduced = PlaceOf(jd, kind, body);
+        ASSERT_EQ(full.status, Status::kOk);
+        ASSERT_EQ(reduced.status, Status::kOk);
         const double d = SeparationArcsec(full.ra, full.dec, reduced.ra, reduced.dec);
-        if (kind == 1 && body != kSun && full.distance > sun.distance &&
+        if (kind == kApparent && body != kSun && full.distance > sun.distance &&
             SeparationArcsec(full.ra, full.dec, sun.ra, sun.dec) < sun.semidiameter) {
           ++hidden;
           continue;
@@ -281,14 +275,14 @@ TEST_F(PlaceReduction, ReducedMoonDoesNotJumpAfterASubIntervalBoundary) {
       for (int order = 0; order < 2; ++order) {
         // Both orders: the Earth's one-entry cache then holds the full or the
         // reduced value of the instant.
-        Place full, reduced;
+        Answer full, reduced;
         for (int k = 0; k < 2; ++k) {
           const bool doFull = (k == 0) == (order == 0);
-          engineState.evaluationLevel = doFull ? 1 : 2;
-          (doFull ? full : reduced) = PlaceOf(b + dt, 1, kMoon);
+          engine.SetAccuracy(doFull ? Accuracy::kFull : Accuracy::kReduced);
+          (doFull ? full : reduced) = PlaceOf(b + dt, kApparent, kMoon);
         }
-        ASSERT_EQ(full.status, 0);
-        ASSERT_EQ(reduced.status, 0);
+        ASSERT_EQ(full.status, Status::kOk);
+        ASSERT_EQ(reduced.status, Status::kOk);
         const double d = SeparationArcsec(full.ra, full.dec, reduced.ra, reduced.dec);
         EXPECT_LT(d, 1.0) << b << " + " << dt * 86400.0 << " s";
         largest = std::fmax(largest, d);
@@ -299,10 +293,10 @@ TEST_F(PlaceReduction, ReducedMoonDoesNotJumpAfterASubIntervalBoundary) {
     // plus the small step of the shortened Moon series itself where its own
     // retarded date crosses the boundary (0.3"); an Earth position from the
     // wrong series made a jump of 10" to 23" here.
-    engineState.evaluationLevel = 2;
-    Place previous = PlaceOf(b - kOneSecond, 1, kMoon);
+    engine.SetAccuracy(Accuracy::kReduced);
+    Answer previous = PlaceOf(b - kOneSecond, kApparent, kMoon);
     for (double dt = -0.75; dt <= 2.0; dt += 0.25) {
-      const Place now = PlaceOf(b + dt * kOneSecond, 1, kMoon);
+      const Answer now = PlaceOf(b + dt * kOneSecond, kApparent, kMoon);
       EXPECT_LT(SeparationArcsec(previous.ra, previous.dec, now.ra, now.dec), 0.6) << b << " + " << dt << " s";
       previous = now;
     }
@@ -324,15 +318,15 @@ TEST_F(PlaceReduction, TheMoonIgnoresAnEarthCachedForANeighbouringDate) {
       break;
     }
   }
-  for (int level : {1, 2}) {
-    engineState.evaluationLevel = static_cast<int16_t>(level);
-    for (int16_t kind : {1, 2}) {
+  for (Accuracy accuracy : kBothAccuracies) {
+    engine.SetAccuracy(accuracy);
+    for (PlaceKind kind : kBothKinds) {
       PlaceOf(jd - 3.0, kind, kMars);  // the cache now holds another date
-      const Place alone = PlaceOf(jd, kind, kMoon);
+      const Answer alone = PlaceOf(jd, kind, kMoon);
       PlaceOf(jd - 3.0, kind, kMars);
       PlaceOf(jd, kind, -18);  // Sirius: the Earth cached at the TDT date
-      const Place afterStar = PlaceOf(jd, kind, kMoon);
-      EXPECT_LT(SeparationArcsec(alone.ra, alone.dec, afterStar.ra, afterStar.dec), 1e-4) << level << " " << kind;
+      const Answer afterStar = PlaceOf(jd, kind, kMoon);
+      EXPECT_LT(SeparationArcsec(alone.ra, alone.dec, afterStar.ra, afterStar.dec), 1e-4);
       EXPECT_EQ(alone.distance, afterStar.distance);
     }
   }
@@ -344,22 +338,22 @@ TEST_F(PlaceReduction, TheMoonIgnoresAnEarthCachedForANeighbouringDate) {
 TEST_F(PlaceReduction, NearBodiesUseTheArcsineFormsInFullAccuracyOnly) {
   const double jd = 2448000.5;
   const double arcsec = 206264.8062471;
-  engineState.evaluationLevel = 1;
-  const Place moon = PlaceOf(jd, 1, kMoon);
-  ASSERT_EQ(moon.status, 0);
+  engine.SetAccuracy(Accuracy::kFull);
+  const Answer moon = PlaceOf(jd, kApparent, kMoon);
+  ASSERT_EQ(moon.status, Status::kOk);
   EXPECT_DOUBLE_EQ(moon.horizParallax, std::asin(8.794148 / (moon.distance * arcsec)) * arcsec);
   EXPECT_DOUBLE_EQ(moon.semidiameter, std::asin(2.39634584 / (moon.distance * arcsec)) * arcsec);
   EXPECT_GT(moon.horizParallax, 3200.0);  // the Moon's parallax is about a degree
   EXPECT_LT(moon.horizParallax, 3700.0);
-  EXPECT_EQ(moon.starExtra, 0.0);
-  const Place sun = PlaceOf(jd, 1, kSun);  // 1 AU < 1.1 AU: arcsine forms as well
+  EXPECT_EQ(moon.magnitude, 0.0);
+  const Answer sun = PlaceOf(jd, kApparent, kSun);  // 1 AU < 1.1 AU: arcsine forms as well
   EXPECT_DOUBLE_EQ(sun.semidiameter, std::asin(959.6414 / (sun.distance * arcsec)) * arcsec);
-  const Place jupiter = PlaceOf(jd, 1, kJupiter);
+  const Answer jupiter = PlaceOf(jd, kApparent, kJupiter);
   EXPECT_DOUBLE_EQ(jupiter.horizParallax, 8.794148 / jupiter.distance);
   EXPECT_DOUBLE_EQ(jupiter.semidiameter, 98.4432 / jupiter.distance);
 
-  engineState.evaluationLevel = 2;
-  const Place reduced = PlaceOf(jd, 1, kMoon);
+  engine.SetAccuracy(Accuracy::kReduced);
+  const Answer reduced = PlaceOf(jd, kApparent, kMoon);
   EXPECT_DOUBLE_EQ(reduced.horizParallax, 8.794148 / reduced.distance);
   EXPECT_DOUBLE_EQ(reduced.semidiameter, 2.39634584 / reduced.distance);
   // The two forms differ for the Moon by about 0.2".
@@ -371,105 +365,95 @@ TEST_F(PlaceReduction, NearBodiesUseTheArcsineFormsInFullAccuracyOnly) {
 
 TEST_F(PlaceReduction, ABodyAtTheFirstAllowedDateFailsBeforeTheWindow) {
   // The light left the body before the first date of the tables.
-  for (int16_t kind : {1, 2}) {
+  for (PlaceKind kind : kBothKinds) {
     for (int16_t body : {0, 4, 10}) {
-      messages.clear();
-      const Place p = PlaceOf(kWindowFirst, kind, body);
-      EXPECT_EQ(p.status, 1) << body;
+      const Answer p = PlaceOf(kWindowFirst, kind, body);
+      EXPECT_EQ(p.status, Status::kBeforeWindow) << body;
       EXPECT_EQ(p.ra, 0.0);
       EXPECT_EQ(p.dec, 0.0);
       EXPECT_EQ(p.distance, 0.0);
-      EXPECT_EQ(p.horizParallax, 7.0);  // left as they were
-      EXPECT_EQ(CountMessages(kBefore), 1);
-      EXPECT_EQ(CountMessages(kAfter), 0);
+      EXPECT_EQ(p.horizParallax, 0.0);
     }
   }
   // Half a day later the Sun is placed.
-  EXPECT_EQ(PlaceOf(kWindowFirst + 0.5, 1, kSun).status, 0);
+  EXPECT_EQ(PlaceOf(kWindowFirst + 0.5, kApparent, kSun).status, Status::kOk);
 }
 
 TEST_F(PlaceReduction, ABodyAfterTheWindowFails) {
-  const Place p = PlaceOf(kWindowLast + 1.0, 1, kMars);
-  EXPECT_EQ(p.status, 2);
+  const Answer p = PlaceOf(kWindowLast + 1.0, kApparent, kMars);
+  EXPECT_EQ(p.status, Status::kAfterWindow);
   EXPECT_EQ(p.ra, 0.0);
   EXPECT_EQ(p.dec, 0.0);
   EXPECT_EQ(p.distance, 0.0);
-  EXPECT_EQ(CountMessages(kAfter), 1);
-  EXPECT_EQ(messages.size(), 2u);  // the message and its empty record
 }
 
 TEST_F(PlaceReduction, AStarOutsideTheWindowReportsTheFailure) {
-  for (int16_t kind : {1, 2}) {
-    messages.clear();
-    const Place before = PlaceOf(kWindowFirst - 0.01, kind, -18);
-    EXPECT_EQ(before.status, 1);
+  for (PlaceKind kind : kBothKinds) {
+    const Answer before = PlaceOf(kWindowFirst - 0.01, kind, -18);
+    EXPECT_EQ(before.status, Status::kBeforeWindow);
     EXPECT_EQ(before.ra, 0.0);
     EXPECT_EQ(before.dec, 0.0);
     EXPECT_EQ(before.distance, 0.0);
-    EXPECT_EQ(CountMessages(kBefore), 1);
-    messages.clear();
-    const Place after = PlaceOf(kWindowLast + 0.01, kind, -18);
-    EXPECT_EQ(after.status, 2);
+    const Answer after = PlaceOf(kWindowLast + 0.01, kind, -18);
+    EXPECT_EQ(after.status, Status::kAfterWindow);
     EXPECT_EQ(after.ra, 0.0);
-    EXPECT_EQ(CountMessages(kAfter), 1);
-    EXPECT_EQ(messages.size(), 2u);
   }
   // Both ends of the window are allowed dates for a star.
-  EXPECT_EQ(PlaceOf(kWindowFirst, 1, -18).status, 0);
-  EXPECT_EQ(PlaceOf(kWindowLast, 1, -18).status, 0);
+  EXPECT_EQ(PlaceOf(kWindowFirst, kApparent, -18).status, Status::kOk);
+  EXPECT_EQ(PlaceOf(kWindowLast, kApparent, -18).status, Status::kOk);
 }
 
 TEST_F(PlaceReduction, DatesThatAreNotNumbersOrFarAwayAreWindowFailures) {
   struct Case {
     double jd;
-    int16_t status;
+    Status status;
   };
-  const Case cases[] = {{std::nan(""), 2}, {INFINITY, 2}, {-INFINITY, 1}, {1e300, 2}, {-1e300, 1}, {0.0, 1}};
+  constexpr Status kAfter = Status::kAfterWindow;
+  constexpr Status kBefore = Status::kBeforeWindow;
+  const Case cases[] = {{std::nan(""), kAfter}, {INFINITY, kAfter}, {-INFINITY, kBefore},
+                        {1e300, kAfter},        {-1e300, kBefore},  {0.0, kBefore}};
   for (int16_t object : {0, 10, 5, -1}) {
-    for (int16_t kind : {1, 2}) {
-      for (int level : {1, 2}) {
+    for (PlaceKind kind : kBothKinds) {
+      for (Accuracy accuracy : kBothAccuracies) {
         for (const Case& c : cases) {
-          engineState.evaluationLevel = level;
-          messages.clear();
-          const Place p = PlaceOf(c.jd, kind, object);
+          engine.SetAccuracy(accuracy);
+          const Answer p = PlaceOf(c.jd, kind, object);
           EXPECT_EQ(p.status, c.status) << c.jd << " object " << object;
           EXPECT_EQ(p.ra, 0.0);
           EXPECT_EQ(p.dec, 0.0);
-          EXPECT_EQ(CountMessages(c.status == 1 ? kBefore : kAfter), 1) << c.jd;
-          EXPECT_EQ(messages.size(), 2u);
         }
       }
     }
   }
 }
 
-TEST_F(PlaceReduction, ObjectNumbersAboveTenGiveZerosAndSuccess) {
+// An object code that is no body, no star of the page and not the Earth is
+// an unknown target, never a place at 0h 0 degrees.
+TEST_F(PlaceReduction, ObjectCodesAboveTenAreUnknownTargets) {
   for (int16_t object : {11, 99, 32767}) {
-    const Place p = PlaceOf(2448000.5, 1, object);
-    EXPECT_EQ(p.status, 0);
+    const Answer p = PlaceOf(2448000.5, kApparent, object);
+    EXPECT_EQ(p.status, Status::kUnknownTarget);
     EXPECT_EQ(p.ra, 0.0);
     EXPECT_EQ(p.dec, 0.0);
     EXPECT_EQ(p.distance, 0.0);
     EXPECT_EQ(p.horizParallax, 0.0);
     EXPECT_EQ(p.semidiameter, 0.0);
-    EXPECT_EQ(p.starExtra, 0.0);
+    EXPECT_EQ(p.magnitude, 0.0);
   }
-  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlaceReduction, NoPlaceForTheEarthOrAStarNumberOffThePage) {
   for (int16_t object : {3, -201, -32768}) {
-    const Place p = PlaceOf(2448000.5, 1, object);
-    EXPECT_EQ(p.status, kStatusNoPlace) << object;
+    const Answer p = PlaceOf(2448000.5, kApparent, object);
+    EXPECT_EQ(p.status, Status::kNoPlace) << object;
     EXPECT_EQ(p.ra, 0.0);
     EXPECT_EQ(p.dec, 0.0);
     EXPECT_EQ(p.distance, 0.0);
     EXPECT_EQ(p.horizParallax, 0.0);
     EXPECT_EQ(p.semidiameter, 0.0);
-    EXPECT_EQ(p.starExtra, 0.0);
+    EXPECT_EQ(p.magnitude, 0.0);
   }
-  EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(PlaceOf(2448000.5, 1, -200).status, 0);
+  EXPECT_EQ(PlaceOf(2448000.5, kApparent, -200).status, Status::kOk);
 }
 
 TEST_F(PlaceReduction, StarRecordsThatAreNotNumbersGiveNoPlace) {
@@ -492,32 +476,31 @@ TEST_F(PlaceReduction, StarRecordsThatAreNotNumbersGiveNoPlace) {
   int index = 0;
   for (const Values& v : bad) {
     PutStar(7, v.ra, v.dec, v.pmRa, v.pmDec, v.parallax, v.radialVelocity, v.magnitude);
-    for (int16_t kind : {1, 2}) {
-      for (int level : {1, 2}) {
-        engineState.evaluationLevel = level;
-        const Place p = PlaceOf(2448000.5, kind, -7);
-        EXPECT_EQ(p.status, kStatusNoPlace) << "case " << index;
+    for (PlaceKind kind : kBothKinds) {
+      for (Accuracy accuracy : kBothAccuracies) {
+        engine.SetAccuracy(accuracy);
+        const Answer p = PlaceOf(2448000.5, kind, -7);
+        EXPECT_EQ(p.status, Status::kNoPlace) << "case " << index;
         EXPECT_EQ(p.ra, 0.0);
         EXPECT_EQ(p.dec, 0.0);
         EXPECT_EQ(p.distance, 0.0);
-        EXPECT_EQ(p.starExtra, 0.0);
+        EXPECT_EQ(p.magnitude, 0.0);
       }
     }
     ++index;
   }
-  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlaceReduction, AStarWithoutParallaxIsPlacedFarAway) {
   PutStar(9, 5.0, 20.0, 0.0, 0.0, 0.0f, 30.0f, 4.0f);
-  const Place p = PlaceOf(2448000.5, 2, -9);
-  EXPECT_EQ(p.status, 0);
+  const Answer p = PlaceOf(2448000.5, kAstrometric, -9);
+  EXPECT_EQ(p.status, Status::kOk);
   EXPECT_EQ(p.distance, 0.0);  // the catalog parallax, not the stand-in
   // Without parallax or proper motion the astrometric place is the catalog
   // place: the Earth's offset from the barycentre is nothing at 2e12 AU.
   EXPECT_LT(SeparationArcsec(p.ra, p.dec, 5.0, 20.0), 1e-4);
   PutStar(9, 5.0, 20.0, 0.0, 0.0, -0.3f, 30.0f, 4.0f);  // negative: the same
-  const Place q = PlaceOf(2448000.5, 2, -9);
+  const Answer q = PlaceOf(2448000.5, kAstrometric, -9);
   EXPECT_EQ(q.ra, p.ra);
   EXPECT_EQ(q.dec, p.dec);
 }
@@ -550,9 +533,6 @@ TEST_F(PlaceReduction, DeflectionBendsLightAwayFromTheSun) {
   const double bend = (after - before) * kArcsecondsPerRadian;
   EXPECT_NEAR(bend, 0.004072 * 1.0 / std::tan(e / 2.0) * 1.0, 0.01);
   EXPECT_GT(bend, 0.2);
-  engineState.evaluationLevel = 2;
-  SolarDeflection(star, earth, out);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], star[i]);
 }
 
 TEST_F(PlaceReduction, AberrationReachesTwentyArcseconds) {
@@ -620,15 +600,13 @@ TEST_F(PlaceReduction, GeocentricVectorGivesTheLightTime) {
 
 TEST_F(PlaceReduction, ThePlacesAllocateNoMemory) {
   PutStar(3, 0.6751250000, 56.5373500000, 0.636, -3.19, 0.016f, -4.0f, 2.23f);
-  double ra, dec, distance, hp, sd, extra;
-  int16_t status;
-  InstallMessageSink(nullptr);
+  const Target targets[] = {Body::kSun, Body::kMars, Body::kMoon, StarOf(page.Get(3)), static_cast<Body>(11)};
   const long before = allocationCount;
-  for (int level : {1, 2}) {
-    engineState.evaluationLevel = static_cast<int16_t>(level);
+  for (Accuracy accuracy : kBothAccuracies) {
+    engine.SetAccuracy(accuracy);
     for (double jd = kWindowFirst - 2.0; jd < kWindowLast + 2.0; jd += 3.7) {
-      for (int16_t object : {0, 4, 10, -3, 11})
-        for (int16_t kind : {1, 2}) ObjectPlace(jd, kind, object, ra, dec, distance, hp, sd, extra, status);
+      for (const Target& target : targets)
+        for (PlaceKind kind : kBothKinds) placesSink = engine.PlaceOf(target, jd, kind).value.raHours;
     }
   }
   EXPECT_EQ(allocationCount, before);

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "ephemeris/reference_fixture.h"
-#include "ephemeris/engine_state.h"
 
 namespace astrotab {
 
@@ -17,8 +16,7 @@ constexpr double kArcsecondsPerRadian = 206264.8062470964;
 
 class PrecessionNutation : public ::testing::Test {
  protected:
-  void SetUp() override { engineState.evaluationLevel = 1; }
-  void TearDown() override { engineState.evaluationLevel = 0; }
+  Engine engine;
 };
 
 // Column j of a matrix routine: its image of the unit vector e_j.
@@ -43,7 +41,7 @@ TEST_F(PrecessionNutation, MeanObliquityAndNutationAnglesAgreeWithErfa) {
   for (const auto& row : table.rows) {
     double deltaPsi = 0.0;
     double deltaEps = 0.0;
-    NutationAngles(row[cT], deltaPsi, deltaEps);
+    NutationAngles(row[cT], Accuracy::kFull, deltaPsi, deltaEps);
     largestPsi = std::fmax(largestPsi, std::fabs(deltaPsi - row[cPsi]));
     largestEps = std::fmax(largestEps, std::fabs(deltaEps - row[cEps]));
     EXPECT_NEAR(MeanObliquity(row[cT]), row[cObl], 1e-9) << row[cT];
@@ -55,12 +53,12 @@ TEST_F(PrecessionNutation, MeanObliquityAndNutationAnglesAgreeWithErfa) {
 
 TEST_F(PrecessionNutation, ReducedNutationKeepsTheFourLargestTerms) {
   const ReferenceTable table = ReadReferenceTable("erfa_nutation.csv");
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   for (const auto& row : table.rows) {
     const double t = row[table.Column("t")];
     double deltaPsi = 0.0;
     double deltaEps = 0.0;
-    NutationAngles(t, deltaPsi, deltaEps);
+    NutationAngles(t, engine.GetAccuracy(), deltaPsi, deltaEps);
     // What is left out is at most the sum of the smaller amplitudes (< 0.4").
     EXPECT_NEAR(deltaPsi, row[table.Column("delta_psi")], 0.4);
     EXPECT_NEAR(deltaEps, row[table.Column("delta_eps")], 0.2);
@@ -127,12 +125,11 @@ void PlainSinglePrecisionNutation(double t, int count, double& deltaPsi, double&
 // The engine groups the rows and drops the branches for speed; the plain
 // loop must give the same sums.
 TEST_F(PrecessionNutation, NutationAnglesEqualAPlainSinglePrecisionSum) {
-  for (int level : {1, 2}) {
-    engineState.evaluationLevel = static_cast<int16_t>(level);
+  for (Accuracy accuracy : {Accuracy::kFull, Accuracy::kReduced}) {
     for (double t = -0.12; t < -0.08; t += 0.000731) {
       double psi = 0.0, eps = 0.0, expectedPsi = 0.0, expectedEps = 0.0;
-      NutationAngles(t, psi, eps);
-      PlainSinglePrecisionNutation(t, level == 1 ? 106 : 4, expectedPsi, expectedEps);
+      NutationAngles(t, accuracy, psi, eps);
+      PlainSinglePrecisionNutation(t, accuracy == Accuracy::kFull ? 106 : 4, expectedPsi, expectedEps);
       EXPECT_NEAR(psi, expectedPsi, 1e-12) << t;
       EXPECT_NEAR(eps, expectedEps, 1e-12) << t;
     }
@@ -162,9 +159,9 @@ TEST_F(PrecessionNutation, PrecessionAndNutationMatricesAgreeWithErfa) {
     const double jd = row[0];
     for (int j = 0; j < 3; ++j) {
       Vector3 out{};
-      Precession(kJ2000, Unit(j), jd, out);
+      Precession(engine, kJ2000, Unit(j), jd, out);
       for (int i = 0; i < 3; ++i) largestP = std::fmax(largestP, std::fabs(out[i] - row[1 + 3 * i + j]));
-      Nutation(jd, Unit(j), out);
+      Nutation(engine, jd, Unit(j), out);
       for (int i = 0; i < 3; ++i) largestN = std::fmax(largestN, std::fabs(out[i] - row[10 + 3 * i + j]));
     }
   }
@@ -178,7 +175,7 @@ TEST_F(PrecessionNutation, PrecessionToTheSameEpochIsTheIdentity) {
   for (double epoch : {kJ2000, 2448000.5, 2433282.5}) {
     for (int j = 0; j < 3; ++j) {
       Vector3 out{};
-      Precession(epoch, Unit(j), epoch, out);
+      Precession(engine, epoch, Unit(j), epoch, out);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], i == j ? 1.0 : 0.0, 1e-16) << epoch;
     }
   }
@@ -188,8 +185,8 @@ TEST_F(PrecessionNutation, PrecessionThereAndBackReturnsTheVector) {
   const Vector3 v{0.3, -0.8, 0.52};
   Vector3 there{};
   Vector3 back{};
-  Precession(kJ2000, v, 2448000.5, there);
-  Precession(2448000.5, there, kJ2000, back);
+  Precession(engine, kJ2000, v, 2448000.5, there);
+  Precession(engine, 2448000.5, there, kJ2000, back);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], v[i], 1e-9);  // the angles' series are not exactly inverse
   // About 50" a year: ten years move the equinox by some 500".
   const double angle = std::acos((v[0] * there[0] + v[1] * there[1] + v[2] * there[2]) /
@@ -199,77 +196,73 @@ TEST_F(PrecessionNutation, PrecessionThereAndBackReturnsTheVector) {
   EXPECT_LT(angle, 600.0);
 }
 
-TEST_F(PrecessionNutation, PrecessionReusesItsMatrixForEpochsWithinAMicroday) {
-  for (int level : {1, 2}) {
-    engineState.evaluationLevel = level;
-    const Vector3 v{1.0, 0.0, 0.0};
-    const Vector3 w{0.2, 0.7, -0.1};
-    Vector3 primed{};
-    Vector3 expected{};
-    Vector3 got{};
-    Precession(kJ2000, v, 2448010.5 + 30.0 * level, primed);  // fill the cache for this pair
-    Precession(kJ2000, w, 2448010.5 + 30.0 * level, expected);
-    Precession(kJ2000 + 5e-7, w, 2448010.5 + 30.0 * level + 9e-7, got);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], expected[i]) << level;
-  }
-  // In full accuracy 2e-6 day is a new pair of epochs.
-  engineState.evaluationLevel = 1;
+// A full-accuracy matrix is reused only for exactly its own epochs, so that
+// the answer never depends on an earlier call; reduced accuracy reuses it
+// for neighbouring epochs.
+TEST_F(PrecessionNutation, FullPrecessionReusesItsMatrixOnlyForItsOwnEpochs) {
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 first{};
-  Vector3 second{};
-  Precession(kJ2000, w, 2448000.5, first);
-  Precession(kJ2000, w, 2448000.5 + 2e-6, second);
-  EXPECT_TRUE(first[0] != second[0] || first[1] != second[1] || first[2] != second[2]);
+  Vector3 neighbour{};
+  Vector3 fresh{};
+  Precession(engine, kJ2000, w, 2448000.5, first);
+  Precession(engine, kJ2000 + 5e-7, w, 2448000.5 + 9e-7, neighbour);
+  Engine other;
+  Precession(other, kJ2000 + 5e-7, w, 2448000.5 + 9e-7, fresh);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(neighbour[i], fresh[i]);
+  EXPECT_TRUE(first[0] != neighbour[0] || first[1] != neighbour[1] || first[2] != neighbour[2]);
+  engine.SetAccuracy(Accuracy::kReduced);
+  Precession(engine, kJ2000, w, 2448000.5, first);
+  Precession(engine, kJ2000 + 5e-7, w, 2448000.5 + 9e-7, neighbour);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(neighbour[i], first[i]);
 }
 
 TEST_F(PrecessionNutation, ReducedPrecessionReusesItsMatrixWithinADay) {
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 base{};
   Vector3 out{};
-  Precession(kJ2000, w, 2448100.0, base);
+  Precession(engine, kJ2000, w, 2448100.0, base);
   // A table stepped by a quarter of a day: the first matrix serves the
   // three following lines and is recomputed on the fourth.
   for (double step : {0.25, 0.5, 0.75}) {
-    Precession(kJ2000, w, 2448100.0 + step, out);
+    Precession(engine, kJ2000, w, 2448100.0 + step, out);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], base[i]) << step;
   }
-  Precession(kJ2000, w, 2448101.0, out);
+  Precession(engine, kJ2000, w, 2448101.0, out);
   EXPECT_NE(out[0], base[0]);
-  engineState.evaluationLevel = 1;
+  engine.SetAccuracy(Accuracy::kFull);
   Vector3 full{};
-  Precession(kJ2000, w, 2448101.0, full);
+  Precession(engine, kJ2000, w, 2448101.0, full);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], full[i]);  // computed afresh, not reused
   // The other epoch counts too.
-  engineState.evaluationLevel = 2;
-  Precession(kJ2000 + 1.0, w, 2448101.0, out);
-  Precession(kJ2000, w, 2448101.0, base);
+  engine.SetAccuracy(Accuracy::kReduced);
+  Precession(engine, kJ2000 + 1.0, w, 2448101.0, out);
+  Precession(engine, kJ2000, w, 2448101.0, base);
   EXPECT_NE(out[0], base[0]);
 }
 
 TEST_F(PrecessionNutation, ReducedNutationReusesItsMatrixWithinADay) {
-  engineState.evaluationLevel = 2;
+  engine.SetAccuracy(Accuracy::kReduced);
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 first{};
   Vector3 out{};
-  Nutation(2448030.0, w, first);  // far from any earlier call: computed
-  Nutation(2448040.0, w, first);
-  Nutation(2448040.9, w, out);  // 0.9 day apart: the same matrix
+  Nutation(engine, 2448030.0, w, first);  // far from any earlier call: computed
+  Nutation(engine, 2448040.0, w, first);
+  Nutation(engine, 2448040.9, w, out);  // 0.9 day apart: the same matrix
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], first[i]);
-  Nutation(2448041.0, w, out);  // 1.0 day apart: a new matrix
+  Nutation(engine, 2448041.0, w, out);  // 1.0 day apart: a new matrix
   EXPECT_TRUE(out[0] != first[0] || out[1] != first[1] || out[2] != first[2]);
   Vector3 again{};
-  Nutation(2448041.0, w, again);
+  Nutation(engine, 2448041.0, w, again);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(again[i], out[i]);
 }
 
 TEST_F(PrecessionNutation, FullNutationIsComputedOnEveryCall) {
-  engineState.evaluationLevel = 1;
   const Vector3 w{0.2, 0.7, -0.1};
   Vector3 a{};
   Vector3 b{};
-  Nutation(2448040.0, w, a);
-  Nutation(2448040.1, w, b);
+  Nutation(engine, 2448040.0, w, a);
+  Nutation(engine, 2448040.1, w, b);
   EXPECT_TRUE(a[0] != b[0] || a[1] != b[1] || a[2] != b[2]);
 }
 
@@ -280,9 +273,9 @@ TEST_F(PrecessionNutation, NutationRotatesByTheAnglesOfDate) {
   const double t = (jd - kJ2000) / 36525.0;
   double deltaPsi = 0.0;
   double deltaEps = 0.0;
-  NutationAngles(t, deltaPsi, deltaEps);
+  NutationAngles(t, Accuracy::kFull, deltaPsi, deltaEps);
   Vector3 x{};
-  Nutation(jd, Unit(0), x);
+  Nutation(engine, jd, Unit(0), x);
   const double eps = (MeanObliquity(t) + deltaEps) / kArcsecondsPerRadian;
   EXPECT_NEAR(std::atan2(x[1], x[0]) * kArcsecondsPerRadian, deltaPsi * std::cos(eps), 1e-6);
   // A rotation keeps lengths.

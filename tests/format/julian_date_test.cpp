@@ -10,29 +10,20 @@ namespace astrotab {
 
 namespace {
 
-// One conversion; `value` is taken by copy so cases can be literals.
-double Convert(double value) {
-  double result = 0.0;
-  ToJulianDate(value, result);
-  return result;
-}
+// A start date's Julian date.
+double Convert(double value) { return ToJulianDate(value).jd; }
 
 constexpr double kHour = 1.0 / 24.0;
 constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kTolerance = 1e-9;  // days; far below the 1e-6 of a packed second
 
-class ToJulianDateTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetJulianDateState(); }
-};
-
 struct CalendarCase {
   double packed;
   double julianDate;  // hand-calculated (2000 Jan 1.5 = 2451545.0 and day counts)
 };
 
-TEST_F(ToJulianDateTest, PackedCalendarDates) {
+TEST(ToJulianDateTest, PackedCalendarDates) {
   const CalendarCase cases[] = {
       {900101.0, 2447892.5},                                         // 1990 Jan 1, 0h
       {900101.12, 2447893.0},                                        // .12 is 12h
@@ -47,12 +38,13 @@ TEST_F(ToJulianDateTest, PackedCalendarDates) {
       {-900101.12, 2447892.5 - 12 * kHour},                          // the sign stays on the hours
   };
   for (const auto& c : cases) {
-    ResetJulianDateState();
-    EXPECT_NEAR(Convert(c.packed), c.julianDate, kTolerance) << c.packed;
+    const TypedDate date = ToJulianDate(c.packed);
+    EXPECT_NEAR(date.jd, c.julianDate, kTolerance) << c.packed;
+    EXPECT_EQ(date.form, DateForm::kCalendar) << c.packed;
   }
 }
 
-TEST_F(ToJulianDateTest, EveryCalendarDayOfThePackedRangeRoundTrips) {
+TEST(ToJulianDateTest, EveryCalendarDayOfThePackedRangeRoundTrips) {
   // Consecutive days give consecutive Julian dates, and FromJulianDate gives
   // the day back: two independent algorithms agreeing over 1950-2049.
   const int monthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -83,15 +75,18 @@ TEST_F(ToJulianDateTest, EveryCalendarDayOfThePackedRangeRoundTrips) {
   }
 }
 
-TEST_F(ToJulianDateTest, IntervalAfterJulianStartIsDays) {
-  EXPECT_EQ(Convert(2447892.5), 2447892.5);
-  EXPECT_EQ(Convert(0.5), 0.5);
-  EXPECT_EQ(Convert(0.003), 0.003);  // the flag stays set
-  EXPECT_EQ(Convert(101.0), 101.0);  // the packed 2000 Jan 1 is only days
-  EXPECT_EQ(Convert(0.95), 0.95);
+TEST(ToJulianDateTest, IntervalAfterJulianStartIsDays) {
+  const TypedDate start = ToJulianDate(2447892.5);
+  EXPECT_EQ(start.jd, 2447892.5);
+  EXPECT_EQ(start.form, DateForm::kJulianDate);
+  EXPECT_EQ(IntervalInDays(0.5, start.form), 0.5);
+  EXPECT_EQ(IntervalInDays(0.003, start.form), 0.003);
+  EXPECT_EQ(IntervalInDays(101.0, start.form), 101.0);  // the packed 2000 Jan 1 is only days
+  EXPECT_EQ(IntervalInDays(0.95, start.form), 0.95);
+  EXPECT_EQ(IntervalInDays(-0.01, start.form), 0.01);  // its magnitude
 }
 
-TEST_F(ToJulianDateTest, IntervalAfterCalendarStartIsDaysAndHhmmss) {
+TEST(ToJulianDateTest, IntervalAfterCalendarStartIsDaysAndHhmmss) {
   struct Case {
     double interval;
     double days;
@@ -103,52 +98,33 @@ TEST_F(ToJulianDateTest, IntervalAfterCalendarStartIsDaysAndHhmmss) {
       {0.000005, 5 * kSecond},  // a fraction from 1e-7 up is .hhmmss
       {0.00000005, 0.00000005},  // below 1e-7: a decimal fraction
   };
-  for (const auto& c : cases) {
-    Convert(900101.0);
-    EXPECT_NEAR(Convert(c.interval), c.days, kTolerance) << c.interval;
+  for (const DateForm form : {DateForm::kCalendar, DateForm::kDayCount}) {
+    for (const auto& c : cases) EXPECT_NEAR(IntervalInDays(c.interval, form), c.days, kTolerance) << c.interval;
   }
 }
 
-TEST_F(ToJulianDateTest, StartDatesAndIntervalsFromProgramStart) {
-  // The flag is clear at start: a small first value is a day count.
-  EXPECT_NEAR(Convert(0.5), 50 * kHour, kTolerance);
-  // A day count clears the flag, so the next small value is read the same way.
-  EXPECT_NEAR(Convert(0.5), 50 * kHour, kTolerance);
+// The start date's form alone decides: a small start date is a day count
+// whatever was converted before.
+TEST(ToJulianDateTest, ConversionsKeepNoHistory) {
+  EXPECT_EQ(ToJulianDate(2447892.5).form, DateForm::kJulianDate);
+  const TypedDate small = ToJulianDate(0.5);
+  EXPECT_NEAR(small.jd, 50 * kHour, kTolerance);
+  EXPECT_EQ(small.form, DateForm::kDayCount);
+  EXPECT_EQ(IntervalInDays(1000.0, DateForm::kJulianDate), 2451544.5 + 273);  // a date, even as an interval
 }
 
-TEST_F(ToJulianDateTest, CalendarIntervalAfterJulianStartClearsTheFlag) {
-  Convert(2447892.5);
-  EXPECT_EQ(Convert(1000.0), 2451544.5 + 273);  // a date, even as an interval
-  EXPECT_NEAR(Convert(0.5), 50 * kHour, kTolerance);
-}
-
-TEST_F(ToJulianDateTest, NegativeValueIsStoredAsItsMagnitude) {
-  double value = -2447892.5;
-  double result = 0.0;
-  ToJulianDate(value, result);
-  EXPECT_EQ(value, 2447892.5);
-  EXPECT_EQ(result, 2447892.5);
-  value = -0.01;
-  ToJulianDate(value, result);  // after a Julian start: days
-  EXPECT_EQ(value, 0.01);
-  EXPECT_EQ(result, 0.01);
-}
-
-TEST_F(ToJulianDateTest, AbsurdValues) {
+TEST(ToJulianDateTest, AbsurdValues) {
   EXPECT_EQ(Convert(1e300), 1e300);
-  EXPECT_EQ(Convert(0.5), 0.5);  // 1e300 counted as a Julian date
-  ResetJulianDateState();
+  EXPECT_EQ(ToJulianDate(1e300).form, DateForm::kJulianDate);
+  EXPECT_EQ(IntervalInDays(0.5, ToJulianDate(1e300).form), 0.5);  // 1e300 counted as a Julian date
   EXPECT_EQ(Convert(2e9), 2e9);
   EXPECT_EQ(Convert(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
   EXPECT_EQ(Convert(-std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(Convert(0.5), 0.5);
-  // NaN converts to NaN and clears the flag, as a day count would.
-  double value = std::numeric_limits<double>::quiet_NaN();
-  double result = 0.0;
-  ToJulianDate(value, result);
-  EXPECT_TRUE(std::isnan(result));
-  EXPECT_TRUE(std::isnan(value));
-  EXPECT_NEAR(Convert(0.5), 50 * kHour, kTolerance);
+  // NaN converts to NaN, and an interval after it is read as after a day count.
+  const TypedDate nan = ToJulianDate(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(nan.jd));
+  EXPECT_NEAR(IntervalInDays(0.5, nan.form), 50 * kHour, kTolerance);
+  EXPECT_TRUE(std::isnan(IntervalInDays(std::numeric_limits<double>::quiet_NaN(), DateForm::kJulianDate)));
   // Months, days and hours beyond their ranges run on through the formulas.
   // 999999: 1999, month 99, day 99, worked through the day-count formula by hand.
   EXPECT_EQ(Convert(999999.0), 2454256.5);

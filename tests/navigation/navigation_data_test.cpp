@@ -12,8 +12,9 @@
 #include <cmath>
 #include <string>
 
+#include "catalog/catalog_file.h"
 #include "catalog/object_lookup.h"
-#include "ephemeris/engine_state.h"
+#include "printers.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
 #include "navigation/navigation_reference.h"
@@ -26,14 +27,15 @@ constexpr double kArcsecond = 1.0 / 3600.0;  // degrees
 
 class NavigationDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { engineState.evaluationLevel = kReducedAccuracy; }
+  Engine engine{EditionSet::BuiltIn(), Accuracy::kReduced};  // the accuracy of the table
+  CatalogInMemory catalog;
 };
 
 // An instant whose sidereal time is set by hand, so that the hour angle of a
 // place follows from its right ascension alone.
 NavigationInstant InstantWithSiderealTime(double gst, double latitude, double longitude) {
   NavigationInstant instant;
-  PrepareNavigationInstant(2447892.5, latitude, longitude, instant);
+  PrepareNavigationInstant(Engine(), 2447892.5, latitude, longitude, instant);
   instant.gst = gst;
   instant.ghaAries = 15.0 * gst;
   return instant;
@@ -103,7 +105,7 @@ TEST_F(NavigationDataTest, GreenwichHourAngleStaysWithinOneTurn) {
 TEST_F(NavigationDataTest, AriesIsTheHourAngleOfRightAscensionZero) {
   for (double jd : {2447875.5, 2447892.5, 2448000.123, 2448275.5}) {
     NavigationInstant instant;
-    PrepareNavigationInstant(jd, 40.0, -90.0, instant);
+    PrepareNavigationInstant(engine, jd, 40.0, -90.0, instant);
     EXPECT_GE(instant.ghaAries, 0.0);
     EXPECT_LT(instant.ghaAries, 360.0);
     EXPECT_DOUBLE_EQ(instant.jdTdt, jd + 57.1 / 86400.0);
@@ -119,7 +121,7 @@ TEST_F(NavigationDataTest, LongitudeIsBroughtInByOneTurn) {
   } cases[] = {{270.0, -90.0}, {-200.0, 160.0}, {180.0, 180.0}, {-180.0, -180.0}, {-90.0, -90.0}, {700.0, 340.0}};
   for (const auto& c : cases) {
     NavigationInstant instant;
-    PrepareNavigationInstant(2447892.5, 40.0, c.given, instant);
+    PrepareNavigationInstant(engine, 2447892.5, 40.0, c.given, instant);
     EXPECT_EQ(instant.longitude, c.used) << c.given;
   }
 }
@@ -209,36 +211,33 @@ TEST_F(NavigationDataTest, MoonParallaxAtTheAltitudeTheObserverSees) {
 TEST_F(NavigationDataTest, OutsideTheWindowOfTheTables) {
   const struct {
     double jdUt;
-    int16_t status;
-  } cases[] = {{2447875.0, kStatusBeforeWindow},
-               {2448276.0, kStatusAfterWindow},
-               {1e300, kStatusAfterWindow},
-               {-1e300, kStatusBeforeWindow}};
+    Status status;
+  } cases[] = {{2447875.0, Status::kBeforeWindow},
+               {2448276.0, Status::kAfterWindow},
+               {1e300, Status::kAfterWindow},
+               {-1e300, Status::kBeforeWindow}};
   for (const auto& c : cases) {
     for (int16_t object : {kSun, kMoon, int16_t{-18}}) {
       NavigationInstant instant;
-      PrepareNavigationInstant(c.jdUt, 40.0, -90.0, instant);
+      PrepareNavigationInstant(engine, c.jdUt, 40.0, -90.0, instant);
       NavigationData data;
       data.gha = 123.0;
-      int16_t status = 0;
-      ComputeNavigationData(instant, object, data, status);
+      const Status status = ComputeNavigationData(engine, instant, TargetOf(catalog.page, object).value, data);
       EXPECT_EQ(status, c.status) << c.jdUt << " " << object;
       EXPECT_EQ(data.gha, 123.0);
     }
   }
 }
 
-TEST_F(NavigationDataTest, EmptyObjectAndEarth) {
+TEST_F(NavigationDataTest, UnknownTargetAndEarth) {
   NavigationInstant instant;
-  PrepareNavigationInstant(2447892.5, 40.0, -90.0, instant);
+  PrepareNavigationInstant(engine, 2447892.5, 40.0, -90.0, instant);
   NavigationData data;
-  int16_t status = -1;
-  ComputeNavigationData(instant, kObjectNotFound, data, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(data.gha, instant.ghaAries);  // the empty object stands at ra = dec = 0
-  EXPECT_EQ(data.dec, 0.0);
-  ComputeNavigationData(instant, kEarth, data, status);
-  EXPECT_EQ(status, kStatusNoPlace);
+  data.gha = 123.0;
+  EXPECT_EQ(ComputeNavigationData(engine, instant, static_cast<Body>(kObjectNotFound), data),
+            Status::kUnknownTarget);
+  EXPECT_EQ(data.gha, 123.0);  // never a place at 0h 0 degrees
+  EXPECT_EQ(ComputeNavigationData(engine, instant, Body::kEarth, data), Status::kNoPlace);
 }
 
 // Every entry of the navigation list at the reference instants. The engine in
@@ -249,7 +248,7 @@ TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
   int compared = 0;
   for (const auto& row : rows) {
     NavigationInstant instant;
-    PrepareNavigationInstant(row.jdUt, row.latitude, row.longitude, instant);
+    PrepareNavigationInstant(engine, row.jdUt, row.latitude, row.longitude, instant);
     if (row.entry == 0) {
       EXPECT_NEAR(navigation_reference::AngleDifference(instant.ghaAries, row.gha), 0.0, 0.05 * kArcsecond);
       continue;
@@ -257,12 +256,12 @@ TEST_F(NavigationDataTest, AgreesWithErfaOnDe200) {
     Name8 entry;
     NavigationListName(static_cast<int16_t>(row.entry), entry);
     ObjectDescriptor object;
-    LookupObject(entry, object);
+    LookupObject(catalog, entry, object);
     ASSERT_NE(object.objectCode, kObjectNotFound) << row.name;
     NavigationData data;
-    int16_t status = -1;
-    ComputeNavigationData(instant, object.objectCode, data, status);
-    ASSERT_EQ(status, 0) << row.session << " " << row.name;
+    const Status status =
+        ComputeNavigationData(engine, instant, TargetOf(catalog.page, object.objectCode).value, data);
+    ASSERT_EQ(status, Status::kOk) << row.session << " " << row.name;
     const std::string what = row.session + " " + row.name;
     const double angle = std::max({std::fabs(navigation_reference::AngleDifference(data.gha, row.gha)),
                                    std::fabs(data.dec - row.dec), std::fabs(data.hc - row.hc)});

@@ -10,10 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
-#include "format/message_sink.h"
 
 namespace astrotab {
 
@@ -22,44 +20,16 @@ namespace {
 constexpr double kFirst = 2447875.5;
 constexpr double kLast = 2448275.5;
 constexpr double kMinute = 1.0 / 1440.0;
-constexpr const char* kBefore = " Julian Date before first allowed date.";
-constexpr const char* kAfter = " Julian Date after last allowed date.";
 constexpr int16_t kPhysicalBodies[] = {kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto, kMoon};
-
-std::vector<std::string> messages;
-void CaptureMessage(std::string_view record) { messages.emplace_back(record); }
 
 class PhysicalEphemerisTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engineState.evaluationLevel = kReducedAccuracy;
-    messages.clear();
-    InstallMessageSink(CaptureMessage);
+  // The accuracy the commands use.
+  Result<PhysicalData> Physical(double jd, int16_t body) {
+    return PhysicalEphemeris(engine, jd, static_cast<Body>(body));
   }
-  void TearDown() override { InstallMessageSink(nullptr); }
-
-  static int Count(const char* text) {
-    int n = 0;
-    for (const std::string& m : messages) n += m == text;
-    return n;
-  }
+  Engine engine{EditionSet::BuiltIn(), Accuracy::kReduced};
 };
-
-PhysicalData Sentinel() {
-  PhysicalData data;
-  data.lightTime = 7.0;
-  data.magnitude = 7.0;
-  data.subEarthLongitude = 7.0;
-  data.northPolePositionAngle = 7.0;
-  return data;
-}
-
-void ExpectUntouched(const PhysicalData& data) {
-  EXPECT_EQ(data.lightTime, 7.0);
-  EXPECT_EQ(data.magnitude, 7.0);
-  EXPECT_EQ(data.subEarthLongitude, 7.0);
-  EXPECT_EQ(data.northPolePositionAngle, 7.0);
-}
 
 // ---------------------------------------------------------------- magnitudes
 
@@ -134,52 +104,31 @@ TEST(VisualMagnitudeTest, NoLitAreaGivesAFiniteMarkerInsteadOfMinusInfinity) {
 
 // ---------------------------------------------------------------- window and refusals
 
-TEST_F(PhysicalEphemerisTest, DateAfterTheTablesFailsWithOneMessage) {
+TEST_F(PhysicalEphemerisTest, DatesOutsideTheTablesFail) {
   for (double jd : {kLast + 0.5, kFirst - 3.0, std::nan("")}) {
-    messages.clear();
-    PhysicalData data = Sentinel();
-    PhysicalEphemeris(jd, kMars, data);
-    EXPECT_EQ(data.status, jd < kFirst ? kStatusBeforeWindow : kStatusAfterWindow);
-    EXPECT_EQ(Count(kBefore) + Count(kAfter), 1) << jd;
-    ExpectUntouched(data);
+    EXPECT_EQ(Physical(jd, kMars).status, jd < kFirst ? Status::kBeforeWindow : Status::kAfterWindow) << jd;
   }
 }
 
-TEST_F(PhysicalEphemerisTest, InstantWithinALightTimeAfterTheFirstDateFailsOnce) {
+TEST_F(PhysicalEphemerisTest, InstantWithinALightTimeAfterTheFirstDateFails) {
   // Jupiter's light time in December 1989 is about 35 minutes: a minute into
   // the window its light left before the tables begin.
-  PhysicalData data = Sentinel();
-  PhysicalEphemeris(kFirst + kMinute, kJupiter, data);
-  EXPECT_EQ(data.status, kStatusBeforeWindow);
-  EXPECT_EQ(Count(kBefore), 1);
-  EXPECT_EQ(messages.size(), 2u);  // the message and its empty record
-  ExpectUntouched(data);
+  EXPECT_EQ(Physical(kFirst + kMinute, kJupiter).status, Status::kBeforeWindow);
   // The Moon's light takes about 1.3 s: the same instant is fine.
-  messages.clear();
-  PhysicalEphemeris(kFirst + kMinute, kMoon, data);
-  EXPECT_EQ(data.status, kStatusDone);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Physical(kFirst + kMinute, kMoon).status, Status::kOk);
   // An hour in, Jupiter too.
-  PhysicalEphemeris(kFirst + 60.0 * kMinute, kJupiter, data);
-  EXPECT_EQ(data.status, kStatusDone);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Physical(kFirst + 60.0 * kMinute, kJupiter).status, Status::kOk);
 }
 
 TEST_F(PhysicalEphemerisTest, TheLastAllowedDateItselfIsFine) {
-  PhysicalData data;
-  PhysicalEphemeris(kLast, kPluto, data);
-  EXPECT_EQ(data.status, kStatusDone);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Physical(kLast, kPluto).status, Status::kOk);
 }
 
 TEST_F(PhysicalEphemerisTest, SunEarthAndUnknownNumbersAreRefused) {
-  for (int16_t body : {int16_t{0}, kEarth, int16_t{11}, int16_t{-5}, int16_t{99}}) {
-    PhysicalData data = Sentinel();
-    PhysicalEphemeris(2448000.5, body, data);
-    EXPECT_EQ(data.status, kStatusNoPlace) << body;
-    ExpectUntouched(data);
+  for (int16_t body : {int16_t{0}, kEarth}) EXPECT_EQ(Physical(2448000.5, body).status, Status::kNoPlace) << body;
+  for (int16_t body : {int16_t{11}, int16_t{-5}, int16_t{99}}) {
+    EXPECT_EQ(Physical(2448000.5, body).status, Status::kUnknownTarget) << body;
   }
-  EXPECT_TRUE(messages.empty());
 }
 
 // ---------------------------------------------------------------- relations at every date
@@ -187,9 +136,9 @@ TEST_F(PhysicalEphemerisTest, SunEarthAndUnknownNumbersAreRefused) {
 TEST_F(PhysicalEphemerisTest, QuantitiesKeepTheirRangesAndRelations) {
   for (double jd = kFirst + 0.5; jd <= kLast; jd += 13.7) {
     for (int16_t body : kPhysicalBodies) {
-      PhysicalData data;
-      PhysicalEphemeris(jd, body, data);
-      ASSERT_EQ(data.status, 0);
+      const Result<PhysicalData> result = Physical(jd, body);
+      ASSERT_EQ(result.status, Status::kOk);
+      const PhysicalData& data = result.value;
       const std::string where = std::to_string(body) + " at " + std::to_string(jd);
       EXPECT_GE(data.phaseAngle, 0.0) << where;
       EXPECT_LE(data.phaseAngle, 180.0) << where;
@@ -233,10 +182,8 @@ TEST_F(PhysicalEphemerisTest, SubEarthLongitudeGrowsWithTimeForEveryRotationSens
     double step;  // days
   } cases[] = {{kMars, 0.05}, {kVenus, 20.0}, {kUranus, 0.05}, {kPluto, 0.5}, {kJupiter, 0.03}};
   for (const auto& c : cases) {
-    PhysicalData before;
-    PhysicalData after;
-    PhysicalEphemeris(2448000.5, c.body, before);
-    PhysicalEphemeris(2448000.5 + c.step, c.body, after);
+    const PhysicalData before = Physical(2448000.5, c.body).value;
+    const PhysicalData after = Physical(2448000.5 + c.step, c.body).value;
     const double growth = std::remainder(after.subEarthLongitude - before.subEarthLongitude, 360.0);
     EXPECT_GT(growth, 0.0) << c.body;
   }

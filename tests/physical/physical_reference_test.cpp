@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
 #include "astrotab/physical.h"
@@ -35,7 +34,7 @@ struct Tolerances {
 };
 
 TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
-  engineState.evaluationLevel = kReducedAccuracy;  // the accuracy the commands use
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);  // the accuracy the commands use
   const ReferenceTable table = ReadReferenceTable("physical_reference.csv");
   const std::size_t body = table.Column("body");
   const std::size_t jd = table.Column("jd");
@@ -54,10 +53,10 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
 
   Tolerances worst{};
   for (const auto& row : table.rows) {
-    PhysicalData data;
     const int16_t b = static_cast<int16_t>(row[body]);
-    PhysicalEphemeris(row[jd], b, data);
-    ASSERT_EQ(data.status, 0) << b << " " << row[jd];
+    const Result<PhysicalData> result = PhysicalEphemeris(engine, row[jd], static_cast<Body>(b));
+    ASSERT_EQ(result.status, Status::kOk) << b << " " << row[jd];
+    const PhysicalData& data = result.value;
     worst.lightTime = std::max(worst.lightTime, std::fabs(data.lightTime - row[lightTime]));
     worst.phase = std::max(worst.phase, std::fabs(data.phaseAngle - row[phase]));
     worst.fraction = std::max(worst.fraction, std::fabs(data.illuminatedFraction - row[fraction]));

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "ephemeris/engine_state.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/precession_nutation.h"
 #include "physical/rotation_elements.h"
@@ -77,17 +76,17 @@ TEST(RotationElementsTest, RetrogradeRotatorsHaveSenseMinusOne) {
 
 // The node of the body's equator on the J2000.0 equator, carried to the
 // true equator and equinox of date with the engine's matrices.
-Vector3 NodeOfDate(double ra0Degrees, double jd) {
+Vector3 NodeOfDate(Engine& engine, double ra0Degrees, double jd) {
   const Vector3 node{-std::sin(ra0Degrees * kRadian), std::cos(ra0Degrees * kRadian), 0.0};
   Vector3 mean{};
   Vector3 ofDate{};
-  Precession(kJ2000, node, jd, mean);
-  Nutation(jd, mean, ofDate);
+  Precession(engine, kJ2000, node, jd, mean);
+  Nutation(engine, jd, mean, ofDate);
   return ofDate;
 }
 
 TEST(OrientationOfDateTest, PrimeMeridianLiesAtWAlongTheEquatorFromTheNode) {
-  engineState.evaluationLevel = kReducedAccuracy;
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   const double jd = 2448100.25;
   for (double w : {0.0, 37.5, 90.0, 200.0, -100.0, 1e6 + 12.3}) {
     BodyRotation rotation;
@@ -96,8 +95,8 @@ TEST(OrientationOfDateTest, PrimeMeridianLiesAtWAlongTheEquatorFromTheNode) {
     rotation.primeMeridian = w;
     Vector3 pole{};
     Vector3 meridian{};
-    OrientationOfDate(rotation, jd, pole, meridian);
-    const Vector3 node = NodeOfDate(rotation.poleRightAscension, jd);
+    OrientationOfDate(engine, rotation, jd, pole, meridian);
+    const Vector3 node = NodeOfDate(engine, rotation.poleRightAscension, jd);
     EXPECT_NEAR(VecNorm(pole), 1.0, 1e-12);
     EXPECT_NEAR(VecNorm(meridian), 1.0, 1e-12);
     EXPECT_NEAR(VecDot(pole, meridian), 0.0, 1e-12) << w;

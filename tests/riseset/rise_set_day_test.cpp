@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/engine_state.h"
+#include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
-#include "ephemeris/sidereal_time.h"
+#include "printers.h"
 #include "riseset/refraction.h"
 
 namespace astrotab {
@@ -27,28 +27,33 @@ constexpr int16_t kPolaris = -66;   // slots of the built-in catalog
 constexpr int16_t kAchernar = -5;
 constexpr int16_t kSirius = -18;
 
+// A body number, or -k for slot k of the built-in catalog.
+Target TargetOfCode(int16_t code) {
+  static const StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
+  return TargetOf(page, code).value;
+}
+
 class RiseSetDayTest : public ::testing::Test {
  protected:
-  void SetUp() override { engineState.evaluationLevel = 2; }
-  void TearDown() override { engineState.evaluationLevel = 0; }
-};
-
-// The printed days (3 .. lines + 2) of a run; fails on a day-step failure.
-std::vector<RiseSetDay> PrintedDays(int16_t object, double startJd, double latitude, double longitude,
-                                    int16_t zone, int lines) {
-  RiseSetConstants constants;
-  RiseSetRun run;
-  StartRiseSetRun(object, startJd, latitude, longitude, zone, constants, run);
-  std::vector<RiseSetDay> days;
-  for (int d = 1; d <= lines + 2; ++d) {
-    RiseSetDay day;
-    const int16_t status = ComputeRiseSetDay(constants, run, day);
-    EXPECT_EQ(status, 0) << "day " << d;
-    if (status != 0) break;
-    if (d >= 3) days.push_back(day);
+  // The printed days (3 .. lines + 2) of a run; fails on a day-step failure.
+  std::vector<RiseSetDay> PrintedDays(int16_t object, double startJd, double latitude, double longitude,
+                                      int16_t zone, int lines) {
+    RiseSetConstants constants;
+    RiseSetRun run;
+    StartRiseSetRun(TargetOfCode(object), startJd, latitude, longitude, zone, constants, run);
+    std::vector<RiseSetDay> days;
+    for (int d = 1; d <= lines + 2; ++d) {
+      RiseSetDay day;
+      const Status status = ComputeRiseSetDay(engine, constants, run, day);
+      EXPECT_EQ(status, Status::kOk) << "day " << d;
+      if (status != Status::kOk) break;
+      if (d >= 3) days.push_back(day);
+    }
+    return days;
   }
-  return days;
-}
+
+  Engine engine{EditionSet::BuiltIn(), Accuracy::kReduced};  // the accuracy of the table
+};
 
 std::string Twilight(const RiseSetDay& day, int index) {
   return std::string(day.twilight[static_cast<size_t>(index)].data(), 6);
@@ -135,7 +140,7 @@ TEST(StartRiseSetRunTest, LongitudeFractionAndRange) {
   for (const auto& c : cases) {
     RiseSetConstants constants;
     RiseSetRun run;
-    StartRiseSetRun(kSun, k1990Jan1, 40.0, c.longitude, -6, constants, run);
+    StartRiseSetRun(TargetOfCode(kSun), k1990Jan1, 40.0, c.longitude, -6, constants, run);
     EXPECT_DOUBLE_EQ(constants.longitude, c.inRange) << c.longitude;
     EXPECT_DOUBLE_EQ(constants.longitudeFraction, c.fraction) << c.longitude;
   }
@@ -144,7 +149,7 @@ TEST(StartRiseSetRunTest, LongitudeFractionAndRange) {
 TEST(StartRiseSetRunTest, RunConstantsAndFirstState) {
   RiseSetConstants constants;
   RiseSetRun run;
-  StartRiseSetRun(kMoon, k1990Jan1, -33.0, 151.0, 10, constants, run);
+  StartRiseSetRun(TargetOfCode(kMoon), k1990Jan1, -33.0, 151.0, 10, constants, run);
   // Two sidereal days early.
   EXPECT_NEAR(constants.startInstant, k1990Jan1 - 1.99453913, 1e-8);
   EXPECT_EQ(run.previousTransit, constants.startInstant);
@@ -167,7 +172,7 @@ TEST(StartRiseSetRunTest, RunConstantsAndFirstState) {
       {kSirius, 80.0, false},
   };
   for (const auto& c : cases) {
-    StartRiseSetRun(c.object, k1990Jan1, c.latitude, 0.0, 0, constants, run);
+    StartRiseSetRun(TargetOfCode(c.object), k1990Jan1, c.latitude, 0.0, 0, constants, run);
     EXPECT_EQ(constants.fastBody, c.fast) << c.object << " " << c.latitude;
     EXPECT_EQ(constants.tolerance, c.object == kMoon ? 1e-5 : 1e-4);
     EXPECT_EQ(constants.twilight, c.object == kSun);
@@ -177,28 +182,27 @@ TEST(StartRiseSetRunTest, RunConstantsAndFirstState) {
 TEST_F(RiseSetDayTest, TransitIterationFindsTheMeridianAndStopsWhenItCannot) {
   EventPlace place;
   double transit = 0.0;
-  ASSERT_EQ(EphemerisTransit(kMars, k1990Jan1, kSiderealRate, 1e-4, transit, place), 0);
-  double gst = 0.0;
-  SiderealTime(transit, 0.0, 1, gst);
+  ASSERT_EQ(EphemerisTransit(engine, TargetOfCode(kMars), k1990Jan1, kSiderealRate, 1e-4, transit, place), Status::kOk);
+  const double gst = engine.SiderealTime(transit, 0.0, SiderealKind::kApparent);
   EXPECT_LT(std::fabs(WrapHours(gst - place.ra)), 1e-4 * 24.0);
   // At half the true rate every correction overshoots: the hour angle grows
   // and the iteration must give up instead of running on.
-  EXPECT_EQ(EphemerisTransit(kMars, k1990Jan1, 0.5, 1e-4, transit, place), kStatusTransitNotFound);
-  EXPECT_NE(EphemerisTransit(kMars, k1990Jan1, kNaN, 1e-4, transit, place), 0);
+  EXPECT_EQ(EphemerisTransit(engine, TargetOfCode(kMars), k1990Jan1, 0.5, 1e-4, transit, place), Status::kNotConverged);
+  EXPECT_NE(EphemerisTransit(engine, TargetOfCode(kMars), k1990Jan1, kNaN, 1e-4, transit, place), Status::kOk);
   // Outside the tables: the engine's window status.
-  EXPECT_EQ(EphemerisTransit(kMars, 2447870.0, kSiderealRate, 1e-4, transit, place), kStatusBeforeWindow);
-  EXPECT_EQ(EphemerisTransit(kMars, 1e300, kSiderealRate, 1e-4, transit, place), kStatusAfterWindow);
-  EXPECT_NE(EphemerisTransit(kMars, kNaN, kSiderealRate, 1e-4, transit, place), 0);
+  EXPECT_EQ(EphemerisTransit(engine, TargetOfCode(kMars), 2447870.0, kSiderealRate, 1e-4, transit, place), Status::kBeforeWindow);
+  EXPECT_EQ(EphemerisTransit(engine, TargetOfCode(kMars), 1e300, kSiderealRate, 1e-4, transit, place), Status::kAfterWindow);
+  EXPECT_NE(EphemerisTransit(engine, TargetOfCode(kMars), kNaN, kSiderealRate, 1e-4, transit, place), Status::kOk);
   // The Earth has no geocentric place.
-  EXPECT_EQ(EphemerisTransit(kEarth, k1990Jan1, kSiderealRate, 1e-4, transit, place), 99);
+  EXPECT_EQ(EphemerisTransit(engine, TargetOfCode(kEarth), k1990Jan1, kSiderealRate, 1e-4, transit, place), Status::kNoPlace);
 }
 
 TEST_F(RiseSetDayTest, FailedDayLeavesTheRunAsItWas) {
   RiseSetConstants constants;
   RiseSetRun run;
-  StartRiseSetRun(kSun, 2447876.0, 40.0, -90.0, -6, constants, run);  // the lead-in days lie before the tables
+  StartRiseSetRun(TargetOfCode(kSun), 2447876.0, 40.0, -90.0, -6, constants, run);  // the lead-in days lie before the tables
   RiseSetDay day;
-  EXPECT_EQ(ComputeRiseSetDay(constants, run, day), kStatusBeforeWindow);
+  EXPECT_EQ(ComputeRiseSetDay(engine, constants, run, day), Status::kBeforeWindow);
   EXPECT_EQ(run.previousTransit, constants.startInstant);
   EXPECT_EQ(run.dayCount, 1);
 }
@@ -209,12 +213,12 @@ TEST_F(RiseSetDayTest, ReportedTransitAndLocalMidnightFollowTheLongitude) {
   for (double longitude : {0.0, -90.0, 180.0, 120.0}) {
     RiseSetConstants constants;
     RiseSetRun run;
-    StartRiseSetRun(kSun, k1990Jan1, 40.0, longitude, 8, constants, run);
+    StartRiseSetRun(TargetOfCode(kSun), k1990Jan1, 40.0, longitude, 8, constants, run);
     RiseSetDay day;
     double previous = 0.0;
     for (int d = 1; d <= 3; ++d) {
       previous = run.previousTransit;
-      ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0);
+      ASSERT_EQ(ComputeRiseSetDay(engine, constants, run, day), Status::kOk);
     }
     EXPECT_EQ(day.shownTransit, longitude > 0.0 && longitude < 180.0 ? day.transit : previous) << longitude;
     EXPECT_EQ(day.localMidnight, std::trunc(day.shownTransit - 0.5) - 8.0 / 24.0 + 0.5);
@@ -357,10 +361,10 @@ TEST_F(RiseSetDayTest, AbsurdSitesGiveTextsNotCrashes) {
     for (double longitude : {kNaN, 1e300, 0.0}) {
       RiseSetConstants constants;
       RiseSetRun run;
-      StartRiseSetRun(kSirius, k1990Jan1, latitude, longitude, 32767, constants, run);
+      StartRiseSetRun(TargetOfCode(kSirius), k1990Jan1, latitude, longitude, 32767, constants, run);
       for (int d = 1; d <= 4; ++d) {
         RiseSetDay day;
-        ASSERT_EQ(ComputeRiseSetDay(constants, run, day), 0) << latitude << " " << longitude;
+        ASSERT_EQ(ComputeRiseSetDay(engine, constants, run, day), Status::kOk) << latitude << " " << longitude;
         if (d < 2) continue;
         EXPECT_EQ(day.riseText.size(), 5u);
         EXPECT_EQ(day.setText.size(), 5u);
@@ -384,20 +388,20 @@ TEST_F(RiseSetDayTest, EventPlacesOutsideTheTablesEndTheRun) {
   for (double longitude : {0.5, 5.0}) {
     RiseSetConstants constants;
     RiseSetRun run;
-    StartRiseSetRun(kVenus, 2448262.5, -75.0, longitude, 0, constants, run);
+    StartRiseSetRun(TargetOfCode(kVenus), 2448262.5, -75.0, longitude, 0, constants, run);
     RiseSetDay day;
-    int16_t status = 0;
+    Status status = Status::kOk;
     double guess = 0.0;
     double hourAngleRate = 0.0;
-    while (status == 0 && run.dayCount < 40) {
+    while (status == Status::kOk && run.dayCount < 40) {
       guess = run.previousTransit + 1.0 / run.hourAngleRate;
       hourAngleRate = run.hourAngleRate;
-      status = ComputeRiseSetDay(constants, run, day);
+      status = ComputeRiseSetDay(engine, constants, run, day);
     }
-    EXPECT_EQ(status, kStatusAfterWindow);
+    EXPECT_EQ(status, Status::kAfterWindow);
     EventPlace place;
     double transit = 0.0;
-    if (EphemerisTransit(kMoon, guess, hourAngleRate, constants.tolerance, transit, place) == 0) {
+    if (EphemerisTransit(engine, TargetOfCode(kMoon), guess, hourAngleRate, constants.tolerance, transit, place) == Status::kOk) {
       ++eventFailures;
       EXPECT_LE(transit, kEphemerisWindow.last);
     }

@@ -125,7 +125,8 @@ TEST(DefaultsFile, TheScreenIsFlushedBeforeTheFileIsTouched) {
   ScriptedConsole console(in, out, false);
   InstallConsole(&console);
   WriteScreenRecord(" TITLE");
-  LoadDefaults();
+  InitialValues values;
+  LoadDefaults(values);
   InstallConsole(nullptr);
   fs::current_path(previous);
   fs::remove_all(pattern);
