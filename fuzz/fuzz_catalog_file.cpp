@@ -18,6 +18,7 @@
 #include "menu/object_question.h"
 #include "catalog/star_catalog.h"
 #include "fuzz_support.h"
+#include "menu/session.h"
 
 namespace astrotab {
 
@@ -25,8 +26,7 @@ namespace {
 
 constexpr char kFileName[] = "f.cat";
 
-void RequirePageConsistent() {
-  const StarCatalog& c = starCatalog;
+void RequirePageConsistent(const StarCatalog& c) {
   fuzz::Require(c.pageFirst >= 1 && c.pageLast >= c.pageFirst - 1, "the page starts at a catalog number");
   fuzz::Require(c.pageLast - c.pageFirst + 1 <= kCatalogPageSize, "a page holds at most 200 stars");
   fuzz::Require(c.pageLast <= c.lastNumber, "the page ends within the catalog");
@@ -55,35 +55,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream file(kFileName, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  LoadBuiltInCatalog(starCatalog);
-  SetOpenCatalogFile(nullptr);
+  Session session;
 
   int16_t count = 0;
   const bool valid = HeaderIsValid(bytes, count);
   const int recordsInFile = static_cast<int>(size / kCatalogRecordLength) - 1;
   {
     fuzz::MemoryConsole console(std::string(kFileName) + "\nY\n\n");
-    ChangeCatalog();
+    ChangeCatalog(session);
     const std::string screen = console.Screen();
     fuzz::Require(fuzz::IsCleanScreenText(screen), "the screen gets clean UTF-8");
     fuzz::Require(fuzz::CountLinesStartingWith(screen, "Successfully opened catalog file: f.cat") == 1, "a regular file opens");
     fuzz::Require((fuzz::CountLinesStartingWith(screen, "     Error in header record in catalog file: f.cat") == 0) == valid, "the header rule");
   }
   if (!valid) {
-    fuzz::Require(starCatalog.catalogNumber == 1 && starCatalog.lastNumber == 200, "a bad header loads nothing");
+    fuzz::Require(session.catalog.page.catalogNumber == 1 && session.catalog.page.lastNumber == 200, "a bad header loads nothing");
     return 0;
   }
-  fuzz::Require(starCatalog.lastNumber == count, "the catalog has the header's count");
-  RequirePageConsistent();
+  fuzz::Require(session.catalog.page.lastNumber == count, "the catalog has the header's count");
+  RequirePageConsistent(session.catalog.page);
 
   const bool complete = count <= recordsInFile;
   for (const int number : {1, 150, 201, 450, int{count}}) {
     ObjectDescriptor object;
     fuzz::MemoryConsole console("");
-    LookupAndReport(ToName8(std::to_string(number)), object);
+    LookupAndReport(session, ToName8(std::to_string(number)), object);
     const std::string screen = console.Screen();
     fuzz::Require(fuzz::CountLinesStartingWith(screen, "    Error at record ") <= 1, "one record error per lookup at most");
-    RequirePageConsistent();
+    RequirePageConsistent(session.catalog.page);
     if (complete && number <= count) {
       fuzz::Require(object.objectCode < 0, "a number the file holds is found");
       const auto at = static_cast<size_t>(number) * kCatalogRecordLength;
@@ -93,14 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* typed : {"NOSUCH", "?", "S0003", "A"}) {
     ObjectDescriptor object;
     fuzz::MemoryConsole console("");
-    LookupAndReport(ToName8(typed), object);
+    LookupAndReport(session, ToName8(typed), object);
     const std::string screen = console.Screen();
     fuzz::Require(fuzz::CountLinesStartingWith(screen, "    Error at record ") <= 1, "one record error per lookup at most");
-    fuzz::Require(object.objectCode == kObjectNotFound || (object.objectCode >= -starCatalog.FilledSlots() &&
+    fuzz::Require(object.objectCode == kObjectNotFound || (object.objectCode >= -session.catalog.page.FilledSlots() &&
                                                            object.objectCode <= 10),
                   "a lookup gives a body, a filled slot or nothing");
-    RequirePageConsistent();
+    RequirePageConsistent(session.catalog.page);
   }
-  SetOpenCatalogFile(nullptr);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "catalog/object_lookup.h"
 #include "menu/object_question.h"
 #include "catalog/star_catalog.h"
+#include "catalog/catalog_file.h"
 #include "fuzz_support.h"
 
 namespace astrotab {
@@ -23,7 +24,7 @@ bool StarNameMatches(const Name8& typed, int16_t n, const Name8& name) {
 }
 
 // The object the promised order selects, found the slow way.
-ObjectDescriptor FirstMatch(const Name8& typed) {
+ObjectDescriptor FirstMatch(const StarCatalog& starCatalog, const Name8& typed) {
   ObjectDescriptor found;
   const int16_t n = CountNonBlank(typed);
   if (n == 0) return found;
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string typedLine = bytes.Text(typedLength);
   const int stars = 1 + bytes.Take<uint8_t>() % kCatalogPageSize;
 
-  LoadBuiltInCatalog(starCatalog);
+  CatalogInMemory catalog;
+  StarCatalog& starCatalog = catalog.page;
   for (int slot = 1; slot <= stars && bytes.Left() > 0; ++slot) {
     StarRecord star{};
     star.designation = ToName8(bytes.Text(8));
@@ -82,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ObjectDescriptor object;
-  LookupObject(typed, object);
-  const ObjectDescriptor expected = FirstMatch(typed);
+  LookupObject(catalog, typed, object);
+  const ObjectDescriptor expected = FirstMatch(starCatalog, typed);
   fuzz::Require(object.objectCode == expected.objectCode && object.objectName == expected.objectName,
                 "the lookup selects the first match of the promised order");
   if (object.objectCode == kObjectNotFound) {

@@ -11,9 +11,7 @@
 #include <string>
 
 #include "catalog/star_catalog.h"
-#include "ephemeris/engine_state.h"
 #include "ephemeris/place_reduction.h"
-#include "ephemeris/sidereal_time.h"
 #include "fuzz_support.h"
 #include "riseset/rise_set_day.h"
 
@@ -31,8 +29,9 @@ double Value(fuzz::Bytes& bytes, bool raw, double low, double high) {
   return low + (high - low) * (bytes.Take<uint32_t>() / 4294967296.0);
 }
 
-bool StatusIsPromised(int16_t status) {
-  return status == 0 || status == 1 || status == 2 || status == kStatusNoPlace || status == kStatusTransitNotFound;
+bool StatusIsPromised(Status status) {
+  return status == Status::kOk || status == Status::kBeforeWindow || status == Status::kAfterWindow ||
+         status == Status::kNoPlace || status == Status::kNotConverged;
 }
 
 void RequireText(const std::string& text, size_t length, const char* allowed, const char* what) {
@@ -42,12 +41,9 @@ void RequireText(const std::string& text, size_t length, const char* allowed, co
 bool IsMark(char c) { return c == ' ' || c == '<' || c == 'p' || c == '>' || c == 'f'; }
 
 // The object's Greenwich apparent hour angle at jd (hours, -12 .. 12).
-double GreenwichHourAngle(int16_t objectCode, double jd) {
-  double ra = 0.0, dec = 0.0, distance = 0.0, hp = 0.0, sd = 0.0, extra = 0.0;
-  int16_t status = 0;
-  ObjectPlace(jd, 1, objectCode, ra, dec, distance, hp, sd, extra, status);
-  double gst = 0.0;
-  SiderealTime(jd, 0.0, 1, gst);
+double GreenwichHourAngle(Engine& engine, const Target& target, double jd) {
+  const double ra = engine.PlaceOf(target, jd, PlaceKind::kApparent).value.raHours;
+  const double gst = engine.SiderealTime(jd, 0.0, SiderealKind::kApparent);
   double hourAngle = std::fmod(gst - ra, 24.0);
   if (hourAngle > 12.0) hourAngle -= 24.0;
   if (hourAngle < -12.0) hourAngle += 24.0;
@@ -89,21 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto zone = bytes.Take<int16_t>();
   const int days = 1 + (flags >> 4) % 6;
 
-  LoadBuiltInCatalog(starCatalog);
-  engineState.evaluationLevel = kReducedAccuracy;
+  static const StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
+  const Target target = TargetOf(page, objectCode).value;
+  Engine engine(EditionSet::BuiltIn(), Accuracy::kReduced);
   RiseSetConstants constants;
   RiseSetRun run;
-  StartRiseSetRun(objectCode, startJd, latitude, longitude, zone, constants, run);
+  StartRiseSetRun(target, startJd, latitude, longitude, zone, constants, run);
   RiseSetDay day;
   double previousTransit = NAN;
   for (int d = 1; d <= days; ++d) {
     const int32_t before = run.dayCount;
-    const int16_t status = ComputeRiseSetDay(constants, run, day);
+    const Status status = ComputeRiseSetDay(engine, constants, run, day);
     fuzz::Require(StatusIsPromised(status), "a status the day step promises");
     fuzz::Require(run.dayCount == before + 1, "every day step counts its day");
-    if (status != 0) break;
+    if (status != Status::kOk) break;
     fuzz::Require(std::isfinite(day.transit), "a transit is an instant");
-    fuzz::Require(std::fabs(GreenwichHourAngle(objectCode, day.transit)) < 0.01,
+    fuzz::Require(std::fabs(GreenwichHourAngle(engine, target, day.transit)) < 0.01,
                   "at the Greenwich transit the hour angle is zero");
     if (std::isfinite(previousTransit)) {
       const double spacing = day.transit - previousTransit;

@@ -2,22 +2,38 @@
 # The floors of src/ point one way: each folder includes only the folders
 # below it. Fails (exit status 1) on an include that points up or sideways.
 # Usage: tools/check_layers.sh   (from any directory)
+#
+#   format/                        texts, dates, constants
+#   console/                       the screen, keys, records, output file
+#   ephemeris/ catalog/ physical/  the library: never the console, never a
+#   riseset/ navigation/           front end; its public headers are
+#                                  include/astrotab/, which include only
+#                                  each other
+#   menu/ (and the other front ends)  the library, the console, format
+#   shell/                         everything
 
 set -u
-src=$(cd "$(dirname "$0")/../src" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+src="$root/src"
 status=0
 
-# allowed FOLDER "FOLDERS IT MAY INCLUDE" (its own always).
+library="ephemeris catalog physical riseset navigation"
+
+# allowed FOLDER "FOLDERS IT MAY INCLUDE" (its own always; "astrotab" is
+# include/astrotab, the library's public headers).
 allowed() {
   case $1 in
     format) echo "" ;;
     console) echo "format" ;;
-    catalog) echo "format console" ;;  # the data part: format only (checked below)
-    ephemeris) echo "format catalog" ;;
-    reports|physical|riseset|navigation) echo "format console catalog ephemeris physical riseset" ;;
+    ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
+    menu) echo "astrotab format console $library" ;;
     shell) echo "*" ;;
-    *) echo "" ;;
+    *) echo "astrotab format console $library" ;;  # any other front end
   esac
+}
+
+includes() {
+  sed -n 's/^#include "\([a-z_]*\)\/.*"/\1/p' "$1" | sort -u
 }
 
 for dir in "$src"/*/; do
@@ -26,7 +42,7 @@ for dir in "$src"/*/; do
   [ "$may" = "*" ] && continue
   for file in "$dir"*.h "$dir"*.cpp; do
     [ -f "$file" ] || continue
-    for included in $(sed -n 's/^#include "\([a-z_]*\)\/.*"/\1/p' "$file" | sort -u); do
+    for included in $(includes "$file"); do
       [ "$included" = "$folder" ] && continue
       case " $may " in
         *" $included "*) ;;
@@ -36,13 +52,41 @@ for dir in "$src"/*/; do
   done
 done
 
-# The catalog's data part writes nothing: it includes no console header.
-for file in star_catalog builtin_stars catalog_record catalog_file object_lookup; do
-  for ext in h cpp; do
-    path="$src/catalog/$file.$ext"
-    [ -f "$path" ] || continue
-    if grep -q '^#include "console/' "$path"; then
-      echo "check_layers: catalog/$file.$ext (catalog data) includes console/" >&2
+# The public headers stand alone: they include each other and the standard
+# library, nothing of src/.
+for file in "$root"/include/astrotab/*.h; do
+  [ -f "$file" ] || continue
+  for included in $(includes "$file"); do
+    if [ "$included" != "astrotab" ]; then
+      echo "check_layers: include/astrotab/$(basename "$file") includes $included/" >&2
+      status=1
+    fi
+  done
+done
+
+# The library keeps no process-wide mutable state: no namespace-scope
+# variable that is not const (constexpr, constinit const) in its sources.
+for folder in $library; do
+  for file in "$src/$folder"/*.cpp "$src/$folder"/*.h; do
+    [ -f "$file" ] || continue
+    # A line at the left margin (namespace scope) that declares a variable:
+    # a type, a name and "=" or ";" or "{", and no parenthesis of a function.
+    found=$(grep -nE '^(static |inline |extern )?[A-Za-z_][A-Za-z0-9_:<>, ]* [A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])*( *=.*| *\{.*|;)$' "$file" |
+            grep -vE '^[0-9]+:(const |constexpr |static constexpr |inline constexpr |static const |extern const |constinit const |using |typedef |namespace |struct |class |enum |return |template)' |
+            grep -v '(' || true)
+    if [ -n "$found" ]; then
+      echo "$found" | sed "s|^|check_layers: ${file#$src/}:|; s|\$| (a mutable variable at namespace scope)|" >&2
+      status=1
+    fi
+  done
+done
+
+# The library writes nothing: no console header, no standard output or error.
+for folder in $library; do
+  for file in "$src/$folder"/*.cpp "$src/$folder"/*.h; do
+    [ -f "$file" ] || continue
+    if grep -nE 'std::(cout|cerr|printf|puts)|[^a-z_](printf|fprintf|puts|fputs) *\(' "$file" >/dev/null; then
+      echo "check_layers: ${file#$src/} writes to a stream" >&2
       status=1
     fi
   done
@@ -58,5 +102,5 @@ for file in "$src"/*/*.h "$src"/*/*.cpp; do
   fi
 done
 
-[ $status -eq 0 ] && echo "check_layers: every include points down."
+[ $status -eq 0 ] && echo "check_layers: every include points down; the library holds no mutable state and writes nothing."
 exit $status
