@@ -10,7 +10,7 @@
 #include "allocation_counter.h"
 #include "catalog/object_lookup.h"
 #include "catalog/catalog_file.h"
-#include "navigation/navigation_data.h"
+#include "astrotab/navigation.h"
 
 namespace astrotab {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "fuzz_support.h"
-#include "riseset/refraction.h"
+#include "astrotab/refraction.h"
 
 namespace astrotab {
 

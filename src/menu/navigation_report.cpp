@@ -16,7 +16,7 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "menu/engine_messages.h"
-#include "navigation/navigation_data.h"
+#include "astrotab/navigation.h"
 
 namespace astrotab {
 

@@ -1,4 +1,4 @@
-#include "navigation/navigation_data.h"
+#include "astrotab/navigation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
 #include "format/astronomical_constants.h"
-#include "riseset/refraction.h"
+#include "astrotab/refraction.h"
 
 namespace astrotab {
 

@@ -1,4 +1,4 @@
-#include "riseset/refraction.h"
+#include "astrotab/refraction.h"
 
 #include <cmath>
 #include <limits>

@@ -10,7 +10,7 @@
 #include "format/astronomical_constants.h"
 #include "format/number_fields.h"
 #include "riseset/day_context.h"
-#include "riseset/refraction.h"
+#include "astrotab/refraction.h"
 #include "riseset/twilight.h"
 
 namespace astrotab {

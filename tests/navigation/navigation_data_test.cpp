@@ -4,7 +4,7 @@
 // whole computation against ERFA on the raw DE200
 // (tests/navigation/data/navigation_reference.csv, tools/navigation_reference.py).
 
-#include "navigation/navigation_data.h"
+#include "astrotab/navigation.h"
 
 #include <gtest/gtest.h>
 

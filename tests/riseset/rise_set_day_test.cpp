@@ -13,7 +13,7 @@
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/reference_fixture.h"
 #include "printers.h"
-#include "riseset/refraction.h"
+#include "astrotab/refraction.h"
 
 namespace astrotab {
 
