@@ -16,6 +16,4 @@ struct InitialValues {
 
 inline constexpr InitialValues kBuiltInDefaults{};
 
-inline InitialValues initialValues{};
-
 }  // namespace astrotab

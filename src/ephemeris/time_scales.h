@@ -5,7 +5,7 @@ namespace astrotab {
 
 // TDT - UT in seconds of the built-in 1990 edition, fixed for its whole window
 // (there is no table of its change with time). Every edition carries its own
-// value, fixed for its window: ActiveEdition().deltaT (edition.h).
+// value, fixed for its window (Edition::deltaT; Engine::DeltaT gives it by date).
 inline constexpr double DeltaT = 57.1;
 
 // TDB - TDT by the two-term periodic formula (the Earth's eccentric orbit and

@@ -3,6 +3,8 @@
 // values, the output file and the catalog in memory. The shell owns the one
 // session of a run and hands it to every command.
 
+#include <utility>
+
 #include "astrotab/engine.h"
 #include "catalog/catalog_file.h"
 #include "console/initial_values.h"
@@ -11,6 +13,9 @@
 namespace astrotab {
 
 struct Session {
+  Session() = default;
+  explicit Session(Engine withEngine) : engine(std::move(withEngine)) {}
+
   Engine engine;
   InitialValues initialValues;
   OutputFile outputFile;

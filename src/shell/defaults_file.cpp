@@ -126,7 +126,7 @@ std::optional<InitialValues> ReadDefaults(std::istream& in) {
   return values;
 }
 
-void LoadDefaults(InitialValues& initialValues) {
+void LoadDefaults(InitialValues& values) {
   FlushScreen();  // the title and the menu stand on the screen before the file is touched
   const bool found = FileExists(kDefaultsFileName);
   // The box comes first, so "has been read." stands even for a file that then fails.
@@ -135,18 +135,18 @@ void LoadDefaults(InitialValues& initialValues) {
   FlushScreen();
   // A FIFO, a device or a directory under the name is refused at once: it
   // fails to read like any other unreadable file.
-  std::optional<InitialValues> values;
+  std::optional<InitialValues> read;
   if (std::FILE* file = OpenRegularFile(kDefaultsFileName, FileAccess::kRead)) {
     std::istringstream in(FirstLines(file));
     std::fclose(file);
-    values = ReadDefaults(in);
+    read = ReadDefaults(in);
   }
-  if (!values) {
+  if (!read) {
     WriteScreenRecord(kReadError);
     WriteScreenRecord(kBuiltInUsed);
     return;
   }
-  initialValues = *values;
+  values = *read;
 }
 
 double BuiltInStartDate(int16_t year) {

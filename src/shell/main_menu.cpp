@@ -128,7 +128,7 @@ void DrawMainScreen(const Session& session) {
 
 void RunMainProgram(const RunOptions& options) {
   // The one session of the run; the process ends in QuitProgram.
-  Session session{Engine(options.editions)};
+  Session session(Engine(options.editions));
   if (options.deltaT.has_value()) session.engine.SetGivenDeltaT(*options.deltaT);
   session.outputFile.SetEncoding(options.encoding);
   SetEndOfInputHandler([&session] { QuitProgram(session); });

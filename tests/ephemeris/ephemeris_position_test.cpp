@@ -311,20 +311,19 @@ TEST_F(EphemerisPositionTest, FullThenReducedAtTheSameDateGivesTheFullPosition) 
   const int k = 4;
   const double t = (jd - (kFirst + k * 80.0 + 40.0)) / 40.0;
   Vector3 full{}, v{};
-  Status status = Status::kOk;
   engine.SetAccuracy(Accuracy::kFull);
-  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
   ExpectSame(full, Direct(kEarthTable, 5, k, t, 50));
 
   engine.SetAccuracy(Accuracy::kReduced);
   Vector3 reduced{}, reducedVelocity{};
-  status = EphemerisPosition(engine, jd + 0.5e-8, kEarth, Origin::kBarycentre, reduced, reducedVelocity);
+  EphemerisPosition(engine, jd + 0.5e-8, kEarth, Origin::kBarycentre, reduced, reducedVelocity);
   ExpectSame(reduced, full);  // from the cache
   // The velocity is evaluated on every call, with the reduced count.
   ExpectSame(reducedVelocity, Direct(kEarthVelocityTable, 1, 0, WholeWindowTime(jd + 0.5e-8), 10));
   // The Moon takes the Earth from the cache too (full), the Moon itself reduced.
   Vector3 moon{};
-  status = EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, moon, v);
+  EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, moon, v);
   ExpectSame(moon, Plus(Direct(kMoonTable, 5, k, t, 50), full));
 }
 
@@ -332,21 +331,20 @@ TEST_F(EphemerisPositionTest, ReducedThenFullAtTheSameDateRecomputes) {
   const double jd = 2447901.875;
   const double t = (jd - (kFirst + 40.0)) / 40.0;
   Vector3 reduced{}, full{}, v{};
-  Status status = Status::kOk;
   engine.SetAccuracy(Accuracy::kReduced);
-  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, reduced, v);
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, reduced, v);
   ExpectSame(reduced, Direct(kEarthTable, 5, 0, t, 20));
   engine.SetAccuracy(Accuracy::kFull);
-  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, full, v);
   ExpectSame(full, Direct(kEarthTable, 5, 0, t, 50));
   EXPECT_GT(MaxAbs(Minus(full, reduced)), 1e-12);
   // The Moon at full accuracy no longer takes the reduced Earth either.
   engine.SetAccuracy(Accuracy::kReduced);
-  status = EphemerisPosition(engine, jd + 1.0, kEarth, Origin::kBarycentre, reduced, v);  // reduced entry for another date
+  EphemerisPosition(engine, jd + 1.0, kEarth, Origin::kBarycentre, reduced, v);  // reduced entry for another date
   engine.SetAccuracy(Accuracy::kFull);
   Vector3 moon{};
   const double t1 = (jd + 1.0 - (kFirst + 40.0)) / 40.0;
-  status = EphemerisPosition(engine, jd + 1.0, kMoon, Origin::kBarycentre, moon, v);
+  EphemerisPosition(engine, jd + 1.0, kMoon, Origin::kBarycentre, moon, v);
   ExpectSame(moon, Plus(Direct(kMoonTable, 5, 0, t1, 80), Direct(kEarthTable, 5, 0, t1, 50)));
 }
 
@@ -368,9 +366,8 @@ TEST_F(EphemerisPositionTest, FullAccuracyTakesTheCachedEarthOnlyForItsOwnDate) 
 TEST_F(EphemerisPositionTest, CacheKeyedOnTheDateWithinOneHundredMillionthOfADay) {
   const double jd = 2448160.5 + 0.3125;
   Vector3 p{}, q{}, v{};
-  Status status = Status::kOk;
-  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
-  status = EphemerisPosition(engine, jd + 2e-8, kEarth, Origin::kBarycentre, q, v);
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
+  EphemerisPosition(engine, jd + 2e-8, kEarth, Origin::kBarycentre, q, v);
   const int k = 3;
   ExpectSame(q, Direct(kEarthTable, 5, k, (jd + 2e-8 - (kFirst + k * 80.0 + 40.0)) / 40.0, 50));
 }
@@ -381,7 +378,6 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   const double t = WholeWindowTime(jd);
   const double tk = (jd - (kFirst + 2 * 80.0 + 40.0)) / 40.0;
   Vector3 p{}, v{};
-  Status status = Status::kOk;
   // Each body's series cut to its reduced number of coefficients.
   const struct {
     int16_t body;
@@ -395,24 +391,24 @@ TEST_F(EphemerisPositionTest, ReducedModeUsesTheReducedCounts) {
   };
   for (const auto& b : bodies) {
     SCOPED_TRACE(b.body);
-    status = EphemerisPosition(engine, jd, b.body, Origin::kBarycentre, p, v);
+    EphemerisPosition(engine, jd, b.body, Origin::kBarycentre, p, v);
     ExpectSame(p, b.expected);
   }
   // The Moon first (the cache holds no Earth for this date yet).
-  status = EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, p, v);
+  EphemerisPosition(engine, jd, kMoon, Origin::kBarycentre, p, v);
   ExpectSame(p, Plus(Direct(kMoonTable, 5, 2, tk, 50), Direct(kEarthTable, 5, 2, tk, 20)));
   Vector3 geocentric{};
-  status = GeocentricMoon(engine, jd, geocentric);
+  GeocentricMoon(engine, jd, geocentric);
   ExpectSame(geocentric, Direct(kMoonTable, 5, 2, tk, 50));
-  status = EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
+  EphemerisPosition(engine, jd, kEarth, Origin::kBarycentre, p, v);
   ExpectSame(p, Direct(kEarthTable, 5, 2, tk, 20));
   ExpectSame(v, Direct(kEarthVelocityTable, 1, 0, t, 10));
   // Heliocentric: the Sun is subtracted with its reduced count as well.
-  status = EphemerisPosition(engine, jd, kMars, Origin::kSun, p, v);
+  EphemerisPosition(engine, jd, kMars, Origin::kSun, p, v);
   ExpectSame(p, Minus(Direct(kMarsTable, 1, 0, t, 14), Direct(kSunTable, 1, 0, t, 16)));
   // Back at full accuracy, the full series.
   engine.SetAccuracy(Accuracy::kFull);
-  status = EphemerisPosition(engine, jd, kMercury, Origin::kBarycentre, p, v);
+  EphemerisPosition(engine, jd, kMercury, Origin::kBarycentre, p, v);
   ExpectSame(p, Direct(kMercuryTable, 1, 0, t, 200));
 }
 
