@@ -127,15 +127,15 @@ double DipArcmin(double heightOfEyeM);
 // Notes: R0 = cot(Ha + 7.31 / (Ha + 4.4)) (G. G. Bennett, "The calculation
 //   of astronomical refraction in marine navigation", Journal of Navigation
 //   35 (1982) 255; J. Meeus, Astronomical Algorithms, 2nd ed. 1998, ch. 16:
-//   within 0.07' of the refraction tables from 0 to 90 degrees). Within a
-//   few hundredths of a degree of the zenith the formula gives a refraction
-//   below zero (-0.08" at 90); it is taken as 0 there.
+//   within 0.07' of the refraction tables from 0 to 90 degrees). Above
+//   89.92 degrees the formula gives a refraction below zero (-0.08" at 90);
+//   it is taken as 0 there.
 double BennettRefractionArcmin(double apparentAltitudeDeg);
 
 // The temperature and pressure factor of the refraction:
 //   f = (P / 1010) (283 / (273 + T)),  P in hPa (millibars), T in Celsius
-// (Meeus, Astronomical Algorithms, ch. 16; the Nautical Almanac's table A4
-// applies the same dependence). The air's refractivity goes with its density.
+// (Meeus, Astronomical Algorithms, ch. 16, for Bennett's formula): the air's
+// refractivity goes with its density.
 double AtmosphereFactor(double temperatureC, double pressureHpa);
 
 // The semidiameter of a body's limb as the almanacs take it, arcminutes,

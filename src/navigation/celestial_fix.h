@@ -48,8 +48,8 @@ enum class FixStatus {
 // (cos Zn, sin Zn); for two lines it is their acute crossing angle (azimuths
 // 2 or 178 degrees apart both give 2), and it does not change with the number
 // of lines. Along the lines the fix is uncertain by 1 / sqrt(1 - cos angle)
-// times the error of one sight for two lines: 5.4 times at 15 degrees, where
-// navigators stop trusting a crossing, and 40 times at 2 degrees, where a 1'
+// times the error of one sight for two lines: 5.4 times at 15 degrees, a
+// weak fix whose ellipse says so, and 40 times at 2 degrees, where a 1'
 // error moves the fix 40' and the straight lines of the computation have
 // left the circles of position they stand for.
 inline constexpr double kSmallestCrossingAngleDeg = 15.0;

@@ -106,7 +106,9 @@ SightReduction ReduceSextantSight(const SextantReading& reading, const BodyAtSig
       CorrectSextantAltitude(reading, body, ParallaxObserver{assumed.latitudeDeg, computed.azimuthDeg});
   result.status = reduction.status;
   result.corrections = reduction.corrections;
-  if (result.status == SightStatus::kOk) result.intercept = ComputeIntercept(reduction.corrections.hoDeg, place, assumed);
+  if (result.status == SightStatus::kOk) {
+    result.intercept = ComputeIntercept(reduction.corrections.hoDeg, place, assumed);
+  }
   return result;
 }
 

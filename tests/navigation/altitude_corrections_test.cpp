@@ -57,8 +57,8 @@ TEST(AltitudeCorrections, StarWorkedExampleOfTheNauticalAlmanacTables) {
   EXPECT_NEAR(Minutes(c.hoDeg - Dm(38, 9.0)), 0.0, 2 * kTableRounding + kBennettAgainstTables);
 }
 
-// "Unit 3 Part 2 - Altitude correction tables for the Sun, Stars and
-// Planets", astronavigationdemystified.com: on 12 February the Sun's lower
+// The altitude correction tables for the Sun, stars and planets in the
+// course of astronavigationdemystified.com (unit 3): on 12 February the Sun's lower
 // limb at Hs 14 35.5, index error 2.3' to subtract, height of eye 4.2 m:
 // dip -3.6', Ha 14 29.6, and the Sun's combined correction of table A2
 // (October to March, lower limb, refraction, parallax and a semidiameter of

@@ -312,4 +312,62 @@ TEST(CelestialFix, SightReductionRefusesBadPlaces) {
   EXPECT_EQ(ReduceSextantSight(reading, body, {40.0, -30.0}).status, SightStatus::kSextantAltitudeOutOfRange);
 }
 
+// Extreme values in any one field: a refusal, or finite numbers throughout
+// (run under the sanitizers, also no undefined behaviour on the way).
+TEST(CelestialFix, ExtremeValuesGiveARefusalOrFiniteNumbers) {
+  const double values[] = {kNaN, kInfinity, -kInfinity, 1e300, -1e300, 1e-310, -0.0, 90.0, -90.0, 360.0, 720.0, -720.0};
+  const GeoPosition truth{40.0, -30.0};
+  const std::vector<SightObservation> good = ExactSights(truth, {30.0, 150.0, 270.0});
+  auto finite = [](const Fix& fix) {
+    bool ok = std::isfinite(fix.position.latitudeDeg) && std::isfinite(fix.position.longitudeDeg) &&
+              std::isfinite(fix.unitEllipse.semiMajorNm) && std::isfinite(fix.crossingAngleDeg);
+    for (const SightResidual& r : fix.residuals) ok = ok && std::isfinite(r.residualArcmin);
+    return ok;
+  };
+  for (double v : values) {
+    for (int field = 0; field < 9; ++field) {
+      std::vector<SightObservation> sights = good;
+      FixRequest request;
+      request.start = {40.2, -30.3};
+      request.run = CourseAndSpeed{45.0, 10.0};
+      switch (field) {
+        case 0: sights[0].jd = v; break;
+        case 1: sights[1].hoDeg = v; break;
+        case 2: sights[2].body.ghaDeg = v; break;
+        case 3: sights[0].body.decDeg = v; break;
+        case 4: request.start.latitudeDeg = v; break;
+        case 5: request.start.longitudeDeg = v; break;
+        case 6: request.fixJd = v; break;
+        case 7: request.run->courseDeg = v; break;
+        default: request.run->speedKnots = v; break;
+      }
+      const Fix fix = ComputeFix(sights, request);
+      if (fix.status == FixStatus::kOk) {
+        EXPECT_TRUE(finite(fix)) << "field " << field << " value " << v;
+      }
+    }
+    for (int field = 0; field < 8; ++field) {
+      SextantReading reading;
+      reading.sextantAltitudeDeg = 30.0;
+      BodyAtSight body{SightBodyKind::kMoon, 10.0, 20.0, 930.0, 3400.0};
+      GeoPosition assumed{40.0, -30.0};
+      switch (field) {
+        case 0: reading.sextantAltitudeDeg = v; break;
+        case 1: reading.indexErrorArcmin = v; break;
+        case 2: reading.heightOfEyeM = v; break;
+        case 3: reading.temperatureC = v; break;
+        case 4: reading.pressureHpa = v; break;
+        case 5: body.horizontalParallaxArcsec = v; break;
+        case 6: body.semidiameterArcsec = v; break;
+        default: assumed.longitudeDeg = v; break;
+      }
+      const SightReduction r = ReduceSextantSight(reading, body, assumed);
+      if (r.status == SightStatus::kOk) {
+        EXPECT_TRUE(std::isfinite(r.corrections.hoDeg) && std::isfinite(r.intercept.interceptNm))
+            << "field " << field << " value " << v;
+      }
+    }
+  }
+}
+
 }  // namespace
