@@ -67,6 +67,9 @@ done <<LIST
 tools/report_reference.py tests/e2e/data/report_reference.csv
 tools/daily_configuration_reference.py tests/e2e/data/daily_configuration_reference.csv
 tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
+tools/sight_reference.py tests/navigation/data/sight_reference.csv --table sights
+tools/sight_reference.py tests/navigation/data/fix_reference.csv --table fixes
+tools/sight_reference.py tests/navigation/data/refraction_reference.csv --table refraction
 tools/physical_reference.py tests/physical/data/physical_reference.csv
 tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
 LIST
