@@ -78,8 +78,12 @@ every body but the Moon (whose table is geocentric): it is seen at the least
 distance of the nearest of them, mostly Venus. The Earth's velocity moves every
 place by aberration: a velocity error dv turns a direction by at most dv/c
 radians, whatever the distance, and it has no distance limit.
-The tool prints each table's figures in those terms and refuses (exit status
-3) an edition that misses a limit, naming the tables.
+The Moon's reduced series, 50 terms for 80 days, is held to 1.1" instead of
+1": near the closest perigees it follows the Moon no better (up to 1.08" in
+the editions of 1976, 1977, 1979, 1981, 1992, 2008 and 2023), and the report
+says so where it is above 1". The tool prints each table's figures in those
+terms and refuses (exit status 3) an edition that misses a limit, naming the
+tables.
 
 Exit status: 0 done; 1 a usage or other error (one line on standard error,
 nothing written); 3 the fit is refused; 4 the ephemeris is not installed.
