@@ -5,6 +5,7 @@ with ERFA on the raw JPL DE405 by the routines of tools/erfa_reference.py
 deflection and aberration) and the exact events of tools/riseset_reference.py.
 
 Usage: /usr/bin/python3 tools/edition_reference.py [--year 2027] > tests/e2e/data/edition_2027_reference.csv
+       /usr/bin/python3 tools/edition_reference.py --july-first > tests/e2e/data/editions_july_reference.csv
 
 Rows: session, jd (the tabulated instant), a, b, c:
   sun_apparent, mars_apparent, moon_apparent  TDT; apparent ra (hours), dec
@@ -15,6 +16,11 @@ Rows: session, jd (the tabulated instant), a, b, c:
 The events run from two days before January 1 to two days after January 5;
 one number serves as TDT for the places and as UT for sidereal time, as in
 the program.
+
+With --july-first, the rows are instead the apparent places of the Sun and
+the Moon at July 1 of every year 1961 to 2059, 0h TDT (session sun_july or
+moon_july; a = ra in hours, b = dec in degrees, c = distance in AU), for the
+sessions that run every shipped edition.
 """
 
 import argparse
@@ -25,18 +31,35 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import erfa_reference as ref  # noqa: E402
 import riseset_reference as rs  # noqa: E402
-import fit_de200 as fit  # noqa: E402
+import fit_edition as fit  # noqa: E402
 
 LATITUDE = 40.0
 LONGITUDE = -90.0
 DAYS = 5
 
 
+def july_first(de):
+    print("# made by: /usr/bin/python3 tools/edition_reference.py --july-first")
+    print("# ERFA %s (pyerfa %s) on raw JPL DE405 (%s, AU = %r km, EMRAT = %r)"
+          % (ref.erfa.version.erfa_version, ref.erfa.__version__, ref.DE405_PATH, de.au, de.emrat))
+    print("session,jd,a,b,c")
+    for year in range(fit.FIRST_YEAR, fit.LAST_YEAR + 1):
+        jd = fit.julian_date_0h(year, 7, 1)
+        for name, body in (("sun_july", 0), ("moon_july", 10)):
+            ara, adec, _, _, dist = ref.body_place(de, jd, body)
+            print(",".join([name] + [repr(float(x)) for x in (jd, ara, adec, dist)]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--year", type=int, default=2027)
+    parser.add_argument("--july-first", action="store_true",
+                        help="the Sun and the Moon at July 1 of every year 1961 to 2059")
     args = parser.parse_args()
     de = ref.De200(ref.DE405_PATH, ref.LAYOUT_DE405)
+    if args.july_first:
+        july_first(de)
+        return
     window = fit.Window(args.year)
     january_first = window.first + 17.0
     print("# made by: /usr/bin/python3 tools/edition_reference.py --year %d" % args.year)

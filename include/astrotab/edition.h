@@ -128,8 +128,13 @@ enum class EditionFileStatus {
   kUnknownVersion,  // a format this program does not read
   kDamaged,         // the hash does not match
   kInconsistent,    // year, window, source, counts, Delta T or values impossible
+  kWrongYear,       // the edition of another year than the one asked for
+  kOutOfBounds,     // a table giving distances or speeds its body never has
   kDiscontinuous,   // series that do not meet at the sub-interval boundaries
 };
+
+// The expected year of an edition named by the user (--edition FILE): any.
+inline constexpr int16_t kAnyEditionYear = 0;
 
 // What a status means, for a message ("damaged: its checksum does not match").
 std::string_view EditionFileStatusText(EditionFileStatus status);
@@ -137,11 +142,13 @@ std::string_view EditionFileStatusText(EditionFileStatus status);
 // An edition file read into an edition that owns its coefficients: a regular
 // file (opened without waiting), read with bounded reads and checked (the
 // format is described in src/ephemeris/edition_file.h).
+// An edition of another year than expectedYear (unless kAnyEditionYear) is
+// refused.
 struct LoadedEdition {
   EditionFileStatus status = EditionFileStatus::kCannotOpen;
   std::shared_ptr<const Edition> edition;  // set when status is kDone
 };
-LoadedEdition LoadEditionFile(const char* path);
+LoadedEdition LoadEditionFile(const char* path, int16_t expectedYear = kAnyEditionYear);
 
 // The editions an engine evaluates, chosen by the date.
 //   preferred  served first wherever their windows reach, in this order (the

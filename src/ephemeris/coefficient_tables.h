@@ -1,6 +1,6 @@
 #pragma once
 // The twelve built-in Chebyshev coefficient tables, engine-internal.
-// Defined in coefficient_tables.cpp, which tools/fit_de200.py generates from
+// Defined in coefficient_tables.cpp, which tools/fit_edition.py generates from
 // JPL DE200; only ephemeris_position.cpp reads them.
 
 #include <array>

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace astrotab {
 
@@ -39,10 +40,31 @@ constexpr double kLargestDeltaTUncertainty = 100.0;  // seconds
 // Where neighbouring series of the Earth and the Moon must meet (AU): the fits
 // differ from the ephemeris by a few 1e-10 AU.
 constexpr double kBoundaryTolerance = 1e-8;
-// The Earth's distance from the barycentre and the Moon's from the Earth, AU:
-// wide bounds that any real table keeps and a table of other numbers does not.
-constexpr double kEarthNearest = 0.95, kEarthFarthest = 1.05;
-constexpr double kMoonNearest = 0.0023, kMoonFarthest = 0.0028;
+
+// What every table of a real edition keeps: the distance from the
+// barycentre (from the Earth for the Moon) in AU and the speed in AU a day;
+// for the Earth's velocity table its speed and its acceleration (AU a day
+// squared). The ranges of DE405 over the editions 1961 to 2059 (the Sun
+// passes within 0.0003 AU of the barycentre) with a few per cent to spare:
+// wide for any real table, narrow for a table of other numbers.
+struct TableBounds {
+  double nearest, farthest;
+  double slowest, fastest;
+};
+constexpr std::array<TableBounds, kEditionTableCount> kTableBounds = {{
+    {0.0, 0.011, 0.0, 1.2e-5},           // Sun
+    {0.29, 0.49, 0.021, 0.036},          // Mercury
+    {0.70, 0.75, 0.0195, 0.0210},        // Venus
+    {0.95, 1.05, 0.0165, 0.0180},        // Earth
+    {0.0165, 0.0180, 2.7e-4, 3.2e-4},    // Earth's velocity
+    {1.35, 1.70, 0.0122, 0.0158},        // Mars
+    {4.90, 5.50, 0.0070, 0.0081},        // Jupiter
+    {8.95, 10.12, 0.0051, 0.0060},       // Saturn
+    {18.2, 20.2, 0.0036, 0.0042},        // Uranus
+    {29.7, 30.45, 0.0030, 0.0033},       // Neptune
+    {29.5, 49.5, 0.0021, 0.0037},        // Pluto
+    {0.0023, 0.0028, 0.00053, 0.00067},  // Moon
+}};
 
 uint64_t ReadU64(std::span<const unsigned char> b, std::size_t at) {
   uint64_t v = 0;
@@ -155,16 +177,8 @@ double Length(const std::array<double, 3>& p) { return std::sqrt(p[0] * p[0] + p
 bool SeriesMeet(const Edition& e) {
   for (const int index : {static_cast<int>(kEarthTableIndex), static_cast<int>(kMoonTableIndex)}) {
     const EditionTable& table = e.tables[static_cast<std::size_t>(index)];
-    const double nearest = index == kEarthTableIndex ? kEarthNearest : kMoonNearest;
-    const double farthest = index == kEarthTableIndex ? kEarthFarthest : kMoonFarthest;
-    for (int k = 0; k < 5; ++k) {
-      const auto start = SubIntervalEnd(table, k, true);
+    for (int k = 0; k + 1 < 5; ++k) {
       const auto end = SubIntervalEnd(table, k, false);
-      for (const auto& p : {start, end}) {
-        const double r = Length(p);
-        if (!(r >= nearest && r <= farthest)) return false;
-      }
-      if (k == 4) continue;
       const auto next = SubIntervalEnd(table, k + 1, true);
       for (std::size_t axis = 0; axis < 3; ++axis) {
         if (!(std::fabs(next[axis] - end[axis]) <= kBoundaryTolerance)) return false;
@@ -174,6 +188,63 @@ bool SeriesMeet(const Edition& e) {
   return true;
 }
 
+// f(t) = c1/2 + c2 T1(t) + ... + c(count) T(count-1)(t) and its slope df/dt,
+// by the recurrences of T_j and U_j (T_j' = j U_(j-1)).
+void SeriesValueAndSlope(const double* c, int count, double t, double& value, double& slope) {
+  double tBefore = 1.0, tNow = t;        // T_(j-2), T_(j-1)
+  double uBefore = 1.0, uNow = 2.0 * t;  // U_(j-2), U_(j-1)
+  value = c[0] / 2.0 + c[1] * t;
+  slope = c[1];
+  for (int j = 2; j < count; ++j) {
+    const double tNext = 2.0 * t * tNow - tBefore;
+    value += c[j] * tNext;
+    slope += c[j] * j * uNow;
+    const double uNext = 2.0 * t * uNow - uBefore;
+    tBefore = tNow;
+    tNow = tNext;
+    uBefore = uNow;
+    uNow = uNext;
+  }
+}
+
+// Whether one series, cut to `count` terms, keeps the bounds at the 2N + 1
+// extrema of T_2N (N the full count): a polynomial of degree below N is
+// nowhere more than sqrt(2) times its largest value there, so no value
+// between the points runs away either.
+bool SeriesKeepsBounds(const EditionTable& table, int block, int k, int count, double halfDays,
+                       const TableBounds& bounds) {
+  const int n = table.fullCount;
+  const int points = 2 * n;
+  for (int i = 0; i <= points; ++i) {
+    const double t = std::cos(std::numbers::pi * i / points);
+    std::array<double, 3> value{}, slope{};
+    for (int axis = 0; axis < 3; ++axis) {
+      const auto a = static_cast<std::size_t>(axis);
+      SeriesValueAndSlope(table.coefficients + axis * block + k * n, count, t, value[a], slope[a]);
+    }
+    const double distance = Length(value);
+    const double speed = Length(slope) / halfDays;
+    if (!(distance >= bounds.nearest && distance <= bounds.farthest)) return false;
+    if (!(speed >= bounds.slowest && speed <= bounds.fastest)) return false;
+  }
+  return true;
+}
+
+// Every series of every table, full and reduced, within its body's bounds.
+bool TablesKeepBounds(const Edition& e) {
+  for (std::size_t i = 0; i < kEditionTableShapes.size(); ++i) {
+    const EditionTableShape& shape = kEditionTableShapes[i];
+    const EditionTable& table = e.tables[i];
+    const int block = shape.subIntervals * shape.fullCount;
+    const double halfDays = e.window.half / shape.subIntervals;
+    for (int k = 0; k < shape.subIntervals; ++k) {
+      for (const int count : {static_cast<int>(shape.fullCount), static_cast<int>(shape.reducedCount)}) {
+        if (!SeriesKeepsBounds(table, block, k, count, halfDays, kTableBounds[i])) return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -195,6 +266,10 @@ std::string_view EditionFileStatusText(EditionFileStatus status) {
       return "is damaged: its checksum does not match";
     case EditionFileStatus::kInconsistent:
       return "is inconsistent: its year, window, ephemeris, Delta T, table counts or values are impossible";
+    case EditionFileStatus::kWrongYear:
+      return "holds the edition of another year";
+    case EditionFileStatus::kOutOfBounds:
+      return "is inconsistent: a table gives distances or speeds its body never has";
     case EditionFileStatus::kDiscontinuous:
       return "is inconsistent: its Earth or Moon series do not meet";
   }
@@ -210,7 +285,7 @@ uint64_t EditionChecksum(std::span<const unsigned char> bytes) {
   return hash;
 }
 
-EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, Edition& edition,
+EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, int16_t expectedYear, Edition& edition,
                                    std::span<double, kEditionCoefficientCount> storage) {
   if (bytes.size() < kMagic.size() || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
     return EditionFileStatus::kNotAnEdition;
@@ -226,12 +301,14 @@ EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, Edition
   if (!HeaderIsConsistent(bytes, candidate) || !ReadCoefficients(bytes, candidate, storage)) {
     return EditionFileStatus::kInconsistent;
   }
+  if (expectedYear != kAnyEditionYear && candidate.year != expectedYear) return EditionFileStatus::kWrongYear;
+  if (!TablesKeepBounds(candidate)) return EditionFileStatus::kOutOfBounds;
   if (!SeriesMeet(candidate)) return EditionFileStatus::kDiscontinuous;
   edition = candidate;
   return EditionFileStatus::kDone;
 }
 
-EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
+EditionFileStatus ReadEditionFile(const char* path, int16_t expectedYear, Edition& edition,
                                   std::span<double, kEditionCoefficientCount> storage) {
   // Without blocking: a FIFO named by mistake must not hang the start.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -251,10 +328,10 @@ EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  return ParseEditionFile(std::span<const unsigned char>(buffer.data(), filled), edition, storage);
+  return ParseEditionFile(std::span<const unsigned char>(buffer.data(), filled), expectedYear, edition, storage);
 }
 
-LoadedEdition LoadEditionFile(const char* path) {
+LoadedEdition LoadEditionFile(const char* path, int16_t expectedYear) {
   // The edition and its coefficients in one block that the shared pointer owns.
   struct Owned {
     Edition edition;
@@ -262,7 +339,7 @@ LoadedEdition LoadEditionFile(const char* path) {
   };
   auto owned = std::make_shared<Owned>();
   LoadedEdition loaded;
-  loaded.status = ReadEditionFile(path, owned->edition, owned->coefficients);
+  loaded.status = ReadEditionFile(path, expectedYear, owned->edition, owned->coefficients);
   if (loaded.status == EditionFileStatus::kDone) loaded.edition = std::shared_ptr<const Edition>(owned, &owned->edition);
   return loaded;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Edition files: the tables of one year's edition, written by
-// tools/fit_de200.py --edition. LoadEditionFile (astrotab/edition.h) reads one.
+// tools/fit_edition.py --edition. LoadEditionFile (astrotab/edition.h) reads one.
 //
 // Format, version 1. Every number is little-endian; doubles are IEEE 754
 // binary64. The file is exactly kEditionFileSize bytes:
@@ -28,10 +28,12 @@
 //                 layout of coefficient_tables.h), AU and AU/day
 //    26776     8  uint64 FNV-1a (64-bit) hash of bytes 0 .. 26775
 //
-// Beyond the hash the reader checks that the window is the year's, that every
-// value is finite, and that the Earth's and the Moon's neighbouring series
-// meet at the sub-interval boundaries, so a file whose header was changed by
-// hand (hash recomputed) is refused too.
+// Beyond the hash the reader checks that the year is the one asked for, that
+// the window is the year's, that every value is finite, that every table,
+// full and reduced, keeps its body's distance and speed everywhere in its span,
+// and that the Earth's and the Moon's neighbouring series meet at the
+// sub-interval boundaries, so a file whose content was changed by hand (hash
+// recomputed) is refused too.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,17 +54,19 @@ inline constexpr uint32_t kEditionFormatVersion = 1;
 uint64_t EditionChecksum(std::span<const unsigned char> bytes);
 
 // Reads an edition from the bytes of a file.
-//   Given:    bytes     the whole file
-//   Returned: edition   filled only when the status is kDone; its tables
-//                       point into `storage`
-//             storage   receives the coefficients
+//   Given:    bytes         the whole file
+//             expectedYear  the year the edition must be for, or
+//                           kAnyEditionYear
+//   Returned: edition       filled only when the status is kDone; its tables
+//                           point into `storage`
+//             storage       receives the coefficients
 // No allocation; `bytes` may be anything.
-EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, Edition& edition,
+EditionFileStatus ParseEditionFile(std::span<const unsigned char> bytes, int16_t expectedYear, Edition& edition,
                                    std::span<double, kEditionCoefficientCount> storage);
 
 // Reads an edition file: a regular file of exactly kEditionFileSize bytes,
 // opened without blocking and read with bounded reads.
-EditionFileStatus ReadEditionFile(const char* path, Edition& edition,
+EditionFileStatus ReadEditionFile(const char* path, int16_t expectedYear, Edition& edition,
                                   std::span<double, kEditionCoefficientCount> storage);
 
 }  // namespace astrotab

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "astrotab/edition.h"
+#include "ephemeris/edition_files.h"
 
 namespace astrotab {
 
@@ -32,15 +35,18 @@ constexpr char kUsage[] =
     "writes plain text.\n"
     "\n"
     "  --year YYYY        the edition of the year YYYY, 1961 to 2059. 1990 is\n"
-    "                     built in; another year is read from the cache folder\n"
+    "                     built in; the others, fitted to JPL DE405, come with\n"
+    "                     the program (the folder editions beside it, or\n"
+    "                     share/astrotabulator/editions where it is installed).\n"
+    "                     Without that folder a year is read from the cache\n"
     "                     ($XDG_CACHE_HOME/astrotabulator, else\n"
     "                     ~/.cache/astrotabulator), file edition-YYYY.ate, and\n"
-    "                     is fitted there to JPL DE405 on first use (a few\n"
-    "                     seconds; needs /usr/bin/python3 with python3-casacore\n"
-    "                     and casacore-data-jpl-de405).\n"
-    "  --edition FILE     the edition in FILE, as tools/fit_de200.py --edition\n"
+    "                     fitted there on first use (needs /usr/bin/python3\n"
+    "                     with python3-casacore and casacore-data-jpl-de405).\n"
+    "  --edition FILE     the edition in FILE, as tools/fit_edition.py --edition\n"
     "                     writes it.\n"
-    "  --delta-t SECONDS  TT - UT for the navigation table, in place of the\n"
+    "  --delta-t SECONDS  TT - UT for the navigation table, a decimal number of\n"
+    "                     seconds from -99.99 to 200, in place of the\n"
     "                     edition's value (57.1 s for 1990; for other years the\n"
     "                     observed value of July 1, or an extrapolation for\n"
     "                     years after the last measurement, shown with its\n"
@@ -59,8 +65,11 @@ constexpr char kFitTool[] = ASTRO_FIT_TOOL;
 constexpr char kEphemerisDir[] = "/usr/share/casacore/data/ephemerides";
 constexpr char kDefaultSource[] = "DE405";
 constexpr char kDefaultSourcePackage[] = "casacore-data-jpl-de405";
-// What survives of a --delta-t no clock could have shown (seconds).
-constexpr double kLargestDeltaT = 1000.0;
+// The --delta-t accepted, seconds: far beyond any Delta T of the editions
+// (33 s in 1961, about 75 s in 2059), and what the navigation heading's field
+// of six characters with two decimals can show.
+constexpr double kSmallestDeltaT = -99.99;
+constexpr double kLargestDeltaT = 200.0;
 
 constexpr int kUsageError = 2;
 constexpr int kEditionUnavailable = 2;
@@ -76,27 +85,72 @@ struct Options {
   double deltaT = 0.0;
 };
 
+// A typed value shown in a one-line message: control characters as "?".
+std::string Shown(const char* value) {
+  std::string text = value;
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+// An option the program does not know, or one without its value: the line
+// and the usage.
 int UsageError(const char* what, const char* value) {
-  std::fprintf(stderr, "astrotab: %s%s%s\n", what, value != nullptr ? ": " : "", value != nullptr ? value : "");
+  std::fprintf(stderr, "astrotab: %s%s%s\n", what, value != nullptr ? ": " : "",
+               value != nullptr ? Shown(value).c_str() : "");
   std::fputs(kUsage, stderr);
   return kUsageError;
 }
 
-// A whole decimal integer, or false.
-bool ParseInteger(const char* text, long& value) {
-  if (*text == '\0') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(text, &end, 10);
-  return errno == 0 && *end == '\0';
+// A value the program cannot take: one line.
+int ValueError(const char* what, const char* value) {
+  std::fprintf(stderr, "astrotab: %s: %s\n", what, Shown(value).c_str());
+  return kUsageError;
 }
 
-// A whole finite decimal number, or false.
-bool ParseNumber(const char* text, double& value) {
-  if (*text == '\0') return false;
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return *end == '\0' && std::isfinite(value);
+// The text without the blanks (spaces, tabs, line ends) around it.
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Digits, optionally after a sign; with `fraction`, also one decimal point
+// among or after them. At least one digit.
+bool IsDecimal(std::string_view text, bool fraction) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && fraction && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A whole decimal integer, blanks around it allowed, or false.
+bool ParseInteger(const char* text, long& value) {
+  std::string_view digits = Trimmed(text);
+  if (!IsDecimal(digits, false)) return false;
+  if (digits.front() == '+') digits.remove_prefix(1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
+// A decimal number (digits and a point: no exponent, no hexadecimal, no
+// infinity), blanks around it allowed, or false.
+bool ParseDecimal(const char* text, double& value) {
+  std::string_view number = Trimmed(text);
+  if (!IsDecimal(number, true)) return false;
+  if (number.front() == '+') number.remove_prefix(1);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  return error == std::errc() && end == number.data() + number.size() && std::isfinite(value);
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -105,13 +159,27 @@ bool IsRegularFile(const std::string& path) {
 }
 
 // $XDG_CACHE_HOME/astrotabulator (an absolute XDG_CACHE_HOME only) or
-// $HOME/.cache/astrotabulator; empty when neither is set.
+// $HOME/.cache/astrotabulator (an absolute HOME only); empty when neither.
 std::string CacheFolder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/astrotabulator";
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/astrotabulator";
   return {};
+}
+
+// Why CacheFolder() is empty, for the message.
+void ReportNoCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string why;
+  if (xdg != nullptr && xdg[0] != '\0') why = "XDG_CACHE_HOME (" + std::string(xdg) + ") is a relative path, and ";
+  if (home == nullptr || home[0] == '\0') {
+    why += xdg != nullptr && xdg[0] != '\0' ? "HOME is not set" : "neither XDG_CACHE_HOME nor HOME is set";
+  } else {
+    why += "HOME (" + std::string(home) + ") is a relative path";
+  }
+  std::fprintf(stderr, "astrotab: no cache folder for editions: %s.\n", why.c_str());
 }
 
 // mkdir -p; true when the folder exists afterwards.
@@ -148,8 +216,8 @@ int RunFitTool(int year, const std::string& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
 
-int LoadFile(const std::string& path, RunOptions& run) {
-  const LoadedEdition loaded = LoadEditionFile(path.c_str());
+int LoadFile(const std::string& path, int16_t expectedYear, RunOptions& run) {
+  const LoadedEdition loaded = LoadEditionFile(path.c_str(), expectedYear);
   if (loaded.status == EditionFileStatus::kDone) {
     run.editions = EditionSet::Of(loaded.edition);
     return kRun;
@@ -160,17 +228,21 @@ int LoadFile(const std::string& path, RunOptions& run) {
   return kEditionUnavailable;
 }
 
-// The edition of a year other than 1990: from the cache, fitted there first
-// when it is not yet.
+// The edition of a year other than 1990: the one that came with the program,
+// else from the cache, fitted there first when it is not yet.
 int LoadYear(int year, RunOptions& run) {
+  const std::string shipped = FindEditionFolder();
+  if (!shipped.empty() && IsRegularFile(EditionFilePath(shipped, year))) {
+    return LoadFile(EditionFilePath(shipped, year), static_cast<int16_t>(year), run);
+  }
   const std::string folder = CacheFolder();
   if (folder.empty()) {
-    std::fputs("astrotab: no cache folder for editions: neither XDG_CACHE_HOME nor HOME is set.\n", stderr);
+    ReportNoCacheFolder();
     return kEditionUnavailable;
   }
-  const std::string path = folder + "/edition-" + std::to_string(year) + ".ate";
+  const std::string path = EditionFilePath(folder, year);
   if (IsRegularFile(path)) {
-    const int status = LoadFile(path, run);
+    const int status = LoadFile(path, static_cast<int16_t>(year), run);
     if (status != kRun) std::fprintf(stderr, "astrotab: remove it, and --year %d fits it again.\n", year);
     return status;
   }
@@ -195,7 +267,7 @@ int LoadYear(int year, RunOptions& run) {
   const int toolStatus = RunFitTool(year, path);
   if (toolStatus != 0) {
     if (toolStatus == kToolRefused) {
-      std::fprintf(stderr, "astrotab: the edition for %d is refused: a fit error above ten times 1990's (above).\n",
+      std::fprintf(stderr, "astrotab: the edition for %d is refused: a table misses the limits of the fit (above).\n",
                    year);
     } else if (toolStatus == kToolNotInstalled) {
       std::fprintf(stderr, "astrotab: JPL %s is not installed (Debian package %s).\n", kDefaultSource,
@@ -207,13 +279,13 @@ int LoadYear(int year, RunOptions& run) {
     return kEditionUnavailable;
   }
   std::fprintf(stderr, "astrotab: the edition for %d is ready.\n", year);
-  return LoadFile(path, run);
+  return LoadFile(path, static_cast<int16_t>(year), run);
 }
 
 int SelectEdition(const Options& options, RunOptions& run) {
   int status = kRun;
   if (options.editionPath != nullptr) {
-    status = LoadFile(options.editionPath, run);
+    status = LoadFile(options.editionPath, kAnyEditionYear, run);
   } else if (options.year != 0 && options.year != kBuiltInEditionYear) {
     status = LoadYear(options.year, run);
   }
@@ -246,22 +318,23 @@ int HandleCommandLine(int argc, char** argv, RunOptions& run) {
     if (option == "--year") {
       long year = 0;
       if (options.year != 0 || !ParseInteger(value, year))
-        return UsageError("--year takes one year, such as 2027", value);
+        return ValueError("--year takes one year, such as 2027", value);
       if (year < kFirstEditionYear || year > kLastEditionYear) {
         std::fprintf(stderr,
-                     "astrotab: there is no edition for the year %s: editions cover %d to %d (the years whose\n"
+                     "astrotab: there is no edition for the year %ld: editions cover %d to %d (the years whose\n"
                      "window lies inside the JPL ephemerides DE200 and DE405, 1960 to 2060).\n",
-                     value, kFirstEditionYear, kLastEditionYear);
+                     year, kFirstEditionYear, kLastEditionYear);
         return kEditionUnavailable;
       }
       options.year = static_cast<int>(year);
     } else if (option == "--edition") {
-      if (options.editionPath != nullptr) return UsageError("--edition takes one file", value);
+      if (options.editionPath != nullptr) return ValueError("--edition takes one file", value);
       options.editionPath = value;
     } else {
       double seconds = 0.0;
-      if (options.deltaTGiven || !ParseNumber(value, seconds) || std::fabs(seconds) > kLargestDeltaT) {
-        return UsageError("--delta-t takes a number of seconds, such as 69.2", value);
+      if (options.deltaTGiven || !ParseDecimal(value, seconds) || seconds < kSmallestDeltaT ||
+          seconds > kLargestDeltaT) {
+        return ValueError("--delta-t takes a decimal number of seconds from -99.99 to 200, such as 69.2", value);
       }
       options.deltaTGiven = true;
       options.deltaT = seconds;

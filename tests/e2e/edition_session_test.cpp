@@ -1,21 +1,27 @@
-// Sessions with an edition other than the built-in 1990 one: the committed
-// 2027 edition (tests/ephemeris/data/edition-2027.ate, tools/fit_de200.py
+// Sessions with an edition other than the built-in 1990 one: the shipped
+// 2027 edition (data/editions/edition-2027.ate, tools/fit_edition.py
 // --year 2027 on DE405, checked by tools/check_editions.sh), given as a file
-// and found in the cache by --year; its tables against ERFA on the raw DE405
-// (tests/e2e/data/edition_2027_reference.csv, tools/edition_reference.py);
-// the 1990 edition chosen by --year 1990 against the program without
-// options; and the ways an edition cannot be had.
+// and found by --year beside the program or in the cache; its tables against
+// ERFA on the raw DE405 (tests/e2e/data/edition_2027_reference.csv,
+// tools/edition_reference.py); every shipped edition at July 1 of its year
+// (editions_july_reference.csv, the same tool); the 1990 edition chosen by
+// --year 1990 against the program without options; and the ways an edition
+// cannot be had.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/session.h"
@@ -46,6 +52,21 @@ const std::string kYear1990Title = AtColumn(24, "║ Astrotabulator for the year
 // digit, and the tables from the reference by this much more.
 constexpr double kTableToleranceArcsec = 0.002;
 
+// The fifth X coefficient of Mars in an edition file: after the header (184
+// bytes) and the 1950 doubles of the Sun, Mercury, Venus, the Earth and its
+// velocity.
+constexpr std::size_t kMarsCoefficientAt = 184 + 8 * (1950 + 4);
+
+// The 64-bit FNV-1a hash that closes an edition file.
+uint64_t Fnv1a64(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -67,6 +88,31 @@ SessionOptions WithEdition(const std::string& path) {
   SessionOptions options;
   options.arguments = {"--edition", path};
   return options;
+}
+
+// A scratch folder, removed at the end of the test.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name)
+      : path_(fs::temp_directory_path() / ("astro-" + name + "-" + std::to_string(getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Scratch() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A copy of the program in a folder of its own, without the editions that
+// the build puts beside it: it finds them only in the installation's folder,
+// which a build tree does not have, so it goes to its cache.
+std::string ProgramWithoutEditions(const Scratch& scratch) {
+  const fs::path bin = scratch.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(e2e::BuiltProgram(), bin / "astrotab", fs::copy_options::overwrite_existing);
+  return (bin / "astrotab").string();
 }
 
 // Start date and line count through the initial values dialog.
@@ -226,12 +272,22 @@ TEST(EditionSession, YearFindsTheEditionInTheCache) {
   const fs::path cache = fs::temp_directory_path() / ("astro-cache-" + std::to_string(getpid()));
   fs::create_directories(cache / "astrotabulator");
   fs::copy_file(kEdition2027, cache / "astrotabulator" / "edition-2027.ate", fs::copy_options::overwrite_existing);
+  const Scratch scratch("cache-program");
   SessionOptions options;
+  options.program = ProgramWithoutEditions(scratch);
   options.arguments = {"--year", "2027"};
   // An empty ephemeris folder: nothing may be fitted, the cache must serve.
   options.environment = {{"XDG_CACHE_HOME", cache.string()}, {"ASTRO_EPHEMERIS_DIR", cache.string()}};
   const auto cached = RunSession(keys, options);
+  // Renamed as another year's, the same file is refused.
+  fs::rename(cache / "astrotabulator" / "edition-2027.ate", cache / "astrotabulator" / "edition-2030.ate");
+  options.arguments = {"--year", "2030"};
+  const auto renamed = RunSession(keys, options);
   fs::remove_all(cache);
+  EXPECT_EQ(renamed.exitStatus, 2);
+  EXPECT_NE(renamed.errors.find("edition-2030.ate holds the edition of another year"), std::string::npos)
+      << renamed.errors;
+  EXPECT_EQ(renamed.screen, "");
   EXPECT_EQ(cached.exitStatus, 0) << cached.errors;
   EXPECT_FALSE(direct.screen.empty());
   EXPECT_EQ(cached.screen, direct.screen);
@@ -283,15 +339,33 @@ TEST(EditionSession, EditionsThatCannotBeHadEndTheProgramWithStatus2) {
   const std::string text = write("text.ate", "not an edition\n");
   const std::string fifo = (scratch / "fifo.ate").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A coefficient of Mars of 1e300, the hash made anew.
+  std::string absurd = good;
+  const double huge = 1e300;
+  std::memcpy(&absurd[kMarsCoefficientAt], &huge, sizeof huge);
+  const uint64_t hash = Fnv1a64(std::string_view(absurd).substr(0, absurd.size() - 8));
+  for (std::size_t i = 0; i < 8; ++i) absurd[absurd.size() - 8 + i] = static_cast<char>(hash >> (8 * i));
+  const std::string forged = write("forged.ate", absurd);
 
   const std::vector<Refusal> cases = {
       {"year before", {"--year", "1960"}, "no edition for the year 1960"},
       {"year after", {"--year", "2060"}, "no edition for the year 2060"},
       {"year huge", {"--year", "99999999999999999999"}, "--year takes one year"},
       {"year text", {"--year", "MMXXVII"}, "--year takes one year"},
+      {"year with a blank inside", {"--year", "20 27"}, "--year takes one year"},
+      {"year with a fraction", {"--year", "2027.0"}, "--year takes one year"},
       {"no value", {"--edition"}, "a value must follow"},
       {"both", {"--year", "2027", "--edition", kEdition2027}, "exclude each other"},
-      {"bad delta t", {"--delta-t", "nan"}, "--delta-t takes a number"},
+      {"delta t nan", {"--delta-t", "nan"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t hexadecimal", {"--delta-t", "0x10"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t infinite", {"--delta-t", "inf"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t exponent", {"--delta-t", "1e400"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t 1000", {"--delta-t", "1000"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t 200.01", {"--delta-t", "200.01"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t -100", {"--delta-t", "-100"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t with a unit", {"--delta-t", "69.2s"}, "--delta-t takes a decimal number of seconds"},
+      {"delta t empty", {"--delta-t", ""}, "--delta-t takes a decimal number of seconds"},
+      {"delta t two points", {"--delta-t", "6.9.2"}, "--delta-t takes a decimal number of seconds"},
       {"unknown", {"--colour"}, "unknown option"},
       {"damaged", {"--edition", damaged}, "is damaged: its checksum does not match"},
       {"truncated", {"--edition", truncated}, "has the wrong size"},
@@ -299,6 +373,7 @@ TEST(EditionSession, EditionsThatCannotBeHadEndTheProgramWithStatus2) {
       {"missing", {"--edition", (scratch / "none.ate").string()}, "cannot be opened"},
       {"folder", {"--edition", scratch.string()}, "is not a regular file"},
       {"fifo", {"--edition", fifo}, "is not a regular file"},
+      {"forged Mars", {"--edition", forged}, "a table gives distances or speeds its body never has"},
   };
   for (const Refusal& c : cases) {
     SessionOptions options;
@@ -307,10 +382,17 @@ TEST(EditionSession, EditionsThatCannotBeHadEndTheProgramWithStatus2) {
     EXPECT_EQ(session.exitStatus, 2) << c.what;
     EXPECT_NE(session.errors.find(c.message), std::string::npos) << c.what << ": " << session.errors;
     EXPECT_EQ(session.screen, "") << c.what;
+    // A value refused is told in one line; an unknown option adds the usage.
+    if (std::string_view(c.message).find(" takes ") != std::string_view::npos) {
+      EXPECT_EQ(e2e::CountOccurrences(session.errors, "\n"), 1) << c.what << ": " << session.errors;
+    }
   }
 
-  // No edition in the cache and no DE405 to fit one (an empty ephemeris folder).
+  // No edition beside the program, none in the cache and no DE405 to fit
+  // one (an empty ephemeris folder).
+  const Scratch program("refusals-program");
   SessionOptions missing;
+  missing.program = ProgramWithoutEditions(program);
   missing.arguments = {"--year", "2031"};
   missing.environment = {{"XDG_CACHE_HOME", (scratch / "cache").string()},
                          {"ASTRO_EPHEMERIS_DIR", (scratch / "empty").string()}};
@@ -341,6 +423,98 @@ TEST(EditionSession, HelpExplainsTheEditionOptions) {
   for (const char* part :
        {"--year YYYY", "--edition FILE", "--delta-t SECONDS", "1961 to 2059", "DE405", ".cache/astrotabulator"}) {
     EXPECT_NE(session.screen.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every year 1961 to 2059 with nothing but the program: no Python on the
+// PATH, an empty cache, no ephemeris. Each shipped edition starts, names its
+// year, and gives the apparent places of the Sun and the Moon on July 1 as
+// ERFA does on the raw DE405, to the printed digit. (--year 1990 is the
+// built-in DE200 edition; its shipped DE405 file is named instead.)
+TEST(EditionSession, EveryShippedEditionServesItsYearWithNothingInstalled) {
+  const Scratch scratch("shipped");
+  fs::create_directories(scratch.path() / "empty");
+  static const auto july = e2e::LoadReferenceTable(ASTRO_E2E_DATA_DIR "/editions_july_reference.csv");
+  const auto& sun = july.at("sun_july");
+  const auto& moon = july.at("moon_july");
+  ASSERT_EQ(sun.size(), 99u);
+  ASSERT_EQ(moon.size(), 99u);
+  for (int year = 1961; year <= 2059; ++year) {
+    const std::size_t k = static_cast<std::size_t>(year - 1961);
+    SessionOptions options;
+    options.arguments = {"--year", std::to_string(year)};
+    if (year == 1990) options.arguments = {"--edition", ASTRO_EDITIONS_DIR "/edition-1990.ate"};
+    options.environment = {{"PATH", (scratch.path() / "empty").string()},
+                           {"XDG_CACHE_HOME", (scratch.path() / "cache").string()},
+                           {"ASTRO_EPHEMERIS_DIR", (scratch.path() / "empty").string()}};
+    char julianDate[32];
+    std::snprintf(julianDate, sizeof julianDate, "%.1f", sun[k].jd);
+    const auto session =
+        RunSession(SetValues(julianDate, "1") + kF3 + kF1 + "SUN\n\n" + kF3 + kF1 + "MOON\n\n" + kF10, options);
+    ASSERT_EQ(session.exitStatus, 0) << year << ": " << session.errors;
+    const auto lines = session.Lines();
+    EXPECT_EQ(LineAt(lines, 5), AtColumn(24, "║ Astrotabulator for the year " + std::to_string(year) + " ║")) << year;
+    for (const auto& [name, reference] : {std::pair<std::string, const e2e::ReferenceRow&>{"SUN     ", sun[k]},
+                                          {"MOON    ", moon[k]}}) {
+      const int title = FindLine(lines, AtColumn(28, "Apparent Places of " + name));
+      ASSERT_GE(title, 0) << year << " " << name << session.screen;
+      const std::string& line = LineAt(lines, title + 3);
+      EXPECT_NEAR(std::stod(Columns(line, 2, 14)), reference.jd, 1e-6) << line;
+      EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference.a,
+                  (0.0005 + kTableToleranceArcsec / 15.0) / 3600.0)
+          << year << " " << line;
+      EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), reference.b, (0.005 + kTableToleranceArcsec) / 3600.0)
+          << year << " " << line;
+      EXPECT_NEAR(std::stod(Columns(line, 67, 78)), reference.c, 0.6e-7) << year << " " << line;
+    }
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "cache")) << "nothing is written to the cache";
+}
+
+// Blanks around the year do not change it.
+TEST(EditionSession, BlanksAroundTheYearAreIgnored) {
+  const std::string keys = kF3 + kF1 + "MOON\n\n" + kF10;
+  SessionOptions plain;
+  plain.arguments = {"--year", "2027"};
+  const auto expected = RunSession(keys, plain);
+  ASSERT_EQ(expected.exitStatus, 0) << expected.errors;
+  for (const char* year : {" 2027", "2027 ", "\t2027\n"}) {
+    SessionOptions options;
+    options.arguments = {"--year", year};
+    const auto session = RunSession(keys, options);
+    EXPECT_EQ(session.exitStatus, 0) << session.errors;
+    EXPECT_EQ(session.screen, expected.screen) << "[" << year << "]";
+  }
+}
+
+// Without a shipped edition the cache folder needs an absolute XDG_CACHE_HOME
+// or HOME, and the message says which of them is wrong.
+TEST(EditionSession, ACacheWithoutAnAbsoluteFolderIsExplained) {
+  const Scratch scratch("home");
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "relative/home", "HOME (relative/home) is a relative path."},
+      {"", "", "neither XDG_CACHE_HOME nor HOME is set."},
+      {"cache", "", "XDG_CACHE_HOME (cache) is a relative path, and HOME is not set."},
+      {"cache", "home", "XDG_CACHE_HOME (cache) is a relative path, and HOME (home) is a relative path."},
+  };
+  for (const Case& c : cases) {
+    SessionOptions options;
+    options.program = ProgramWithoutEditions(scratch);
+    options.arguments = {"--year", "2031"};
+    options.environment = {{"XDG_CACHE_HOME", c.xdg}, {"HOME", c.home}};
+    const auto session = RunSession(kF10, options);
+    EXPECT_EQ(session.exitStatus, 2) << c.message;
+    EXPECT_EQ(session.errors, std::string("astrotab: no cache folder for editions: ") + c.message + "\n");
+    EXPECT_EQ(session.screen, "");
   }
 }
 

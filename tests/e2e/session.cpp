@@ -53,6 +53,8 @@ std::vector<std::string> Session::Lines() const {
   return lines;
 }
 
+std::string BuiltProgram() { return ASTROTAB_BINARY; }
+
 std::string Session::File(const std::string& name) const { return ReadBytes(directory / name); }
 bool Session::HasFile(const std::string& name) const { return fs::exists(directory / name); }
 
@@ -88,7 +90,7 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
   const fs::path errorFile = session.directory / ".errors";
   WriteBytes(keyFile, keys);
 
-  std::vector<std::string> arguments = {ASTROTAB_BINARY};
+  std::vector<std::string> arguments = {options.program.empty() ? BuiltProgram() : options.program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());

@@ -68,7 +68,12 @@ struct SessionOptions {
   size_t fileSizeLimit = 0;
   // Environment variables set for the program (name, value), besides the inherited ones.
   std::vector<std::pair<std::string, std::string>> environment;
+  // The program file to run; empty: the build's astrotab (BuiltProgram()).
+  std::string program;
 };
+
+// The build's astrotab.
+std::string BuiltProgram();
 
 // Longer than any session takes under the sanitizers, by far.
 inline constexpr std::chrono::seconds kSessionTimeBound{60};

@@ -1,6 +1,6 @@
-// Edition files: the committed 2027 edition read back, every kind of damage
-// refused, and the engine evaluating and checking dates with the edition in
-// use.
+// Edition files: the shipped editions read back, every kind of damage and
+// forgery refused, and the engine evaluating and checking dates with the
+// edition in use.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ namespace astrotab {
 
 namespace {
 
-const std::string kEdition2027 = ASTRO_TEST_DATA_DIR "/edition-2027.ate";
+const std::string kEdition2027 = ASTRO_EDITIONS_DIR "/edition-2027.ate";
 
 std::vector<unsigned char> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,9 +47,32 @@ double GetDouble(const std::vector<unsigned char>& bytes, std::size_t at) {
 // The Earth's X block: after the Sun (120), Mercury (600) and Venus (120) doubles.
 constexpr std::size_t kEarthXAt = kEditionHeaderSize + 8 * (120 + 600 + 120);
 
-EditionFileStatus Parse(const std::vector<unsigned char>& bytes, Edition& edition) {
+// Where a table's X block starts in the file: after the blocks of the tables
+// before it.
+std::size_t TableAt(int index) {
+  std::size_t doubles = 0;
+  for (int i = 0; i < index; ++i) {
+    const EditionTableShape& shape = kEditionTableShapes[static_cast<std::size_t>(i)];
+    doubles += static_cast<std::size_t>(3 * shape.subIntervals * shape.fullCount);
+  }
+  return kEditionHeaderSize + 8 * doubles;
+}
+
+// Multiplies every coefficient of a table by `factor`.
+void ScaleTable(std::vector<unsigned char>& bytes, int index, double factor) {
+  const EditionTableShape& shape = kEditionTableShapes[static_cast<std::size_t>(index)];
+  const std::size_t at = TableAt(index);
+  for (int i = 0; i < 3 * shape.subIntervals * shape.fullCount; ++i) {
+    const std::size_t where = at + 8 * static_cast<std::size_t>(i);
+    PutDouble(bytes, where, GetDouble(bytes, where) * factor);
+  }
+}
+
+EditionFileStatus Parse(const std::vector<unsigned char>& bytes, Edition& edition,
+                        int16_t expectedYear = kAnyEditionYear) {
   static std::array<double, kEditionCoefficientCount> storage;
-  return ParseEditionFile(std::span<const unsigned char>(bytes.data(), bytes.size()), edition, storage);
+  return ParseEditionFile(std::span<const unsigned char>(bytes.data(), bytes.size()), expectedYear, edition,
+                          storage);
 }
 
 TEST(EditionFile, TheCommitted2027EditionReadsBack) {
@@ -139,7 +162,40 @@ TEST(EditionFile, EveryDamageIsRefused) {
        true, EditionFileStatus::kDiscontinuous},
       // Every coefficient zero: the Earth at the barycentre.
       {"all zero", [](auto& b) { std::fill(b.begin() + kEditionHeaderSize, b.end() - 8, 0); }, true,
-       EditionFileStatus::kDiscontinuous},
+       EditionFileStatus::kOutOfBounds},
+      // One absurd Mars coefficient: places light years away, light times
+      // that leave the window.
+      {"Mars coefficient 1e300", [](auto& b) { PutDouble(b, TableAt(kMarsTableIndex) + 8 * 4, 1e300); }, true,
+       EditionFileStatus::kOutOfBounds},
+      // Mars 2 AU further out along X (c1 has half weight): beyond its orbit.
+      {"Mars moved 2 AU", [](auto& b) { PutDouble(b, TableAt(kMarsTableIndex), GetDouble(b, TableAt(kMarsTableIndex)) + 4.0); },
+       true, EditionFileStatus::kOutOfBounds},
+      // A last Mercury term of 0.01 AU: the distance stays near its range,
+      // the speed (199^2 times 0.01 AU over 200 days, 2 AU a day) does not.
+      {"Mercury wiggle", [](auto& b) { PutDouble(b, TableAt(kMercuryTableIndex) + 8 * 199, 0.01); }, true,
+       EditionFileStatus::kOutOfBounds},
+      {"Pluto at 60 AU", [](auto& b) { ScaleTable(b, kPlutoTableIndex, 60.0 / 35.0); }, true,
+       EditionFileStatus::kOutOfBounds},
+      {"Saturn for Jupiter", [](auto& b) { ScaleTable(b, kJupiterTableIndex, 9.5 / 5.2); }, true,
+       EditionFileStatus::kOutOfBounds},
+      {"the Sun 0.1 AU off the barycentre", [](auto& b) { ScaleTable(b, kSunTableIndex, 20.0); }, true,
+       EditionFileStatus::kOutOfBounds},
+      {"the Earth's velocity doubled", [](auto& b) { ScaleTable(b, kEarthVelocityTableIndex, 2.0); }, true,
+       EditionFileStatus::kOutOfBounds},
+      {"the Moon twice as far", [](auto& b) { ScaleTable(b, kMoonTableIndex, 2.0); }, true,
+       EditionFileStatus::kOutOfBounds},
+      // Venus's orbit kept, its speed not: the first terms alone do not
+      // follow a planet of 225 days.
+      {"Venus standing still", [](auto& b) {
+         const std::size_t at = TableAt(kVenusTableIndex);
+         for (int axis = 0; axis < 3; ++axis) {
+           for (int j = 1; j < 40; ++j) PutDouble(b, at + 8 * static_cast<std::size_t>(axis * 40 + j), 0.0);
+         }
+         PutDouble(b, at, 2.0 * 0.72);
+         PutDouble(b, at + 8 * 40, 0.0);
+         PutDouble(b, at + 8 * 80, 0.0);
+       },
+       true, EditionFileStatus::kOutOfBounds},
   };
   for (const Damage& c : cases) {
     auto bytes = good;
@@ -152,16 +208,74 @@ TEST(EditionFile, EveryDamageIsRefused) {
   }
 }
 
+// A sound edition asked for as another year's (a file renamed) is refused;
+// asked for as any year's (a file the user names) it is read.
+TEST(EditionFile, TheYearMustBeTheOneAskedFor) {
+  const auto bytes = ReadBytes(kEdition2027);
+  Edition edition;
+  edition.year = -1;
+  EXPECT_EQ(Parse(bytes, edition, 2030), EditionFileStatus::kWrongYear);
+  EXPECT_EQ(edition.year, -1);
+  EXPECT_EQ(Parse(bytes, edition, 2027), EditionFileStatus::kDone);
+  EXPECT_EQ(edition.year, 2027);
+  EXPECT_EQ(Parse(bytes, edition, kAnyEditionYear), EditionFileStatus::kDone);
+  // Damage is told before the year.
+  auto damaged = bytes;
+  damaged[5000] ^= 1;
+  EXPECT_EQ(Parse(damaged, edition, 2030), EditionFileStatus::kDamaged);
+}
+
+// Every shipped edition passes every check for its own year: the bounds are
+// wide enough for all of them.
+TEST(EditionFile, EveryShippedEditionIsSound) {
+  for (int year = kFirstEditionYear; year <= kLastEditionYear; ++year) {
+    const auto bytes = ReadBytes(ASTRO_EDITIONS_DIR "/edition-" + std::to_string(year) + ".ate");
+    ASSERT_EQ(bytes.size(), kEditionFileSize) << year;
+    Edition edition;
+    ASSERT_EQ(Parse(bytes, edition, static_cast<int16_t>(year)), EditionFileStatus::kDone) << year;
+    EXPECT_EQ(edition.Source(), "DE405") << year;
+    EXPECT_EQ(edition.window.first, EditionWindow(static_cast<int16_t>(year)).first) << year;
+  }
+}
+
+// The built-in 1990 tables (DE200) written as an edition file pass the bounds
+// too: they are not DE405's.
+TEST(EditionFile, TheBuiltInTablesAsAFileAreSound) {
+  auto bytes = ReadBytes(kEdition2027);
+  ASSERT_EQ(bytes.size(), kEditionFileSize);
+  const Edition& builtIn = BuiltInEdition();
+  const int32_t year = kBuiltInEditionYear;
+  std::memcpy(&bytes[12], &year, 4);
+  std::memcpy(&bytes[16], "DE200", 5);
+  PutDouble(bytes, 32, builtIn.window.last);
+  PutDouble(bytes, 40, builtIn.window.first);
+  PutDouble(bytes, 48, builtIn.window.middle);
+  PutDouble(bytes, 56, builtIn.window.half);
+  std::size_t at = kEditionHeaderSize;
+  for (std::size_t i = 0; i < kEditionTableShapes.size(); ++i) {
+    const EditionTableShape& shape = kEditionTableShapes[i];
+    for (int k = 0; k < 3 * shape.subIntervals * shape.fullCount; ++k, at += 8) {
+      PutDouble(bytes, at, builtIn.tables[i].coefficients[k]);
+    }
+  }
+  Rehash(bytes);
+  Edition edition;
+  EXPECT_EQ(Parse(bytes, edition, kBuiltInEditionYear), EditionFileStatus::kDone);
+  EXPECT_EQ(edition.Source(), "DE200");
+}
+
 TEST(EditionFile, OnlyRegularFilesAreRead) {
   std::array<double, kEditionCoefficientCount> storage{};
   Edition edition;
-  EXPECT_EQ(ReadEditionFile("/nonexistent/edition.ate", edition, storage), EditionFileStatus::kCannotOpen);
-  EXPECT_EQ(ReadEditionFile(ASTRO_TEST_DATA_DIR, edition, storage), EditionFileStatus::kNotRegular);
+  EXPECT_EQ(ReadEditionFile("/nonexistent/edition.ate", kAnyEditionYear, edition, storage),
+            EditionFileStatus::kCannotOpen);
+  EXPECT_EQ(ReadEditionFile(ASTRO_TEST_DATA_DIR, kAnyEditionYear, edition, storage), EditionFileStatus::kNotRegular);
   const std::string fifo = (std::filesystem::temp_directory_path() / ("edition-fifo-" + std::to_string(getpid()))).string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(ReadEditionFile(fifo.c_str(), edition, storage), EditionFileStatus::kNotRegular);  // and no wait
+  EXPECT_EQ(ReadEditionFile(fifo.c_str(), kAnyEditionYear, edition, storage), EditionFileStatus::kNotRegular);  // and no wait
   std::filesystem::remove(fifo);
-  EXPECT_EQ(ReadEditionFile(kEdition2027.c_str(), edition, storage), EditionFileStatus::kDone);
+  EXPECT_EQ(ReadEditionFile(kEdition2027.c_str(), 2027, edition, storage), EditionFileStatus::kDone);
+  EXPECT_EQ(ReadEditionFile(kEdition2027.c_str(), 2028, edition, storage), EditionFileStatus::kWrongYear);
 }
 
 // An engine over the 2027 edition file: its window.
@@ -202,6 +316,8 @@ TEST_F(EngineOf2027, ARefusedFileGivesNoEdition) {
   EXPECT_EQ(missing.edition, nullptr);
   EXPECT_EQ(BuiltInEdition().year, 1990);
   EXPECT_EQ(BuiltInEdition().deltaT, 57.1);
+  EXPECT_EQ(LoadEditionFile(kEdition2027.c_str(), 2031).status, EditionFileStatus::kWrongYear);
+  EXPECT_EQ(LoadEditionFile(kEdition2027.c_str(), 2027).status, EditionFileStatus::kDone);
 }
 
 TEST_F(EngineOf2027, DeltaTIsTheEditionsUnlessOneIsGiven) {

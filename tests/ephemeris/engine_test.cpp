@@ -21,7 +21,7 @@ namespace astrotab {
 
 namespace {
 
-const std::string kEdition2027 = std::string(ASTRO_TEST_DATA_DIR) + "/edition-2027.ate";
+const std::string kEdition2027 = ASTRO_EDITIONS_DIR "/edition-2027.ate";
 
 // A place to ask for: a target, a date and the edition it belongs to.
 struct Question {

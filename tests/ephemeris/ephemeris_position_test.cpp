@@ -438,7 +438,7 @@ std::vector<FixtureRow> ReadFixture() {
   return rows;
 }
 
-// Fit limits of tools/fit_de200.py: every position table within 1.6e-9 AU of
+// Fit limits of tools/fit_edition.py: every position table within 1.6e-9 AU of
 // DE200 (the Sun's 40 terms are the worst), the barycentric Moon within the sum
 // of its geocentric (1.2e-11) and Earth (1.8e-10) errors. The Earth's velocity
 // is an interpolation of the JPL velocity at the 120 roots of T_120 and stays

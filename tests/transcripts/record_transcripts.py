@@ -28,7 +28,7 @@ F9, F10 = b"\x1b[20~", b"\x1b[21~"
 ALT_F1 = b"\x1b[1;3P"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EDITION_2027 = os.path.join(HERE, "..", "ephemeris", "data", "edition-2027.ate")
+EDITION_2027 = os.path.join(HERE, "..", "..", "data", "editions", "edition-2027.ate")
 
 
 def values(start=b"", lat=b"", lon=b"", interval=b"", lines=b"", zone=b""):

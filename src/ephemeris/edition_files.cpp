@@ -1,0 +1,52 @@
+#include "ephemeris/edition_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string_view>
+#include <vector>
+
+namespace astrotab {
+
+namespace {
+
+constexpr std::string_view kEditionFolderName = "/editions";
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The path of the running program; empty when /proc does not tell it.
+std::string ProgramPath() {
+  std::vector<char> buffer(PATH_MAX);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+    buffer.resize(buffer.size() * 2);  // cut off: a longer path than PATH_MAX
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string InstalledEditionFolder() { return ASTRO_INSTALLED_EDITIONS_DIR; }
+
+std::string FindEditionFolder(const std::string& program, const std::string& installed) {
+  const std::size_t slash = program.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string beside = program.substr(0, slash) + std::string(kEditionFolderName);
+    if (IsFolder(beside)) return beside;
+  }
+  return IsFolder(installed) ? installed : std::string();
+}
+
+std::string FindEditionFolder() { return FindEditionFolder(ProgramPath(), InstalledEditionFolder()); }
+
+std::string EditionFilePath(const std::string& folder, int year) {
+  return folder + "/edition-" + std::to_string(year) + ".ate";
+}
+
+}  // namespace astrotab

@@ -1,0 +1,28 @@
+#pragma once
+// Where the edition files that come with the program are: the folder
+// "editions" beside the program (a build folder, where the build copies
+// them), else the installation's data folder (cmake --install puts them in
+// <prefix>/share/astrotabulator/editions). The files are named
+// edition-YYYY.ate.
+
+#include <string>
+
+namespace astrotab {
+
+// The installation's data folder of the editions, fixed at build time.
+std::string InstalledEditionFolder();
+
+// The first of `besideProgram` (the program's folder + "/editions") and
+// `installed` that is a folder; empty when neither is.
+//   Given: program    the path of the program file
+//          installed  the installation's edition folder
+std::string FindEditionFolder(const std::string& program, const std::string& installed);
+
+// FindEditionFolder for the running program (/proc/self/exe) and
+// InstalledEditionFolder(). Empty when neither folder is there.
+std::string FindEditionFolder();
+
+// The file of a year's edition in `folder`: folder/edition-YYYY.ate.
+std::string EditionFilePath(const std::string& folder, int year);
+
+}  // namespace astrotab
