@@ -19,6 +19,7 @@
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
+#include "format/table_columns.h"
 #include "navigation/navigation_data.h"
 
 namespace {
@@ -133,7 +134,7 @@ Record DeltaTRecord() {
 // The nine heading records: the instant, the assumed position (with the
 // Delta T above it), the column titles and their units.
 void WriteHeadings(double jdUt) {
-  const CalendarDate date = FromJulianDate(jdUt);
+  const CalendarDate date = ShownCalendarDate(jdUt, kTitleTimeField);
   double longitude = initialValues.longitude;
   std::string longitudeText;
   std::string latitudeText;

@@ -164,7 +164,7 @@ std::string MoonDateTimeColumns(double jd) {
 // Record columns 2 to 30 of the rotation line: Julian date, month, day and
 // time of day, no year.
 std::string RotationDateTimeColumns(double jd) {
-  const CalendarDate date = FromJulianDate(jd);
+  const CalendarDate date = ShownCalendarDate(jd, kTimeOfDayField);
   std::string columns = FormatFixed(jd, 13, 5);
   columns += ' ';
   columns += date.MonthName();

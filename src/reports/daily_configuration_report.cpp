@@ -15,6 +15,7 @@
 #include "format/astronomical_constants.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
+#include "format/table_columns.h"
 #include "physical/physical_ephemeris.h"
 
 namespace {
@@ -94,7 +95,7 @@ std::string WholeNumberField(double value, int width) {
 }
 
 void WriteHeadings(double t) {
-  const CalendarDate date = FromJulianDate(t);
+  const CalendarDate date = ShownCalendarDate(t, kTitleTimeField);
   WriteTableRecord(Record()
                        .At(12, kTitle)
                        .At(42, FormatInteger(date.year, 4))
