@@ -3,7 +3,7 @@
 #
 # Runs every reference tool into a temporary folder and fails (exit status 1)
 # if a fixture differs from the committed one. Needs the Debian packages
-# python3-erfa, python3-casacore and casacore-data-jpl-de200.
+# python3-erfa, python3-casacore, casacore-data-jpl-de200 and casacore-data-jpl-de405.
 # Usage: tools/check_references.sh   (from any directory)
 
 set -u
@@ -42,7 +42,8 @@ fi
 # The exact transits, rises and sets of the rise and set tests.
 mkdir "$tmp/riseset"
 if "$python" "$root/tools/riseset_reference.py" --out "$tmp/riseset" >/dev/null 2>&1; then
-  for name in riseset_cases.csv riseset_events.csv; do
+  for name in riseset_cases.csv riseset_events.csv riseset_table_cases.csv riseset_table_lines.csv \
+      riseset_table_events.csv; do
     compare "$tmp/riseset/$name" "tests/riseset/data/$name"
   done
 else

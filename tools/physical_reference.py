@@ -12,7 +12,12 @@ than the engine's:
   aberration, the Earth's barycentric velocity), no deflection;
 - phase angle between the Sun-body vector at the retarded date and that
   apparent direction (eraSepp); illuminated fraction (1 + cos i) / 2;
-- apparent diameter 2 arcsin(Req / distance);
+- apparent sizes on the sky as the moving observer sees them: the limb, the
+  pole's point and the sub-solar point of the surface placed in space at
+  the retarded date, each direction from the Earth aberrated by eraAb, and
+  the angles between the aberrated directions measured (eraSepp); the
+  diameter is the angle between two opposite limb points, 2 arcsin(Req /
+  distance) along the light's path before aberration;
 - sub-Earth and sub-solar points: the body-fixed frame by the IAU matrix
   Rz(W) Rx(90 - dec0) Rz(90 + ra0) (eraRz, eraRx) applied to J2000.0
   directions, with the same rotation elements (pole, meridian, radii of the
@@ -22,7 +27,9 @@ than the engine's:
 - north pole position angle from the pole and the apparent direction carried
   to the true equator and equinox of date (eraPmat76, eraNut80, eraNumat) by
   the spherical-triangle formula, and the angle of the pole's point of the
-  surface from the centre of the disk (eraSepp);
+  surface from the centre of the disk; the same angle for the sub-solar
+  point, the surface point (1 - f sin^2 of the Sun's planetocentric
+  latitude) Req from the centre towards the Sun;
 - the visual magnitude by the formulas the program uses (V0, the phase
   laws, Saturn's ring term) on these independent inputs.
 
@@ -32,8 +39,9 @@ the DE200 values in AU times 149597870.0 km.
 Usage: /usr/bin/python3 tools/physical_reference.py > tests/physical/data/physical_reference.csv
        /usr/bin/python3 tools/physical_reference.py --session > tests/e2e/data/physical_reference.csv
 (--session: the instants of the end-to-end sessions: 1990 January 1 to 5 at 0h
-for every body, and Mercury on January 24 and 25, whose pole stands just west
-of north.)
+for every body, Mercury on January 24 and 25, whose pole stands just west
+of north, and the Moon on December 2 and 3, whose pole stands 1000" from the
+centre of the disk.)
 """
 
 import math
@@ -140,12 +148,32 @@ def physical(de, jd, body):
     sun = de.sun(retarded)
     helio = de.body(body, retarded) - sun
     v = vb / C_AU_PER_DAY
-    u = erfa.ab(p / delta, v, np.linalg.norm(eb - de.sun(jd)), math.sqrt(1.0 - v @ v))
+    sun_distance_au = np.linalg.norm(eb - de.sun(jd))
+
+    def apparent(direction):
+        """The aberrated unit vector of a direction from the Earth."""
+        return erfa.ab(direction / np.linalg.norm(direction), v, sun_distance_au, math.sqrt(1.0 - v @ v))
+
+    def angle_from_centre(point_km):
+        """The angle (arcsec) between the centre and a point of the body seen
+        from the Earth, negative when the point lies beyond the centre."""
+        centre = p * AU_KM
+        angle = math.degrees(erfa.sepp(apparent(centre), apparent(centre + point_km))) * 3600.0
+        return -angle if point_km @ p > 0.0 else angle
+
+    u = apparent(p)
 
     phase = math.degrees(erfa.sepp(helio, u))
     fraction = (1.0 + math.cos(math.radians(phase))) / 2.0
     ra0, dec0, w, req, f, sense = rotation(body, retarded)
-    diameter = 2.0 * math.degrees(math.asin(req / (delta * AU_KM))) * 3600.0
+    # Two opposite points of the limb, the disk's radius arcsin(Req / distance)
+    # from the centre along the light's path, seen after aberration.
+    limb_radius = math.asin(req / (delta * AU_KM))
+    across = np.cross(p, [0.0, 0.0, 1.0])
+    across /= np.linalg.norm(across)
+    centre_unit = p / delta
+    limb = [math.cos(limb_radius) * centre_unit + s * math.sin(limb_radius) * across for s in (1.0, -1.0)]
+    diameter = math.degrees(erfa.sepp(apparent(limb[0]), apparent(limb[1]))) * 3600.0
 
     matrix = body_fixed_matrix(ra0, dec0, w)
     earth_lon, earth_lat, earth_psi = sub_point(matrix, -u, f, sense)
@@ -154,14 +182,12 @@ def physical(de, jd, body):
     pn = erfa.numat(erfa.obl80(jd, 0.0), *erfa.nut80(jd, 0.0)) @ erfa.pmat76(jd, 0.0)
     pole = erfa.s2c(math.radians(ra0), math.radians(dec0))
     pole_pa = position_angle(pn @ pole, pn @ u)
-    # The pole's point of the surface: its angle from the centre of the disk,
-    # negative when it lies beyond the centre, seen along the aberrated
-    # direction (the program gives its tangent, 0.006" more at the Moon's limb).
-    centre = u * delta * AU_KM
-    pole_point = pole * req * (1.0 - f)
-    pole_distance = math.degrees(erfa.sepp(centre, centre + pole_point)) * 3600.0
-    if pole_point @ u > 0.0:
-        pole_distance = -pole_distance
+    # The pole's point of the surface and the sub-solar point: their angles
+    # from the centre of the disk.
+    pole_distance = angle_from_centre(pole * req * (1.0 - f))
+    towards_sun = -helio / np.linalg.norm(helio)
+    sun_radius = (1.0 - (towards_sun @ pole) ** 2 * f) * req
+    sun_distance = angle_from_centre(towards_sun * sun_radius)
 
     if body == 10:
         magnitude = surface = 100000000.0
@@ -183,7 +209,7 @@ def physical(de, jd, body):
     retarded_earth = np.linalg.norm(de.body(body, retarded) - de.earth(retarded)[0]) / C_AU_PER_DAY
     RETARDED_EARTH[body] = max(RETARDED_EARTH.get(body, 0.0), abs(retarded_earth - tau) * 1440.0)
     return (tau * 1440.0, magnitude, surface, diameter, fraction, phase, earth_lon, earth_lat, sun_lon, sun_lat,
-            pole_pa, pole_distance)
+            pole_pa, pole_distance, sun_distance)
 
 
 def main():
@@ -193,6 +219,7 @@ def main():
     if session:
         days = [2447892.5 + k for k in range(5)]
         pairs = [(body, jd) for body in bodies for jd in days] + [(1, 2447915.5), (1, 2447916.5)]
+        pairs += [(10, 2448227.5), (10, 2448228.5)]
         command = "/usr/bin/python3 tools/physical_reference.py --session > tests/e2e/data/physical_reference.csv"
     else:
         # From a day into the window (beyond every light time) to its last date.
@@ -204,11 +231,13 @@ def main():
     print("# ERFA %s (pyerfa %s) on raw JPL DE200 (%s); jd is TDB. Light time minutes, diameter"
           % (erfa.version.erfa_version, erfa.__version__, ref.DE200_PATH))
     print("# arcseconds, angles degrees; longitudes west (Mercury, Mars, Jupiter, Saturn, Neptune, Moon)")
-    print("# or east (Venus, Uranus, Pluto); latitudes planetographic.")
+    print("# or east (Venus, Uranus, Pluto); latitudes planetographic; diameter, pole_distance and sun_distance")
+    print("# (the pole's and the sub-solar point's distances from the centre of the disk, negative beyond it)")
+    print("# arcseconds as seen after aberration.")
     print("# Light time to the Earth at the retarded date instead of the instant: largest difference, minutes,")
     print("# " + ", ".join("%d: %.4f" % (b, RETARDED_EARTH[b]) for b in sorted(RETARDED_EARTH)))
     print("body,jd,light_time,magnitude,surface_brightness,diameter,fraction,phase,earth_longitude,earth_latitude,"
-          "sun_longitude,sun_latitude,pole_position_angle,pole_distance")
+          "sun_longitude,sun_latitude,pole_position_angle,pole_distance,sun_distance")
     for row in rows:
         print(",".join([str(row[0]), repr(row[1])] + [repr(float(x)) for x in row[2:]]))
 

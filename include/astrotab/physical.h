@@ -47,9 +47,11 @@ struct PhysicalData {
 //   t1 = t - tau0 and tau formed again from the light's path, the body at t1
 //   to the Earth at t. The direction of the body is taken from the Earth at
 //   t1 as well: the Earth's own displacement during the light time turns the
-//   geometric direction into the aberrated one (planetary aberration).
-//   Precession and nutation are those of t; the rotation is that of
-//   t2 = t - lightTime.
+//   geometric direction into the aberrated one (planetary aberration), and
+//   |B(t1) - E(t1)| is the distance of the apparent size: the diameters, the
+//   defect and the distances on the disk follow it (the magnitude and the
+//   light time follow the light's path). Precession and nutation are those
+//   of t; the rotation is that of t2 = t - lightTime.
 // - Longitudes: west longitudes for the bodies whose rotation angle grows
 //   (Mercury, Mars, Jupiter, Saturn, Neptune, the Moon), east longitudes for
 //   Venus, Uranus and Pluto, so that the sub-Earth longitude grows with time.

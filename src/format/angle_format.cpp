@@ -118,6 +118,8 @@ void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t lea
   // Round to the last shown unit: 10^-decimals seconds, or whole minutes.
   const double q = decimals >= 0 ? std::pow(10.0, decimals) : 1.0 / 60.0;
   x = std::round(x * q) / q;
+  // An angle of one turn that rounds up to the full turn is the turn's start.
+  if (signMode == 0 && x >= SecondsPerTurn(unit)) x -= SecondsPerTurn(unit);
   x = x * kRoundingNudge;
 
   const char sign = SexagesimalSign(signMode, x);
@@ -154,7 +156,9 @@ void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::stri
     m = Fmod(m, kArcminutesPerTurn);
     if (m < 0.0) m += kArcminutesPerTurn;
   }
-  m = std::round(m * 10.0) / 10.0 * kRoundingNudge;
+  m = std::round(m * 10.0) / 10.0;
+  if (mode == 1 && m >= kArcminutesPerTurn) m -= kArcminutesPerTurn;  // 359 59.96 is 0 00.0
+  m *= kRoundingNudge;
 
   char letter = ' ';
   if (mode == 2 && m != 0.0) letter = m > 0.0 ? 'n' : 's';

@@ -21,8 +21,10 @@ namespace astrotab {
 //                        rounded to whole minutes, no seconds shown.
 //             length     L, 4 to 40.
 //   Returned: text       exactly L characters (empty for L <= 0).
-// Notes: normalisation comes before rounding, so just below a full turn shows
-//   as 24 00 00 or 360 00 00. Hours or degrees wider than leadDigits show as
+// Notes: with signMode 0 a value that rounds up to the full turn shows as the
+//   turn's start (23 59 59.6 as 0 00 00 with whole seconds, 359 59 59.96 as
+//   0 00 00.0); signed values carry into their hours or degrees and do not
+//   wrap (+ 90 00 00.00, +24 00). Hours or degrees wider than leadDigits show as
 //   leadDigits asterisks. The whole text is asterisks for a value that is not
 //   finite, or whose count of turns (signMode 0) or whole hours or degrees
 //   does not fit a 32-bit integer.
@@ -66,7 +68,8 @@ inline constexpr SexagesimalLayout WithLength(SexagesimalLayout layout, int16_t 
 // Degrees and decimal minutes in the style of navigation tables: eight
 // characters right-aligned in L.
 //   Given:    value  degrees.
-//             mode   1: [ddd mm.m], the value first brought into 0 to 360;
+//             mode   1: [ddd mm.m], the value first brought into 0 to 360
+//                    (one that rounds up to 360 shows as [  0 00.0]);
 //                    2: "n" or "s", then [dd mm.m]; 3: "+" or "-", then [dd mm.m]
 //                    (a blank instead of the letter when the value rounds to 0).
 //             length L, 8 to 40.

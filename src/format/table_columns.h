@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "format/angle_format.h"
+#include "format/julian_date.h"
+
 namespace astrotab {
 
 // Record columns 2 to 36 of a table line for the instant jd: the Julian date
@@ -13,6 +16,12 @@ namespace astrotab {
 //   Returned: text  35 characters.
 // Notes: a date FromJulianDate cannot convert shows asterisks in every field
 //   after the Julian date (and in the Julian date too when it does not fit).
+//   A time of day that rounds up to 24 h shows as 0 h of the next date.
 void DateTimeColumns(double jd, std::string& text);
+
+// FromJulianDate of jd for a date printed beside its time of day in
+// timeField (hours of the day, signMode 0): a time that rounds up to 24 h is
+// 0 h of the next date, so that the printed date and time stay one instant.
+CalendarDate ShownCalendarDate(double jd, const SexagesimalLayout& timeField);
 
 }  // namespace astrotab

@@ -13,6 +13,7 @@
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "astrotab/physical.h"
+#include "format/table_columns.h"
 #include "menu/engine_messages.h"
 
 namespace astrotab {
@@ -94,7 +95,7 @@ std::string WholeNumberField(double value, int width) {
 }
 
 void WriteHeadings(OutputFile& file, double t) {
-  const CalendarDate date = FromJulianDate(t);
+  const CalendarDate date = ShownCalendarDate(t, kTitleTimeField);
   WriteTableRecord(file, Record()
                        .At(12, kTitle)
                        .At(42, FormatInteger(date.year, 4))

@@ -15,8 +15,9 @@
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
-#include "menu/engine_messages.h"
 #include "astrotab/navigation.h"
+#include "format/table_columns.h"
+#include "menu/engine_messages.h"
 
 namespace astrotab {
 
@@ -132,7 +133,7 @@ Record DeltaTRecord(const DeltaTValue& deltaT) {
 // Delta T above it), the column titles and their units.
 void WriteHeadings(Session& session, double jdUt) {
   OutputFile& file = session.outputFile;
-  const CalendarDate date = FromJulianDate(jdUt);
+  const CalendarDate date = ShownCalendarDate(jdUt, kTitleTimeField);
   double longitude = session.initialValues.longitude;
   std::string longitudeText;
   std::string latitudeText;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "catalog/object_lookup.h"
 #include "menu/object_question.h"
@@ -110,40 +111,74 @@ void WriteMoonIlluminationHeadings(OutputFile& file) {
                        .At(68, kArcsecond));
 }
 
-void WriteRotationHeadings(OutputFile& file) {
+// The rotation table's fields, by record column: where each begins and how
+// it is written. The planets' fields are seven wide with two decimals. The
+// Moon's distances on the disk reach 1000" and more, so its latitudes (within
+// 7 degrees) are a column narrower and its distances one decimal shorter, a
+// blank before every number within the 80 columns.
+struct RotationField {
+  int column;
+  int width;
+  int decimals;  // negative: a whole number of degrees
+};
+struct RotationLayout {
+  RotationField subEarthLongitude, subEarthLatitude, subSolarLongitude, subSolarLatitude, subSolarDistance,
+      subSolarPositionAngle, poleDistance, polePositionAngle;
+};
+constexpr RotationLayout kPlanetRotation{{31, 7, 2}, {38, 7, 2}, {45, 7, 2}, {52, 7, 2},
+                                         {59, 7, 2}, {66, 4, -1}, {70, 7, 2}, {77, 4, -1}};
+constexpr RotationLayout kMoonRotation{{31, 7, 2}, {38, 6, 2}, {44, 7, 2}, {51, 6, 2},
+                                       {57, 8, 1}, {65, 4, -1}, {69, 8, 1}, {77, 4, -1}};
+
+const RotationLayout& RotationLayoutOf(Body body) { return body == Body::kMoon ? kMoonRotation : kPlanetRotation; }
+
+// Record column of the last character of a field, and of its decimal point.
+int LastColumn(const RotationField& field) { return field.column + field.width - 1; }
+int PointColumn(const RotationField& field) { return LastColumn(field) - field.decimals; }
+
+void WriteRotationHeadings(OutputFile& file, const RotationLayout& layout) {
+  // The groups' bars stand in the blank that begins their first field; a
+  // name or unit ends where its field ends, or stands over the decimal point.
+  const int subSolarBar = layout.subSolarLongitude.column;
+  const int poleBar = layout.poleDistance.column;
   WriteTableRecord(file, Record());
-  WriteTableRecord(
-      file, Record().At(31, kBar).At(35, "Sub-Earth").At(45, kBar).At(52, "Sub-Solar").At(70, kBar).At(71, "North Pole"));
+  WriteTableRecord(file, Record()
+                       .At(31, kBar)
+                       .At(subSolarBar - 10, "Sub-Earth")
+                       .At(subSolarBar, kBar)
+                       .At(subSolarBar + 7, "Sub-Solar")
+                       .At(poleBar, kBar)
+                       .At(poleBar + 1, "North Pole"));
   WriteTableRecord(file, Record()
                        .At(13, "Date")
                        .At(25, "Time")
                        .At(31, kBar)
-                       .At(33, "Long.")
-                       .At(41, "Lat.")
-                       .At(45, kBar)
-                       .At(47, "Long.")
-                       .At(55, "Lat.")
-                       .At(61, "Dist.")
-                       .At(68, "PA")
-                       .At(70, kBar)
-                       .At(72, "Dist.")
-                       .At(79, "PA"));
+                       .At(LastColumn(layout.subEarthLongitude) - 4, "Long.")
+                       .At(LastColumn(layout.subEarthLatitude) - 3, "Lat.")
+                       .At(subSolarBar, kBar)
+                       .At(LastColumn(layout.subSolarLongitude) - 4, "Long.")
+                       .At(LastColumn(layout.subSolarLatitude) - 3, "Lat.")
+                       .At(LastColumn(layout.subSolarDistance) - 4, "Dist.")
+                       .At(LastColumn(layout.subSolarPositionAngle) - 1, "PA")
+                       .At(poleBar, kBar)
+                       .At(LastColumn(layout.poleDistance) - 4, "Dist.")
+                       .At(LastColumn(layout.polePositionAngle) - 1, "PA"));
   WriteTableRecord(file, Record()
                        .At(3, "Julian Date")
                        .At(16, "Mon")
                        .At(20, "Da")
                        .At(24, "h  m  s")
                        .At(31, kBar)
-                       .At(35, kDegree)
-                       .At(42, kDegree)
-                       .At(45, kBar)
-                       .At(49, kDegree)
-                       .At(56, kDegree)
-                       .At(63, kArcsecond)
-                       .At(69, kDegree)
-                       .At(70, kBar)
-                       .At(74, kArcsecond)
-                       .At(80, kDegree));
+                       .At(PointColumn(layout.subEarthLongitude), kDegree)
+                       .At(PointColumn(layout.subEarthLatitude), kDegree)
+                       .At(subSolarBar, kBar)
+                       .At(PointColumn(layout.subSolarLongitude), kDegree)
+                       .At(PointColumn(layout.subSolarLatitude), kDegree)
+                       .At(PointColumn(layout.subSolarDistance), kArcsecond)
+                       .At(LastColumn(layout.subSolarPositionAngle), kDegree)
+                       .At(poleBar, kBar)
+                       .At(PointColumn(layout.poleDistance), kArcsecond)
+                       .At(LastColumn(layout.polePositionAngle), kDegree));
 }
 
 // A position angle to the nearest whole degree (halves away from zero), so
@@ -165,7 +200,7 @@ std::string MoonDateTimeColumns(double jd) {
 // Record columns 2 to 30 of the rotation line: Julian date, month, day and
 // time of day, no year.
 std::string RotationDateTimeColumns(double jd) {
-  const CalendarDate date = FromJulianDate(jd);
+  const CalendarDate date = ShownCalendarDate(jd, kTimeOfDayField);
   std::string columns = FormatFixed(jd, 13, 5);
   columns += ' ';
   columns += date.MonthName();
@@ -197,17 +232,26 @@ Record MoonIlluminationLine(double jd, const PhysicalData& data) {
       .At(62, FormatFixed(data.defect, 9, 2));
 }
 
-Record RotationLine(double jd, const PhysicalData& data) {
-  return Record()
-      .At(2, RotationDateTimeColumns(jd))
-      .At(31, FormatFixed(data.subEarthLongitude, 7, 2))
-      .At(38, FormatFixed(data.subEarthLatitude, 7, 2))
-      .At(45, FormatFixed(data.subSolarLongitude, 7, 2))
-      .At(52, FormatFixed(data.subSolarLatitude, 7, 2))
-      .At(59, FormatFixed(data.subSolarDistance, 7, 2))
-      .At(66, WholeDegrees(data.subSolarPositionAngle, 4))
-      .At(70, FormatFixed(data.northPoleDistance, 7, 2))
-      .At(77, WholeDegrees(data.northPolePositionAngle, 4));
+// A number in its rotation field.
+std::string RotationNumber(double value, const RotationField& field) {
+  return field.decimals < 0 ? WholeDegrees(value, field.width) : FormatFixed(value, field.width, field.decimals);
+}
+
+Record RotationLine(double jd, const PhysicalData& data, const RotationLayout& layout) {
+  const std::pair<double, const RotationField&> fields[] = {
+      {data.subEarthLongitude, layout.subEarthLongitude},
+      {data.subEarthLatitude, layout.subEarthLatitude},
+      {data.subSolarLongitude, layout.subSolarLongitude},
+      {data.subSolarLatitude, layout.subSolarLatitude},
+      {data.subSolarDistance, layout.subSolarDistance},
+      {data.subSolarPositionAngle, layout.subSolarPositionAngle},
+      {data.northPoleDistance, layout.poleDistance},
+      {data.northPolePositionAngle, layout.polePositionAngle},
+  };
+  Record line;
+  line.At(2, RotationDateTimeColumns(jd));
+  for (const auto& [value, field] : fields) line.At(field.column, RotationNumber(value, field));
+  return line;
 }
 
 }  // namespace
@@ -229,7 +273,7 @@ void PhysicalEphemerisReport(Session& session) {
   WriteTableRecord(file, Record().At(kTitleColumn, kTitle + ObjectName(object)));
   const bool moonIllumination = table == Table::kIllumination && body == Body::kMoon;
   if (table == Table::kRotation) {
-    WriteRotationHeadings(file);
+    WriteRotationHeadings(file, RotationLayoutOf(body));
   } else if (moonIllumination) {
     WriteMoonIlluminationHeadings(file);
   } else {
@@ -244,7 +288,7 @@ void PhysicalEphemerisReport(Session& session) {
       break;
     }
     if (table == Table::kRotation) {
-      WriteTableRecord(file, RotationLine(jd, data.value));
+      WriteTableRecord(file, RotationLine(jd, data.value, RotationLayoutOf(body)));
     } else if (moonIllumination) {
       WriteTableRecord(file, MoonIlluminationLine(jd, data.value));
     } else {

@@ -17,6 +17,7 @@
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
+#include "format/table_columns.h"
 #include "menu/engine_messages.h"
 #include "riseset/rise_set_day.h"
 
@@ -89,9 +90,12 @@ void WriteHeadings(OutputFile& file, const ObjectDescriptor& object, const std::
 // Record columns 2 to 40 of a line: the date, the Julian date and the time of
 // day of a transit.
 Record TransitColumns(double jd, TwilightRow& row) {
-  double hours = 0.0;
-  int16_t month = 0;
-  FromJulianDate(jd, row.year, month, row.day, row.monthName, hours);
+  // A transit that rounds to 24 h is 0 h of the next date.
+  const CalendarDate date = ShownCalendarDate(jd, kTransitTimeField);
+  row.year = date.year;
+  row.day = date.day;
+  row.monthName = date.monthName;
+  const double hours = date.hours;
   Record line;
   line.At(2, FormatInteger(row.year, 4))
       .At(7, View(row.monthName))

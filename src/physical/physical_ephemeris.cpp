@@ -137,10 +137,14 @@ Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target
   }
 
   // Both at t1, on the true equator and equinox of t, km from the Sun. The
-  // Earth at t1 rather than t makes the direction the aberrated one.
+  // Earth at t1 rather than t makes the direction the aberrated one, and the
+  // distance the one the apparent size follows: the Earth's motion shrinks
+  // the angles by 1 - v.u/c as the light's path grows from |B(t1) - E(t1)|
+  // to |B(t1) - E(t)| by that factor.
   const Vector3 bodyKm = TrueOfDateKilometres(engine, bodyThen, t);
   const Vector3 earthKm = TrueOfDateKilometres(engine, earthThen, t);
   const Vector3 towardsBody = VecSub(bodyKm, earthKm);
+  const double sizeKm = VecNorm(towardsBody);
 
   // Second pass: the light's path, from the body at t1 to the Earth at t.
   const double deltaKm = VecNorm(VecSub(bodyThen, earthNow)) * kAuKilometres;
@@ -168,15 +172,25 @@ Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target
   const double sinEarthLatitude = -VecDot(fromEarth, pole);
 
   // Semidiameters, the polar one foreshortened by the Earth's latitude.
-  const double sEq = std::asin(std::min(rotation.equatorialRadius / deltaKm, 1.0)) * kRadiansToArcseconds;
+  const double sEq = std::asin(std::min(rotation.equatorialRadius / sizeKm, 1.0)) * kRadiansToArcseconds;
   const double sPol = (1.0 - (1.0 - sinEarthLatitude * sinEarthLatitude) * f) * sEq;
 
+  // Points of the disk: position angles on the sky of the apparent
+  // direction; distances from the centre across the light's path, since
+  // aberration turns the directions at the Earth and gives a point's depth
+  // along the ray no sideways share.
   SkyPlane sky;
   SkyPlaneFrame(fromEarth, sky);
-  SkyPlanePosition(sky, deltaKm, VecScale(rotation.polarRadius, pole), data.northPolePositionAngle,
-                   data.northPoleDistance);
+  SkyPlane acrossLight;
+  SkyPlaneFrame(Unit(VecSub(bodyKm, TrueOfDateKilometres(engine, earthNow, t))), acrossLight);
+  const auto placeOnDisk = [&](const Vector3& point, double& positionAngle, double& distance) {
+    double unused = 0.0;
+    SkyPlanePosition(sky, sizeKm, point, positionAngle, unused);
+    SkyPlanePosition(acrossLight, sizeKm, point, unused, distance);
+  };
+  placeOnDisk(VecScale(rotation.polarRadius, pole), data.northPolePositionAngle, data.northPoleDistance);
   const double subSolarRadius = (1.0 - sinSunLatitude * sinSunLatitude * f) * rotation.equatorialRadius;
-  SkyPlanePosition(sky, deltaKm, VecScale(-subSolarRadius, fromSun), data.subSolarPositionAngle, data.subSolarDistance);
+  placeOnDisk(VecScale(-subSolarRadius, fromSun), data.subSolarPositionAngle, data.subSolarDistance);
 
   // Defect: the unlit width of the disk along the direction of the Sun,
   // whose apparent radius there follows from the disk's apparent flattening.

@@ -36,7 +36,8 @@ void SkyPlanePosition(const SkyPlane& frame, double distance, const Vector3& poi
   if (!(projected / range >= kDegenerate)) return;
   positionAngle = std::atan2(b, a) * kRadiansToDegrees;
   if (positionAngle < 0.0) positionAngle += 360.0;
-  apparentDistance = projected / range * kRadiansToArcseconds;
+  // The angle itself, not its tangent: 0.007" apart at the Moon's limb.
+  apparentDistance = std::atan(projected / range) * kRadiansToArcseconds;
   if (c < 0.0) apparentDistance = -apparentDistance;
 }
 

@@ -31,9 +31,11 @@ void SkyPlaneFrame(const Vector3& towardsBody, SkyPlane& frame);
 //             point     the point relative to the centre of the body, km
 //   Returned: positionAngle     degrees, 0 to 360, from the north through
 //                               the east
-//             apparentDistance  seconds of arc; negative when the point lies
-//                               beyond the plane of the sky through the centre
-//                               (on the hemisphere turned away)
+//             apparentDistance  seconds of arc, the angle between the centre
+//                               and the point seen from the observer;
+//                               negative when the point lies beyond the plane
+//                               of the sky through the centre (on the
+//                               hemisphere turned away)
 // Notes: a point on the line of sight through the centre (projected
 //   distance below 1e-10 of its range) or at or behind the observer gives 0
 //   for both results.

@@ -18,6 +18,8 @@ namespace astrotab {
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerHour = 60.0;
+constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHalfDayHours = 12.0;
 constexpr double kDegreesPerCircle = 360.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -88,7 +90,8 @@ double EventAzimuth(double sinTau, double cosTau, double dec, const RiseSetConst
 
 void SetEventTime(double instant, double localMidnight, double& event, char& mark, std::string& text) {
   event = instant;
-  const double hours = (instant - localMidnight) * kHoursPerDay;
+  // The mark of the minute the text shows: 23 h 59.7 m is 0 h 00 m of the next date.
+  const double hours = std::round((instant - localMidnight) * kMinutesPerDay) / kMinutesPerHour;
   mark = DayMark(hours);
   text = HoursMinutesText(hours);
 }

@@ -141,7 +141,8 @@ Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess,
 // times outside -48 h to 72 h or not finite).
 char DayMark(double hours);
 
-// [hh mm]: hours modulo 24, rounded to the whole minute (five characters).
+// [hh mm]: hours modulo 24, rounded to the whole minute (five characters);
+// 23 h 59.5 m and later show as [ 0 00].
 std::string HoursMinutesText(double hours);
 
 // The altitude of an object on the local meridian (above the horizon on the

@@ -464,8 +464,12 @@ TEST_F(CatalogFiles, ExtremeNumbersAreListed) {
   const std::string screen = ChangeCatalogWith("extreme.cat\nY\n");
   EXPECT_EQ(Count(screen, "   X       "), 9);
   EXPECT_EQ(Count(screen, kPause), 1);
-  // Just below a full day: brought into the day, then rounded up to 24 h.
-  EXPECT_EQ(Count(screen, "   24 00 00.0000"), 1);
+  // Just below a full day rounds up to it, which is 0 h: with zero and the
+  // smallest denormal, three right ascensions of 0 h. The same value as a
+  // declination carries into the degrees.
+  EXPECT_EQ(Count(screen, "    0 00 00.0000"), 3);
+  EXPECT_EQ(Count(screen, "   24 00 00.0000"), 0);
+  EXPECT_EQ(Count(screen, "+24 00 00.000"), 1);
   EXPECT_EQ(Count(screen, "   -90 00 00.000"), 1);
 }
 

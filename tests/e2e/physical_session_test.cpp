@@ -106,6 +106,40 @@ const std::string kRotationHeading3 =
     AtColumn(13, "Date        Time  │ Long.   Lat.│ Long.   Lat.  Dist.  PA│ Dist.  PA");
 const std::string kRotationHeading4 =
     AtColumn(3, "Julian Date  Mon Da  h  m  s│   °      °  │   °      °      \"     °│   \"     °");
+// The Moon's: latitudes a column narrower, distances of 1000" and more with one decimal.
+const std::string kMoonRotationHeading2 = AtColumn(31, "│  Sub-Earth │      Sub-Solar         │North Pole");
+const std::string kMoonRotationHeading3 =
+    AtColumn(13, "Date        Time  │ Long.  Lat.│ Long.  Lat.   Dist.  PA│  Dist.  PA");
+const std::string kMoonRotationHeading4 =
+    AtColumn(3, "Julian Date  Mon Da  h  m  s│   °     °  │   °     °        \"    °│     \"    °");
+
+// The record columns of the rotation line's numbers.
+struct RotationColumns {
+  int earthLongitude, earthLatitude, sunLongitude, sunLatitude, sunDistance, sunAngle, poleDistance, poleAngle, end;
+};
+constexpr RotationColumns kPlanetRotation{31, 38, 45, 52, 59, 66, 70, 77, 81};
+constexpr RotationColumns kMoonRotation{31, 38, 44, 51, 57, 65, 69, 77, 81};
+
+// Every number of a rotation line against the reference, each to one unit
+// of its last digit (the Moon's distances to 0.1": half of it, and 0.01" for
+// the reduced lunar series).
+void ExpectRotationLine(const std::string& line, const ReferenceRow& reference, bool moon) {
+  const RotationColumns& c = moon ? kMoonRotation : kPlanetRotation;
+  const double distanceUnit = moon ? 0.06 : 0.01;
+  ExpectAngle(line, c.earthLongitude, c.earthLatitude - 1, reference.at("earth_longitude"), 0.01);
+  ExpectField(line, c.earthLatitude, c.sunLongitude - 1, reference.at("earth_latitude"), 0.01);
+  ExpectAngle(line, c.sunLongitude, c.sunLatitude - 1, reference.at("sun_longitude"), 0.01);
+  ExpectField(line, c.sunLatitude, c.sunDistance - 1, reference.at("sun_latitude"), 0.01);
+  ExpectField(line, c.sunDistance, c.sunAngle - 1, reference.at("sun_distance"), distanceUnit);
+  ExpectField(line, c.poleDistance, c.poleAngle - 1, reference.at("pole_distance"), distanceUnit);
+  ExpectAngle(line, c.poleAngle, c.end - 1, reference.at("pole_position_angle"), 1.0);
+  // A blank begins every field: no two numbers touch.
+  for (int column : {c.earthLatitude, c.sunLongitude, c.sunLatitude, c.sunDistance, c.sunAngle, c.poleDistance,
+                     c.poleAngle}) {
+    EXPECT_EQ(Columns(line, column, column), " ") << "column " << column << " of " << line;
+  }
+  EXPECT_EQ(line.find('*'), std::string::npos) << line;
+}
 
 const char* const kDefaultDates[] = {"2447892.50000  1990 Jan  1  0 00 00", "2447893.50000  1990 Jan  2  0 00 00",
                                      "2447894.50000  1990 Jan  3  0 00 00", "2447895.50000  1990 Jan  4  0 00 00",
@@ -196,10 +230,11 @@ TEST(PhysicalSession, RotationOfThePlanetsAndTheMoon) {
     ASSERT_GE(title, 0) << body.typed << "\n" << session.screen;
     from = title + 1;
     if (!expectedFile.empty()) expectedFile += "\n";  // one empty line between tables
+    const bool moon = body.number == kMoon.number;
     EXPECT_EQ(LineAt(lines, title + 1), "");
-    EXPECT_EQ(LineAt(lines, title + 2), kRotationHeading2);
-    EXPECT_EQ(LineAt(lines, title + 3), kRotationHeading3);
-    EXPECT_EQ(LineAt(lines, title + 4), kRotationHeading4);
+    EXPECT_EQ(LineAt(lines, title + 2), moon ? kMoonRotationHeading2 : kRotationHeading2);
+    EXPECT_EQ(LineAt(lines, title + 3), moon ? kMoonRotationHeading3 : kRotationHeading3);
+    EXPECT_EQ(LineAt(lines, title + 4), moon ? kMoonRotationHeading4 : kRotationHeading4);
     for (int k = 0; k < 5; ++k) expectedFile += e2e::WithoutTrailingBlanks(InCodePage437(LineAt(lines, title + k))) + "\n";
     for (int k = 0; k < 5; ++k) {
       const std::string& line = LineAt(lines, title + 5 + k);
@@ -209,18 +244,28 @@ TEST(PhysicalSession, RotationOfThePlanetsAndTheMoon) {
       // No year in this table.
       const std::string date = kDefaultDates[k];
       EXPECT_EQ(Columns(line, 2, 30), date.substr(0, 13) + date.substr(19));
-      ExpectAngle(line, 31, 37, reference.at("earth_longitude"), 0.01);
-      ExpectField(line, 38, 44, reference.at("earth_latitude"), 0.01);
-      ExpectAngle(line, 45, 51, reference.at("sun_longitude"), 0.01);
-      ExpectField(line, 52, 58, reference.at("sun_latitude"), 0.01);
-      ExpectAngle(line, 77, 80, reference.at("pole_position_angle"), 1.0);
-      // At the Moon's limb the printed tangent exceeds the reference's angle
-      // by 0.006" and the reduced lunar series adds 0.003".
-      ExpectField(line, 70, 76, reference.at("pole_distance"), body.number == kMoon.number ? 0.02 : 0.01);
+      ExpectRotationLine(line, reference, moon);
     }
     EXPECT_EQ(LineAt(lines, title + 10), kPauseLine);
   }
   EXPECT_EQ(session.File("out.txt"), expectedFile);
+}
+
+// The Moon's north pole 1000" from the centre of the disk (1990 December 2
+// and 3): every number of the line shown, a blank before each.
+TEST(PhysicalSession, MoonsPoleAThousandSecondsFromTheCentre) {
+  const auto session = RunSession(SetValues("2448227.5", "1.0", "2") + kF4 + "MOON\nR\n\n" + kF10);
+  const auto lines = session.Lines();
+  const int title = FindLine(lines, AtColumn(25, kMoon.title));
+  ASSERT_GE(title, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, title + 2), kMoonRotationHeading2);
+  for (int k = 0; k < 2; ++k) {
+    const std::string& line = LineAt(lines, title + 5 + k);
+    EXPECT_EQ(line.size(), 79u) << line;
+    ExpectRotationLine(line, Reference(kMoon.number, 2448227.5 + k), true);
+  }
+  ASSERT_LT(Reference(kMoon.number, 2448228.5).at("pole_distance"), -1000.0);
+  EXPECT_EQ(LineAt(lines, title + 7), kPauseLine);
 }
 
 TEST(PhysicalSession, PositionAngleFrom359AndAHalfShowsAs360) {
@@ -278,7 +323,7 @@ TEST(PhysicalSession, NoLinesGivesTitleHeadingsAndThePause) {
   lines = session.Lines();
   title = FindLine(lines, AtColumn(25, kMoon.title));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(LineAt(lines, title + 4), kRotationHeading4);
+  EXPECT_EQ(LineAt(lines, title + 4), kMoonRotationHeading4);
   EXPECT_EQ(LineAt(lines, title + 5), kPauseLine);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_fixture.h"
 #include "e2e/session.h"
 
 namespace astrotab {
@@ -159,6 +160,31 @@ TEST(PositionsSession, AstrometricPlacesOfAStarHaveNoDistance) {
     EXPECT_NEAR(ParseSexagesimal(Columns(data[k], 38, 51), 3), reference[k].a, 0.0011 / 3600.0) << data[k];
     EXPECT_NEAR(ParseSexagesimal(Columns(data[k], 53, 66), 3), reference[k].b, 0.011 / 3600.0) << data[k];
   }
+}
+
+// A right ascension of 0 h, and one a tenth of a nanohour short of 24 h that
+// rounds up to it: both show as 0 h, in the catalog listing and in the table.
+TEST(PositionsSession, RightAscensionOfZeroHours) {
+  std::string catalog = fixture::HeaderRecord("2", "RIGHT ASCENSIONS OF 0 H");
+  catalog += fixture::StarRecordBytes({"ZERO", "", "", 0.0, 0.0, 0, 0, 0, 0, 1});
+  catalog += fixture::StarRecordBytes({"LAST", "", "", 23.9999999999, 10.0, 0, 0, 0, 0, 1});
+  SessionOptions options;
+  options.files = {{"zero.cat", catalog}};
+  const auto session = RunSession(std::string(e2e::kF9) + "zero.cat\nY\n\n" + kF3 + kF2 + "ZERO\n\n" + kF3 + kF2 +
+                                      "LAST\n\n" + kF10,
+                                  options);
+  const auto lines = session.Lines();
+  for (const char* name : {"ZERO", "LAST"}) {
+    const int listed = FindLineContaining(lines, std::string("   ") + name + "  ");
+    ASSERT_GE(listed, 0) << session.screen;
+    EXPECT_NE(LineAt(lines, listed).find("   0 00 00.0000"), std::string::npos) << LineAt(lines, listed);
+    const int title = FindLine(lines, AtColumn(26, std::string("Astrometric Places of ") + name + "    "));
+    ASSERT_GE(title, 0) << session.screen;
+    for (const std::string& line : DataLines(lines, title, 5)) {
+      EXPECT_EQ(Columns(line, 38, 51), "   0 00 00.000") << line;
+    }
+  }
+  EXPECT_EQ(e2e::CountOccurrences(session.screen, "24 00 00"), 0);
 }
 
 void ExpectHeliocentricTable(const std::string& name, const std::string& referenceName) {

@@ -43,7 +43,7 @@ TEST(FormatSexagesimalTest, Texts) {
       {5.5, 4, 2, 3, 1, 13, " +  5 30 00.0"},
       {0.0, 4, 2, 3, 1, 13, "    0 00 00.0"},
       {-1.5, 3, 0, 2, 0, 9, " 22 30 00"},
-      {24.0 - 0.4 / 3600.0, 3, 0, 2, 0, 9, " 24 00 00"},
+      {24.0 - 0.4 / 3600.0, 3, 0, 2, 0, 9, "  0 00 00"},  // rounds up to the full day
       {12.0 + 59.0 / 60.0 + 59.9 / 3600.0, 3, 0, 2, -1, 5, "13 00"},
       {13.0, 3, 0, 2, -1, 5, "13 00"},
       {1.0, 1, 0, 2, 0, 9, "  3 49 11"},
@@ -64,7 +64,7 @@ TEST(FormatSexagesimalTest, Texts) {
       {59.0 / 60.0 + 59.96 / 3600.0, 3, 1, 2, 1, 11, "  1 00 00.0"},
       {1.0 / 60.0 - 1e-9, 3, 0, 2, 0, 9, "  0 01 00"},
       {12.0 + 0.64 / 3600.0, 3, 0, 2, 3, 13, " 12 00 00.640"},
-      {360.0 - 1e-9, 4, 0, 3, 0, 10, " 360 00 00"},  // normalised before rounding
+      {360.0 - 1e-9, 4, 0, 3, 0, 10, "   0 00 00"},  // rounds up to the full turn
       {100.0, 3, 1, 2, 0, 10, "  ** 00 00"},          // signed: not brought into the day
       {1000.5, 3, 1, 2, 0, 10, "  ** 30 00"},         // the first field too wide
       {1000.5, 3, 1, 4, 0, 11, " 1000 30 00"},
@@ -127,6 +127,42 @@ TEST(FormatSexagesimalTest, WholeSecondsNeverShowSixty) {
   }
 }
 
+// Fields of one turn (right ascensions, times of day, sidereal time, the
+// ecliptic longitude) that round up to the full turn show its start; signed
+// fields (declinations, hour angles, latitudes) carry into their first field
+// and do not wrap.
+TEST(FormatSexagesimalTest, OneTurnWrapsSignedFieldsCarry) {
+  const double pi = std::numbers::pi;
+  const SexagesimalLayout kHoursMinutes{3, 0, 2, -1, 5};
+  const SexagesimalLayout kRadiansAsTime{1, 0, 2, 0, 8};
+  const SexagesimalLayout kSignedHoursMinutes{3, 2, 2, -1, 8};
+  struct Case {
+    double value;
+    SexagesimalLayout layout;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {24.0 - 0.0004 / 3600.0, kRightAscensionField, "   0 00 00.000"},
+      {24.0 - 0.0006 / 3600.0, kRightAscensionField, "  23 59 59.999"},
+      {-0.0004 / 3600.0, kRightAscensionField, "   0 00 00.000"},  // brought into the day, then rounded
+      {23.9999999999, kCatalogRightAscensionField, "    0 00 00.0000"},
+      {24.0 - 0.00004 / 3600.0, WithLength(kSiderealTimeField, 14), "  0 00 00.0000"},
+      {24.0 - 0.4 / 3600.0, kTimeOfDayField, "  0 00 00"},
+      {23.0 + 59.5 / 60.0, kHoursMinutes, " 0 00"},
+      {23.0 + 59.49 / 60.0, kHoursMinutes, "23 59"},
+      {2.0 * pi - 1e-9, kEclipticLongitudeField, "     0 00 00.0"},
+      {2.0 * pi - 1e-9, kRadiansAsTime, " 0 00 00"},
+      {90.0 - 1e-9, kDeclinationField, " + 90 00 00.00"},
+      {-90.0 + 1e-9, kDeclinationField, " - 90 00 00.00"},
+      {23.0 + 59.7 / 60.0, kSignedHoursMinutes, "  +24 00"},
+      {-23.0 - 59.7 / 60.0, kSignedHoursMinutes, "  -24 00"},
+      {pi / 2.0 - 1e-9, kEclipticLatitudeField, "  + 90 00 00.0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatSexagesimal(c.value, c.layout), c.expected) << c.value << " unit " << c.layout.unit;
+  }
+}
+
 struct NavigationCase {
   double value;
   int16_t mode;
@@ -147,7 +183,7 @@ TEST(FormatNavigationAngleTest, Texts) {
       {40.25, 2, 8, "n40 15.0"},
       {40.25, 3, 8, "+40 15.0"},
       {359.999, 1, 8, "359 59.9"},
-      {359.9999, 1, 8, "360 00.0"},  // normalised before rounding
+      {359.9999, 1, 8, "  0 00.0"},  // rounds up to the full turn
       {720.5, 1, 8, "  0 30.0"},
       {23.0 + 59.96 / 60.0, 3, 8, "+24 00.0"},
       {100.0, 2, 8, "n** 00.0"},  // degrees wider than two columns
@@ -156,6 +192,27 @@ TEST(FormatNavigationAngleTest, Texts) {
   for (const auto& c : cases) {
     EXPECT_EQ(Navigation(c.value, c.mode, c.length), c.expected) << c.value << " mode " << c.mode;
   }
+}
+
+// The hour angle of mode 1 is an angle of one turn; the declination and
+// altitude of modes 2 and 3 and the location texts carry without wrapping.
+TEST(FormatNavigationAngleTest, OneTurnWrapsSignedModesCarry) {
+  const NavigationCase cases[] = {
+      {360.0 - 0.0004, 1, 8, "  0 00.0"},
+      {-0.0004, 1, 8, "  0 00.0"},
+      {360.0 - 0.0009, 1, 8, "359 59.9"},
+      {90.0 - 0.0004, 2, 8, "n90 00.0"},
+      {-90.0 + 0.0004, 3, 8, "-90 00.0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Navigation(c.value, c.mode, c.length), c.expected) << c.value << " mode " << c.mode;
+  }
+  double longitude = -180.0 + 0.0004;
+  std::string longitudeText;
+  std::string latitudeText;
+  FormatLocation(longitude, 90.0 - 0.0004, longitudeText, latitudeText);
+  EXPECT_EQ(longitudeText, "W 180 00.0");
+  EXPECT_EQ(latitudeText, "N  90 00.0");
 }
 
 TEST(FormatNavigationAngleTest, Asterisks) {
@@ -234,7 +291,9 @@ TEST(DateTimeColumnsTest, Texts) {
       {2447892.5, "2447892.50000  1990 Jan  1  0 00 00"},
       {2451545.25, "2451545.25000  2000 Jan  1 18 00 00"},
       {2448275.5 + 13.75 / 24.0, "2448276.07292  1991 Jan 19 13 45 00"},
-      {2451544.5 - 0.1 / 86400.0, "2451544.50000  1999 Dec 31 24 00 00"},  // hours just below 24
+      // Hours just below 24 that round up: 0 h of the next date.
+      {2451544.5 - 0.1 / 86400.0, "2451544.50000  2000 Jan  1  0 00 00"},
+      {2451544.5 - 0.6 / 86400.0, "2451544.49999  1999 Dec 31 23 59 59"},
       {0.0, "      0.00000 -4713 Nov 24 12 00 00"},
   };
   for (const auto& c : cases) {

@@ -31,6 +31,8 @@ struct Tolerances {
   double poleAngle;     // degrees
   double poleDistance;  // seconds of arc
   double planetPoleDistance;
+  double sunDistance;  // seconds of arc, the sub-solar point
+  double planetSunDistance;
 };
 
 TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
@@ -50,6 +52,7 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   const std::size_t sunLatitude = table.Column("sun_latitude");
   const std::size_t poleAngle = table.Column("pole_position_angle");
   const std::size_t poleDistance = table.Column("pole_distance");
+  const std::size_t sunDistance = table.Column("sun_distance");
 
   Tolerances worst{};
   for (const auto& row : table.rows) {
@@ -75,6 +78,9 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
     const double poleDifference = std::fabs(data.northPoleDistance - row[poleDistance]);
     worst.poleDistance = std::max(worst.poleDistance, poleDifference);
     if (b != kMoon) worst.planetPoleDistance = std::max(worst.planetPoleDistance, poleDifference);
+    const double sunDifference = std::fabs(data.subSolarDistance - row[sunDistance]);
+    worst.sunDistance = std::max(worst.sunDistance, sunDifference);
+    if (b != kMoon) worst.planetSunDistance = std::max(worst.planetSunDistance, sunDifference);
   }
   // The engine runs its reduced series (Saturn's is off by some 1000 km, the
   // Moon's by about a kilometre: 0.005" of its diameter); the reference has
@@ -83,7 +89,8 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   EXPECT_LT(worst.lightTime, 1e-3);
   EXPECT_LT(worst.phase, 0.005);
   EXPECT_LT(worst.fraction, 1e-5);
-  EXPECT_LT(worst.diameter, 0.01);
+  // The Moon's reduced series, about a kilometre: some half of the printed 0.01".
+  EXPECT_LT(worst.diameter, 0.006);
   EXPECT_LT(worst.planetDiameter, 5e-4);
   EXPECT_LT(worst.subPoint, 0.002);
   EXPECT_LT(worst.magnitude, 1e-4);
@@ -91,16 +98,21 @@ TEST(PhysicalReferenceTest, AgreesWithErfaOnDe200) {
   // exact projected ellipse: 0.001 magnitude for Saturn.
   EXPECT_LT(worst.surfaceBrightness, 0.005);
   EXPECT_LT(worst.poleAngle, 0.001);
-  // The program's distance is the tangent of the angle: 0.006" more at the
-  // Moon's limb.
-  EXPECT_LT(worst.poleDistance, 0.015);
-  EXPECT_LT(worst.planetPoleDistance, 5e-4);
+  // Sizes from the distance at the retarded date, distances across the
+  // light's path (the aberration of a point's depth along the ray would add
+  // up to 0.09" at the Moon), as angles (their tangents are 0.006" more at
+  // the Moon's limb): what is left is the Moon's reduced series.
+  EXPECT_LT(worst.poleDistance, 0.004);
+  EXPECT_LT(worst.planetPoleDistance, 2e-4);
+  EXPECT_LT(worst.sunDistance, 0.005);
+  EXPECT_LT(worst.planetSunDistance, 2e-4);
   std::printf(
       "largest differences: light time %.2e min, phase %.2e deg, fraction %.2e, diameter %.2e\", "
       "planets' diameter %.2e\", sub-points %.2e deg, magnitude %.2e, surface brightness %.2e, pole position angle "
-      "%.2e deg, pole distance %.2e\" (planets %.2e\")\n",
+      "%.2e deg, pole distance %.2e\" (planets %.2e\"), sub-solar distance %.2e\" (planets %.2e\")\n",
       worst.lightTime, worst.phase, worst.fraction, worst.diameter, worst.planetDiameter, worst.subPoint,
-      worst.magnitude, worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance);
+      worst.magnitude, worst.surfaceBrightness, worst.poleAngle, worst.poleDistance, worst.planetPoleDistance,
+      worst.sunDistance, worst.planetSunDistance);
 }
 
 }  // namespace

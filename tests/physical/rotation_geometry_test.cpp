@@ -121,22 +121,24 @@ TEST(SkyPlaneTest, FrameAtTheEquinoxPointsNorthAndEast) {
 TEST(SkyPlaneTest, PositionAnglesAndDistancesOfPointsOfTheDisk) {
   SkyPlane frame;
   SkyPlaneFrame({1.0, 0.0, 0.0}, frame);
-  constexpr double kD = 1.0e8;                 // km
-  constexpr double kPerKm = 206264.8062 / kD;  // arcseconds per km across the line of sight
+  constexpr double kD = 1.0e8;  // km
+  // The angle (arcseconds) seen from the observer of a point `across` km off
+  // the line of sight at `range` km.
+  const auto angle = [](double across, double range) { return std::atan(across / range) * 206264.8062; };
   const struct {
     Vector3 point;
     double positionAngle;
     double distance;
   } cases[] = {
-      {{0.0, 0.0, 1000.0}, 0.0, 1000.0 * kPerKm},                          // north
-      {{0.0, 1000.0, 0.0}, 90.0, 1000.0 * kPerKm},                         // east
-      {{0.0, 0.0, -1000.0}, 180.0, 1000.0 * kPerKm},                       // south
-      {{0.0, -1000.0, 0.0}, 270.0, 1000.0 * kPerKm},                       // west
-      {{0.0, 1000.0, 1000.0}, 45.0, std::sqrt(2.0) * 1000.0 * kPerKm},     // north-east
-      {{600.0, 0.0, 800.0}, 0.0, -800.0 / (kD + 600.0) * 206264.8062},     // beyond the disk's plane
-      {{-600.0, 0.0, -800.0}, 180.0, 800.0 / (kD - 600.0) * 206264.8062},  // in front of it
-      {{-1000.0, 0.0, 0.0}, 0.0, 0.0},                                     // on the line of sight
-      {{2000.0, 0.0, 0.0}, 0.0, 0.0},                                      // behind the centre, on it
+      {{0.0, 0.0, 1000.0}, 0.0, angle(1000.0, kD)},                       // north
+      {{0.0, 1000.0, 0.0}, 90.0, angle(1000.0, kD)},                      // east
+      {{0.0, 0.0, -1000.0}, 180.0, angle(1000.0, kD)},                    // south
+      {{0.0, -1000.0, 0.0}, 270.0, angle(1000.0, kD)},                    // west
+      {{0.0, 1000.0, 1000.0}, 45.0, angle(std::sqrt(2.0) * 1000.0, kD)},  // north-east
+      {{600.0, 0.0, 800.0}, 0.0, -angle(800.0, kD + 600.0)},              // beyond the disk's plane
+      {{-600.0, 0.0, -800.0}, 180.0, angle(800.0, kD - 600.0)},           // in front of it
+      {{-1000.0, 0.0, 0.0}, 0.0, 0.0},                                    // on the line of sight
+      {{2000.0, 0.0, 0.0}, 0.0, 0.0},                                     // behind the centre, on it
   };
   for (const auto& c : cases) {
     double pa = -1.0;
@@ -146,6 +148,12 @@ TEST(SkyPlaneTest, PositionAnglesAndDistancesOfPointsOfTheDisk) {
     EXPECT_NEAR(pa, c.positionAngle, 1e-7) << c.point[0] << " " << c.point[1] << " " << c.point[2];
     EXPECT_NEAR(distance, c.distance, 1e-12 * std::fabs(c.distance) + 1e-15);
   }
+  // The Moon's limb: the angle is 0.006" less than its tangent.
+  double pa = -1.0;
+  double distance = -1.0;
+  SkyPlanePosition(frame, 384400.0, {0.0, 0.0, 1738.0}, pa, distance);
+  EXPECT_NEAR(distance, 932.5853, 1e-4);
+  EXPECT_NEAR(1738.0 / 384400.0 * 206264.8062 - distance, 0.0064, 1e-4);
 }
 
 TEST(SkyPlaneTest, PointAtOrBehindTheObserverGivesZeros) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/star_catalog.h"
@@ -77,7 +78,51 @@ TEST(HoursMinutesTextTest, ClockTimeToTheMinute) {
   EXPECT_EQ(HoursMinutesText(13.5), "13 30");
   EXPECT_EQ(HoursMinutesText(-0.5), "23 30");       // the previous date's clock
   EXPECT_EQ(HoursMinutesText(25.2), " 1 12");       // the next date's clock
-  EXPECT_EQ(HoursMinutesText(23.9999), "24 00");    // rounded after the hours are taken modulo 24
+  EXPECT_EQ(HoursMinutesText(23.9999), " 0 00");    // rounds up to the full day: the next day's 0 h
+  EXPECT_EQ(HoursMinutesText(23.0 + 59.49 / 60.0), "23 59");
+}
+
+// The day mark and the clock text of an event together name the minute the
+// event rounds to: one in the last half minute of a date is the next date's
+// 0 h 00 m, never a 24 h 00 m of its own date nor a 0 h 00 m without the mark.
+TEST_F(RiseSetDayTest, MarkAndTextNameTheRoundedMinute) {
+  constexpr double kWanted = 1440.0 - 0.25;  // 23 h 59 m 45 s after the line's midnight
+  const auto minutesAfterMidnight = [](double instant, const RiseSetDay& day) {
+    return (instant - day.localMidnight) * 1440.0;
+  };
+  // Sirius crosses the meridian 4 minutes later for each degree further west.
+  double longitude = -90.0;
+  for (int pass = 0; pass < 4; ++pass) {
+    const auto days = PrintedDays(kSirius, k1990Jan1, 40.0, longitude, -6, 1);
+    ASSERT_EQ(days.size(), 1u);
+    const double minutes = minutesAfterMidnight(days[0].localTransit, days[0]);
+    longitude -= std::remainder(kWanted - minutes, 1440.0) / 4.0 / kSiderealRate;
+  }
+  const auto days = PrintedDays(kSirius, k1990Jan1, 40.0, longitude, -6, 3);
+  ASSERT_EQ(days.size(), 3u);
+  // The first transit in the last half minute before a midnight (of the
+  // line's date or of the date before): its text is that midnight's.
+  const double beforeMidnight = std::remainder(minutesAfterMidnight(days[0].localTransit, days[0]), 1440.0);
+  ASSERT_GT(beforeMidnight, -0.5);
+  ASSERT_LT(beforeMidnight, 0.0);
+  EXPECT_EQ(days[0].transitText, " 0 00");
+  for (const RiseSetDay& day : days) {
+    const struct {
+      double instant;
+      char mark;
+      const std::string& text;
+    } events[] = {{day.rise, day.riseMark, day.riseText},
+                  {day.localTransit, day.transitMark, day.transitText},
+                  {day.set, day.setMark, day.setText}};
+    for (const auto& e : events) {
+      ASSERT_EQ(e.text.size(), 5u);
+      EXPECT_NE(e.text, "24 00");
+      const double dates = std::string_view("<p f>").find(e.mark) - 2.0;  // the marks of dates -2 .. 2
+      const double clock = std::stod(e.text.substr(0, 2)) * 60.0 + std::stod(e.text.substr(3, 2));
+      const double printed = dates * 1440.0 + clock;
+      EXPECT_EQ(printed, std::round(minutesAfterMidnight(e.instant, day))) << e.mark << e.text;
+    }
+  }
 }
 
 TEST(MeridianAltitudeTest, FoldedToTheZenithSideAndRefractedWhenLow) {
