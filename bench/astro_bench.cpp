@@ -105,7 +105,7 @@ BENCHMARK(BM_SiderealTime)->ArgNames({"kind", "level"})->Args({0, 1})->Args({1, 
 void BM_ErfaApparentPlace(benchmark::State& state) {
   const int16_t object = static_cast<int16_t>(state.range(0));
   const Target target = TargetOfCode(object);
-  Engine engine;
+  Engine engine{EditionSet::BuiltIn()};
   DateStepper date;
   double ra, dec, distance;
   AllocationCounter counter(state);

@@ -57,7 +57,7 @@ BENCHMARK(BM_NavigationList);
 
 void BM_ReduceSight(benchmark::State& state) {
   NavigationInstant instant;
-  PrepareNavigationInstant(Engine(), 2447892.5, 40.0, -90.0, instant);
+  PrepareNavigationInstant(Engine(EditionSet::BuiltIn()), 2447892.5, 40.0, -90.0, instant);
   double ra = 0.0;
   const long start = AllocationCount();
   for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -155,16 +156,26 @@ LoadedEdition LoadEditionFile(const char* path, int16_t expectedYear = kAnyEditi
 //              built-in 1990 edition, an edition file the user named);
 //   yearly     the others: a date outside the preferred windows is served by
 //              the one whose window's middle is nearest to it.
-// Every window includes both its ends. Read-only once made.
+// Every window includes both its ends. Editions of a folder are read on
+// first use (thread-safely); a file that does not read as its year's edition
+// serves no date. Nothing else ever changes, so any number of engines and
+// threads may share one set.
 class EditionSet {
  public:
   explicit EditionSet(std::vector<std::shared_ptr<const Edition>> preferred,
                       std::vector<std::shared_ptr<const Edition>> yearly = {});
+  ~EditionSet();
+  EditionSet(const EditionSet&) = delete;
+  EditionSet& operator=(const EditionSet&) = delete;
 
   // The built-in 1990 edition alone.
   static std::shared_ptr<const EditionSet> BuiltIn();
   // One edition alone.
   static std::shared_ptr<const EditionSet> Of(std::shared_ptr<const Edition> edition);
+  // The preferred editions, and as yearly ones the edition files of `folder`
+  // (edition-YYYY.ate, 1961 .. 2059) that are there.
+  static std::shared_ptr<const EditionSet> WithFolder(std::vector<std::shared_ptr<const Edition>> preferred,
+                                                      const std::string& folder);
 
   // The edition for a TDB date; nullptr outside every window (and for NaN).
   const Edition* For(double jdTdb) const;
@@ -178,12 +189,29 @@ class EditionSet {
   double First() const { return first_; }  // TDB
   double Last() const { return last_; }    // TDB
   bool Empty() const { return preferred_.empty() && yearly_.empty(); }
+  // How many editions the set holds (files of a folder counted unread).
+  std::size_t Size() const { return preferred_.size() + yearly_.size(); }
 
  private:
+  struct YearSlot;
+  EditionSet() = default;
+  void FindSpan();
+
   std::vector<std::shared_ptr<const Edition>> preferred_;
-  std::vector<std::shared_ptr<const Edition>> yearly_;  // by window, earliest first
+  std::vector<std::unique_ptr<YearSlot>> yearly_;  // by window, earliest first
   double first_ = 0.0;
   double last_ = 0.0;
 };
+
+// The editions that come with the library: the built-in 1990 edition,
+// preferred inside its window, and the edition of every year 1961 .. 2059
+// (JPL DE405) that `folder` holds as edition-YYYY.ate.
+std::shared_ptr<const EditionSet> LoadShippedEditions(const std::string& folder);
+
+// LoadShippedEditions of the folder the library finds: "editions" beside the
+// program, else beside the library's own file (a Python module), else the
+// installation's data folder; the built-in edition alone when there is none.
+// Made once for the whole process (the set never changes).
+std::shared_ptr<const EditionSet> ShippedEditions();
 
 }  // namespace astrotab

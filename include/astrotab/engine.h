@@ -26,7 +26,8 @@ struct DeltaTValue {
 
 class Engine {
  public:
-  // The editions built into the library (the 1990 edition), full accuracy.
+  // The shipped editions (any date from 1960 December 15 to 2060 January
+  // 19; the built-in 1990 edition inside its window), full accuracy.
   Engine();
   explicit Engine(std::shared_ptr<const EditionSet> editions, Accuracy accuracy = Accuracy::kFull);
   Engine(Engine&&) noexcept;

@@ -1,11 +1,16 @@
 #include "astrotab/edition.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "ephemeris/coefficient_tables.h"
+#include "ephemeris/edition_files.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/time_scales.h"
 
@@ -63,21 +68,53 @@ std::shared_ptr<const Edition> SharedBuiltInEdition() {
   return std::shared_ptr<const Edition>(std::shared_ptr<const Edition>(), &kBuiltInEdition);
 }
 
+// A yearly edition: given, or read from its file on first use.
+struct EditionSet::YearSlot {
+  EphemerisWindow window;
+  int16_t year = 0;
+  std::string path;  // empty for an edition given
+  mutable std::once_flag read;
+  mutable std::shared_ptr<const Edition> edition;
+
+  const Edition* Get() const {
+    if (!path.empty()) {
+      std::call_once(read, [this] {
+        const LoadedEdition loaded = LoadEditionFile(path.c_str(), year);
+        if (loaded.status == EditionFileStatus::kDone) edition = loaded.edition;
+      });
+    }
+    return edition.get();
+  }
+};
+
 EditionSet::EditionSet(std::vector<std::shared_ptr<const Edition>> preferred,
                        std::vector<std::shared_ptr<const Edition>> yearly)
-    : preferred_(std::move(preferred)), yearly_(std::move(yearly)) {
+    : preferred_(std::move(preferred)) {
   std::erase(preferred_, nullptr);
-  std::erase(yearly_, nullptr);
+  for (auto& edition : yearly) {
+    if (edition == nullptr) continue;
+    auto slot = std::make_unique<YearSlot>();
+    slot->window = edition->window;
+    slot->year = edition->year;
+    slot->edition = std::move(edition);
+    yearly_.push_back(std::move(slot));
+  }
+  FindSpan();
+}
+
+EditionSet::~EditionSet() = default;
+
+void EditionSet::FindSpan() {
   std::sort(yearly_.begin(), yearly_.end(),
             [](const auto& a, const auto& b) { return a->window.middle < b->window.middle; });
   bool any = false;
-  for (const auto* list : {&preferred_, &yearly_}) {
-    for (const auto& edition : *list) {
-      first_ = any ? std::min(first_, edition->window.first) : edition->window.first;
-      last_ = any ? std::max(last_, edition->window.last) : edition->window.last;
-      any = true;
-    }
-  }
+  const auto extend = [&](const EphemerisWindow& window) {
+    first_ = any ? std::min(first_, window.first) : window.first;
+    last_ = any ? std::max(last_, window.last) : window.last;
+    any = true;
+  };
+  for (const auto& edition : preferred_) extend(edition->window);
+  for (const auto& slot : yearly_) extend(slot->window);
 }
 
 std::shared_ptr<const EditionSet> EditionSet::BuiltIn() { return Of(SharedBuiltInEdition()); }
@@ -86,30 +123,52 @@ std::shared_ptr<const EditionSet> EditionSet::Of(std::shared_ptr<const Edition> 
   return std::make_shared<const EditionSet>(std::vector<std::shared_ptr<const Edition>>{std::move(edition)});
 }
 
-namespace {
-bool Holds(const Edition& edition, double jdTdb) {
-  return edition.window.first <= jdTdb && jdTdb <= edition.window.last;
+std::shared_ptr<const EditionSet> EditionSet::WithFolder(std::vector<std::shared_ptr<const Edition>> preferred,
+                                                         const std::string& folder) {
+  std::shared_ptr<EditionSet> set(new EditionSet());
+  set->preferred_ = std::move(preferred);
+  std::erase(set->preferred_, nullptr);
+  if (!folder.empty()) {
+    for (int year = kFirstEditionYear; year <= kLastEditionYear; ++year) {
+      std::string path = EditionFilePath(folder, year);
+      struct stat info {};
+      if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      auto slot = std::make_unique<YearSlot>();
+      slot->year = static_cast<int16_t>(year);
+      slot->window = EditionWindow(slot->year);
+      slot->path = std::move(path);
+      set->yearly_.push_back(std::move(slot));
+    }
+  }
+  set->FindSpan();
+  return set;
 }
+
+namespace {
+bool Holds(const EphemerisWindow& window, double jdTdb) { return window.first <= jdTdb && jdTdb <= window.last; }
 }  // namespace
 
 const Edition* EditionSet::For(double jdTdb) const {
   for (const auto& edition : preferred_) {
-    if (Holds(*edition, jdTdb)) return edition.get();
+    if (Holds(edition->window, jdTdb)) return edition.get();
   }
   if (yearly_.empty() || !(jdTdb >= first_ && jdTdb <= last_)) return nullptr;
-  // The nearest middle: the first one after the date or the one before it.
+  // The nearest middle first: the first window after the date or the one
+  // before it; the other when the nearer one's file did not read.
   const auto after = std::lower_bound(yearly_.begin(), yearly_.end(), jdTdb,
-                                      [](const auto& e, double jd) { return e->window.middle < jd; });
-  const Edition* best = nullptr;
-  double bestDistance = 0.0;
-  for (auto it = after == yearly_.begin() ? after : after - 1; it != yearly_.end() && it <= after; ++it) {
-    const double distance = std::fabs(jdTdb - (*it)->window.middle);
-    if (Holds(**it, jdTdb) && (best == nullptr || distance < bestDistance)) {
-      best = it->get();
-      bestDistance = distance;
-    }
+                                      [](const auto& slot, double jd) { return slot->window.middle < jd; });
+  const YearSlot* candidates[2] = {nullptr, nullptr};
+  if (after != yearly_.end() && Holds((*after)->window, jdTdb)) candidates[0] = after->get();
+  if (after != yearly_.begin() && Holds((*(after - 1))->window, jdTdb)) candidates[1] = (after - 1)->get();
+  if (candidates[0] != nullptr && candidates[1] != nullptr &&
+      std::fabs(jdTdb - candidates[1]->window.middle) <= std::fabs(jdTdb - candidates[0]->window.middle)) {
+    std::swap(candidates[0], candidates[1]);
   }
-  return best;
+  for (const YearSlot* slot : candidates) {
+    if (slot == nullptr) continue;
+    if (const Edition* edition = slot->Get()) return edition;
+  }
+  return nullptr;
 }
 
 Status EditionSet::Check(double jdTdb) const {
@@ -120,9 +179,21 @@ Status EditionSet::Check(double jdTdb) const {
   return first_ > jdTdb ? Status::kBeforeWindow : Status::kAfterWindow;
 }
 
+std::shared_ptr<const EditionSet> LoadShippedEditions(const std::string& folder) {
+  return EditionSet::WithFolder({SharedBuiltInEdition()}, folder);
+}
+
+std::shared_ptr<const EditionSet> ShippedEditions() {
+  // Made once, thread-safely; its editions are read on first use.
+  static const std::shared_ptr<const EditionSet> shipped = LoadShippedEditions(FindEditionFolder());
+  return shipped;
+}
+
 const Edition& EditionSet::Primary() const {
   if (!preferred_.empty()) return *preferred_.front();
-  if (!yearly_.empty()) return *yearly_.front();
+  for (const auto& slot : yearly_) {
+    if (const Edition* edition = slot->Get()) return *edition;
+  }
   return kBuiltInEdition;
 }
 

@@ -1,5 +1,6 @@
 #include "ephemeris/edition_files.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,14 @@ std::string ProgramPath() {
   return {};
 }
 
+// The file that holds this code: the program, or a shared object linking the
+// library; empty when the loader does not say.
+std::string CodeFilePath() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&CodeFilePath), &info) == 0 || info.dli_fname == nullptr) return {};
+  return info.dli_fname;
+}
+
 }  // namespace
 
 std::string InstalledEditionFolder() { return ASTRO_INSTALLED_EDITIONS_DIR; }
@@ -43,7 +52,11 @@ std::string FindEditionFolder(const std::string& program, const std::string& ins
   return IsFolder(installed) ? installed : std::string();
 }
 
-std::string FindEditionFolder() { return FindEditionFolder(ProgramPath(), InstalledEditionFolder()); }
+std::string FindEditionFolder() {
+  const std::string besideProgram = FindEditionFolder(ProgramPath(), std::string());
+  if (!besideProgram.empty()) return besideProgram;
+  return FindEditionFolder(CodeFilePath(), InstalledEditionFolder());
+}
 
 std::string EditionFilePath(const std::string& folder, int year) {
   return folder + "/edition-" + std::to_string(year) + ".ate";

@@ -18,8 +18,10 @@ std::string InstalledEditionFolder();
 //          installed  the installation's edition folder
 std::string FindEditionFolder(const std::string& program, const std::string& installed);
 
-// FindEditionFolder for the running program (/proc/self/exe) and
-// InstalledEditionFolder(). Empty when neither folder is there.
+// The "editions" folder beside the running program (/proc/self/exe), else
+// beside the file that holds this library's code (a shared object that links
+// it, such as a Python module), else InstalledEditionFolder(). Empty when
+// none is there.
 std::string FindEditionFolder();
 
 // The file of a year's edition in `folder`: folder/edition-YYYY.ate.

@@ -10,7 +10,7 @@
 
 namespace astrotab {
 
-Engine::Engine() : Engine(EditionSet::BuiltIn()) {}
+Engine::Engine() : Engine(ShippedEditions()) {}
 
 Engine::Engine(std::shared_ptr<const EditionSet> editions, Accuracy accuracy)
     : editions_(editions != nullptr ? std::move(editions) : EditionSet::BuiltIn()),

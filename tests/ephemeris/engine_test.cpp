@@ -5,9 +5,14 @@
 #include "astrotab/engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -106,11 +111,11 @@ TEST(Engine, FourThreadsWithEnginesOfTheirOwnGiveTheBitsOfOne) {
 // was asked before: a day earlier, a star at the same instant, another body.
 TEST(Engine, AFullAccuracyPlaceHasTheSameBitsAfterAnyOtherCall) {
   const std::vector<Question> questions = Questions(600);
-  Engine busy;
+  Engine busy{EditionSet::BuiltIn()};
   for (size_t k = 0; k < questions.size(); ++k) {
     if (questions[k].of2027) continue;
     const Question& q = questions[k];
-    Engine fresh;
+    Engine fresh{EditionSet::BuiltIn()};
     const Result<Place> first = fresh.PlaceOf(q.target, q.jdTdt);
     // Unrelated calls just before, near the same date.
     busy.PlaceOf(Body::kSun, q.jdTdt - 0.9);
@@ -126,7 +131,7 @@ TEST(Engine, AFullAccuracyPlaceHasTheSameBitsAfterAnyOtherCall) {
 // each date from its own edition.
 TEST(Engine, EnginesOfTwoEditionsAndASetOfBoth) {
   const auto editions2027 = EditionsOf2027();
-  Engine of1990;
+  Engine of1990{EditionSet::BuiltIn()};
   Engine of2027(editions2027);
   const double jd1990 = 2448000.5;
   const double jd2027 = 2461500.5;
@@ -149,7 +154,7 @@ TEST(Engine, EnginesOfTwoEditionsAndASetOfBoth) {
 }
 
 TEST(Engine, PositionsOfTheTablesAndUnknownBodies) {
-  Engine engine;
+  Engine engine{EditionSet::BuiltIn()};
   const Result<StateVector> earth = engine.Position(Body::kEarth, 2448000.5, Origin::kBarycentre);
   ASSERT_TRUE(earth.Ok());
   EXPECT_GT(earth.value.velocity[0] * earth.value.velocity[0] + earth.value.velocity[1] * earth.value.velocity[1], 0.0);
@@ -158,6 +163,96 @@ TEST(Engine, PositionsOfTheTablesAndUnknownBodies) {
   EXPECT_EQ(engine.Position(static_cast<Body>(11), 2448000.5).status, Status::kUnknownTarget);
   EXPECT_EQ(engine.PlaceOf(static_cast<Body>(-1), 2448000.5).status, Status::kUnknownTarget);
   EXPECT_EQ(engine.PlaceOf(Body::kEarth, 2448000.5).status, Status::kNoPlace);
+}
+
+}  // namespace
+
+}  // namespace astrotab
+
+namespace astrotab {
+
+namespace {
+
+// Angle between two places, milliarcseconds.
+double SeparationMas(const Place& a, const Place& b) {
+  constexpr double kRadiansPerHour = 0.2617993877991494;
+  constexpr double kRadiansPerDegree = 0.017453292519943295;
+  const double ra1 = a.raHours * kRadiansPerHour, ra2 = b.raHours * kRadiansPerHour;
+  const double d1 = a.decDeg * kRadiansPerDegree, d2 = b.decDeg * kRadiansPerDegree;
+  const double x = std::cos(d1) * std::cos(ra1) - std::cos(d2) * std::cos(ra2);
+  const double y = std::cos(d1) * std::sin(ra1) - std::cos(d2) * std::sin(ra2);
+  const double z = std::sin(d1) - std::sin(d2);
+  return 2.0 * std::asin(std::sqrt(x * x + y * y + z * z) / 2.0) * 206264806.2470964;
+}
+
+std::shared_ptr<const Edition> EditionOf(int year) {
+  const LoadedEdition loaded =
+      LoadEditionFile((std::string(ASTRO_EDITIONS_DIR) + "/edition-" + std::to_string(year) + ".ate").c_str());
+  EXPECT_EQ(loaded.status, EditionFileStatus::kDone) << year;
+  return loaded.edition;
+}
+
+// The shipped set: the built-in 1990 edition inside its window, a DE405
+// edition for every other date of 1960 December 15 to 2060 January 19.
+TEST(ShippedEditions, EveryDateOfTheCenturyHasItsEdition) {
+  const auto shipped = LoadShippedEditions(ASTRO_EDITIONS_DIR);
+  ASSERT_EQ(shipped->Size(), 100u);
+  EXPECT_EQ(shipped->First(), EditionWindow(1961).first);
+  EXPECT_EQ(shipped->Last(), EditionWindow(2059).last);
+  EXPECT_EQ(shipped->For(2448000.5), &BuiltInEdition());  // inside the 1990 window: DE200
+  EXPECT_EQ(shipped->For(EditionWindow(1990).first - 0.5)->year, 1989);
+  EXPECT_EQ(shipped->For(2463230.5)->year, 2031);  // 2031 Dec 30, nearer the middle of 2031
+  EXPECT_EQ(shipped->For(2463233.5)->year, 2032);  // 2032 Jan 2
+  EXPECT_EQ(shipped->Check(EditionWindow(1961).first - 0.01), Status::kBeforeWindow);
+  EXPECT_EQ(shipped->Check(EditionWindow(2059).last + 0.01), Status::kAfterWindow);
+
+  Engine engine(shipped);
+  Engine builtIn(EditionSet::BuiltIn());
+  EXPECT_TRUE(SameBits(engine.PlaceOf(Body::kMars, 2448000.5), builtIn.PlaceOf(Body::kMars, 2448000.5)));
+  EXPECT_TRUE(engine.PlaceOf(Body::kMoon, 2437283.5 + 0.2).Ok());  // 1960 Dec 15
+  EXPECT_TRUE(engine.PlaceOf(Body::kMoon, 2473476.5).Ok());        // 2060 Jan 18
+}
+
+// A folder's editions are read when a date needs them; a damaged file
+// serves no date, and its neighbours serve what their windows reach.
+TEST(ShippedEditions, ADamagedFileOfTheFolderServesNoDate) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("astro_editions_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (int year : {2030, 2032}) {
+    fs::copy_file(std::string(ASTRO_EDITIONS_DIR) + "/edition-" + std::to_string(year) + ".ate",
+                  folder / ("edition-" + std::to_string(year) + ".ate"), fs::copy_options::overwrite_existing);
+  }
+  std::ofstream(folder / "edition-2031.ate") << "not an edition";
+  const auto set = EditionSet::WithFolder({}, folder.string());
+  EXPECT_EQ(set->Size(), 3u);
+  EXPECT_EQ(set->For(EditionWindow(2031).middle), nullptr);
+  EXPECT_EQ(set->Check(EditionWindow(2031).middle), Status::kAfterWindow);
+  EXPECT_EQ(set->For(EditionWindow(2031).first + 10.0)->year, 2030);  // 2031 January 5: 2030's window
+  EXPECT_EQ(set->For(EditionWindow(2032).first + 1.0)->year, 2032);
+  EXPECT_EQ(set->Primary().year, 2030);
+  fs::remove_all(folder);
+}
+
+// Where two DE405 editions overlap (December 15 to January 19) they give the
+// same places within 1 mas, so a table that runs over a year's end has no
+// seam worth a printed digit.
+TEST(ShippedEditions, NeighbouringEditionsAgreeWhereTheyOverlap) {
+  for (int year : {1970, 2000, 2031, 2058}) {
+    Engine earlier(EditionSet::Of(EditionOf(year)));
+    Engine later(EditionSet::Of(EditionOf(year + 1)));
+    const double first = EditionWindow(year + 1).first + 1.0;  // Dec 16, after the light time
+    double largest = 0.0;
+    for (double jd = first; jd < EditionWindow(year).last; jd += 0.37) {
+      for (Body body : {Body::kSun, Body::kMoon, Body::kMars, Body::kVenus, Body::kJupiter}) {
+        const Result<Place> a = earlier.PlaceOf(body, jd);
+        const Result<Place> b = later.PlaceOf(body, jd);
+        ASSERT_TRUE(a.Ok() && b.Ok()) << year << " " << jd;
+        largest = std::max(largest, SeparationMas(a.value, b.value));
+      }
+    }
+    EXPECT_LT(largest, 1.0) << year << "/" << year + 1;
+  }
 }
 
 }  // namespace

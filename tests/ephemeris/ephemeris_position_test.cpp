@@ -25,7 +25,7 @@ constexpr double kSentinel = 12345.0;
 
 class EphemerisPositionTest : public ::testing::Test {
  protected:
-  Engine engine;  // the built-in 1990 edition, full accuracy
+  Engine engine{EditionSet::BuiltIn()};  // the built-in 1990 edition, full accuracy
 };
 
 // Direct evaluation of one table with count n: whole window (subIntervals 1)

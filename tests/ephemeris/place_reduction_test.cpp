@@ -127,7 +127,7 @@ class PlaceReduction : public ::testing::Test {
             place.status};
   }
 
-  Engine engine;
+  Engine engine{EditionSet::BuiltIn()};
   StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
 };
 

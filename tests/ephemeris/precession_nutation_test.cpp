@@ -16,7 +16,7 @@ constexpr double kArcsecondsPerRadian = 206264.8062470964;
 
 class PrecessionNutation : public ::testing::Test {
  protected:
-  Engine engine;
+  Engine engine{EditionSet::BuiltIn()};
 };
 
 // Column j of a matrix routine: its image of the unit vector e_j.
@@ -206,7 +206,7 @@ TEST_F(PrecessionNutation, FullPrecessionReusesItsMatrixOnlyForItsOwnEpochs) {
   Vector3 fresh{};
   Precession(engine, kJ2000, w, 2448000.5, first);
   Precession(engine, kJ2000 + 5e-7, w, 2448000.5 + 9e-7, neighbour);
-  Engine other;
+  Engine other{EditionSet::BuiltIn()};
   Precession(other, kJ2000 + 5e-7, w, 2448000.5 + 9e-7, fresh);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(neighbour[i], fresh[i]);
   EXPECT_TRUE(first[0] != neighbour[0] || first[1] != neighbour[1] || first[2] != neighbour[2]);

@@ -35,7 +35,7 @@ class NavigationDataTest : public ::testing::Test {
 // place follows from its right ascension alone.
 NavigationInstant InstantWithSiderealTime(double gst, double latitude, double longitude) {
   NavigationInstant instant;
-  PrepareNavigationInstant(Engine(), 2447892.5, latitude, longitude, instant);
+  PrepareNavigationInstant(Engine(EditionSet::BuiltIn()), 2447892.5, latitude, longitude, instant);
   instant.gst = gst;
   instant.ghaAries = 15.0 * gst;
   return instant;
