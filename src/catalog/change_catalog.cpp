@@ -110,6 +110,7 @@ void WriteListing(std::FILE* file, const std::string& name) {
                         .At(45, "RA (J2000.0)")
                         .At(60, "DEC (J2000.0)"));
   WriteEmptyRecords(1);
+  RepeatAsColumnHeadings(2);
   const int32_t records = int32_t{starCatalog.lastNumber} - int32_t{starCatalog.firstNumber} + 1;
   for (int32_t k = 1; k <= records; ++k) {
     CatalogRecordBytes bytes{};
@@ -158,7 +159,7 @@ void LoadFirstPage(std::FILE* file, int16_t count, const std::string& name) {
 }  // namespace
 
 void ChangeCatalog() {
-  const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength), kNameLength);
+  const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength, LineKind::kFileName), kNameLength);
   if (Trimmed(answer).empty()) return;
 
   // A number chooses a file of the table; anything else is the file name.

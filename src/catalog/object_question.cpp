@@ -30,7 +30,7 @@ void LookupAndReport(const Name8& typedName, ObjectDescriptor& object) {
 
 bool AskObjectName(std::string_view prompt, std::string_view notFoundMessage, ObjectDescriptor& object) {
   for (;;) {
-    const Name8 name = TypedName(AskLine(prompt, kLongestNameAnswer));
+    const Name8 name = TypedName(AskLine(prompt, kLongestNameAnswer, LineKind::kObjectName));
     if (CountNonBlank(name) == 0) return false;
     LookupAndReport(name, object);
     if (object.objectCode != kObjectNotFound) return true;

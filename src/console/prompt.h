@@ -6,5 +6,10 @@
 #include <string>
 #include <string_view>
 
-// Returns the typed line (at most maxLength characters, without its newline).
-std::string AskLine(std::string_view prompt, size_t maxLength);
+#include "console/console.h"
+
+// Returns the typed line (at most maxLength characters, without its newline);
+// Up and Down at the prompt bring back the lines typed earlier at questions
+// of the same kind. While a menu key is held (console.h) nothing is asked and
+// the answer is empty.
+std::string AskLine(std::string_view prompt, size_t maxLength, LineKind kind = LineKind::kOther);

@@ -43,7 +43,7 @@ enum class Table { kIllumination, kRotation };
 // The Sun, stars, the Earth and unknown names are answered and asked again.
 bool AskBody(ObjectDescriptor& object) {
   for (;;) {
-    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
+    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer, LineKind::kObjectName));
     if (CountNonBlank(name) == 0) return false;
     LookupAndReport(name, object);
     const char* message = nullptr;
@@ -234,6 +234,7 @@ void PhysicalEphemerisReport() {
   } else {
     WritePlanetIlluminationHeadings();
   }
+  RepeatAsColumnHeadings(table == Table::kRotation ? 3 : 2);
 
   for (int line = 1; line <= initialValues.lineCount; ++line) {
     PhysicalData data;

@@ -110,6 +110,7 @@ void WriteHeadings(double t) {
     }
     WriteTableRecord(record);
   }
+  RepeatAsColumnHeadings(static_cast<int>(kHeadings.size()));
 }
 
 // The apparent place of the entry's body at t (TDT); false outside the

@@ -35,6 +35,7 @@ void WriteHeadings(const std::string& longitudeText) {
                        .At(40, kHms)
                        .At(54, kHms)
                        .At(69, kHms));
+  RepeatAsColumnHeadings(3);
 }
 
 std::string HoursText(double hours, int16_t length) {

@@ -88,6 +88,7 @@ void WriteHeadings(const ObjectDescriptor& object, const std::string& longitudeT
   WriteTableRecord(Record().At(13, kTransitBox));
   WriteTableRecord(Record().At(2, kDateColumns).At(42, kEventColumns));
   WriteTableRecord(Record().At(32, kHms).At(45, kHmDegrees).At(58, kHmDegrees).At(71, kHmDegrees));
+  RepeatAsColumnHeadings(3);
 }
 
 // Record columns 2 to 40 of a line: the date, the Julian date and the time of
@@ -153,6 +154,7 @@ void WriteTwilightTable(void (*write)(std::string_view), const std::string& long
   }
   write(words.Text());
   write(units.Text());
+  if (write == static_cast<void (*)(std::string_view)>(WriteScreenRecord)) RepeatAsColumnHeadings(3);
   for (int d = 0; d < rows; ++d) {
     const TwilightRow& row = twilightRows[static_cast<size_t>(d)];
     Record line;

@@ -59,6 +59,8 @@ constexpr int16_t kScreenRows = 25;
 constexpr char kScreenTooSmall[] = " The screen is too small for the boxes (80 x 25 needed).";
 
 constexpr int kEndColumn = 27;
+// The exit status when the screen could not be written.
+constexpr int kExitOutputLost = 1;
 constexpr std::array<const char*, 3> kEndBox = {
     "╔═══════════════════════╗",
     "║ End of Astrotabulator ║",
@@ -119,8 +121,11 @@ void QuitProgram() {
   for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
   WriteScreenRecord(" ");
   ShowCursor();
-  ActiveConsole().Restore();
-  std::exit(0);
+  Console& console = ActiveConsole();
+  console.Restore();
+  // Tables that never reached the screen (standard output closed or full)
+  // are a failure, already told on standard error.
+  std::exit(console.OutputLost() ? kExitOutputLost : 0);
 }
 
 void RunMainProgram() {
@@ -134,8 +139,11 @@ void RunMainProgram() {
   initialValues.startDate = BuiltInStartDate(ActiveEdition().year);
   LoadDefaults();
   for (;;) {
-    // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
+    // A menu key pressed in the last command runs now; otherwise the key
+    // is read. Back from a stop (Ctrl+Z) at the menu, the main screen is
+    // drawn again.
     const KeyStroke key = [] {
+      if (const KeyStroke held = TakeHeldMenuKey(); held.scanCode != 0) return held;
       const ResumeDrawing redraw(DrawMainScreen);
       return ReadKey();
     }();
@@ -149,7 +157,10 @@ void RunMainProgram() {
     if (functionKey == 10) QuitProgram();
     const Command command = CommandOfKey(functionKey);
     if (command == nullptr) continue;
-    command();
+    {
+      const PagedOutput paged;  // a long table stops at every screenful
+      command();
+    }
     DrawMainScreen();
   }
 }
