@@ -66,6 +66,10 @@ struct SessionOptions {
   size_t fileSizeLimit = 0;
   // Environment variables set for the program (name, value), besides the inherited ones.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Where standard output goes: the screen file, a device that is always
+  // full (/dev/full), or nowhere (closed); `screen` is then empty.
+  enum class Screen { kFile, kFullDevice, kClosed };
+  Screen screen = Screen::kFile;
 };
 
 // Longer than any session takes under the sanitizers, by far.
