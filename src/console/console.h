@@ -48,7 +48,7 @@ enum class LineStart { kAtCursor, kAfterBlank };
 // What a question asks for. Up and Down bring back the lines typed earlier
 // at questions of the same kind (since the program started).
 enum class LineKind { kOther, kObjectName, kDate, kNumber, kFileName, kCommand };
-inline constexpr int kLineKinds = 6;
+inline constexpr int kLineKinds = static_cast<int>(LineKind::kCommand) + 1;
 
 struct LineRequest {
   size_t maxLength = kWholeLine;  // characters kept of the typed line
@@ -163,10 +163,11 @@ char ReadTypedChar();
 unsigned long InputsTaken();
 
 // A menu key pressed where the command did not ask for one (at the pause,
-// at a yes-or-no question) ends the command: it is held for the menu, which
-// runs its command next. While a key is held, the command's remaining
-// questions are not asked: lines read as empty (which leaves a question),
-// characters as a blank, and the pause does not wait.
+// at the question whether to save the initial values) ends the command: it
+// is held for the menu, which runs its command next. While a key is held,
+// the command's remaining questions are not asked: lines read as empty
+// (which leaves a question), characters as a blank, and the pause does not
+// wait.
 void HoldMenuKey(KeyStroke key);
 bool MenuKeyHeld();
 // The held key, which is no longer held; scan code 0 when none is.
