@@ -163,4 +163,17 @@ TEST(KeyboardSession, AScreenThatCannotBeWrittenEndsWithStatus1) {
   EXPECT_EQ(RunSession(keys).exitStatus, 0);
 }
 
+// The program ignores the file-size signal, so that a write past a limit
+// fails and is told; a command run at the pause gets the signal back, as
+// from any shell (the ignored signals of /proc/PID/status: SIGXFSZ is 25,
+// bit 24 of the mask).
+TEST(KeyboardSession, ACommandAtThePauseGetsTheFileSizeSignalBack) {
+  const auto session = RunSession(kF3 + kF1 + "MARS\n" + "grep SigIgn /proc/self/status > ignored.txt\n" + kF10);
+  ASSERT_TRUE(session.HasFile("ignored.txt")) << session.screen;
+  const std::string line = session.File("ignored.txt");
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << 24), 0u) << line;
+}
+
 }  // namespace

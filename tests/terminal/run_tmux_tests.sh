@@ -464,7 +464,7 @@ scenario_small_screen() {
 }
 
 # TERM=dumb: not one escape sequence reaches the terminal; the records
-# scroll as in a script.
+# scroll as in a script, without stopping at a screenful.
 scenario_dumb_terminal() {
   start_pane dumb 80 25 dumb || return
   t pipe-pane -t "$pane" -o "cat > '$work/dumb.bytes'"
@@ -472,6 +472,15 @@ scenario_dumb_terminal() {
   t send-keys -t "$pane" Enter
   wait_for "$kStatusBox" || return
   ask_mars_places || return
+  t send-keys -t "$pane" Enter
+  # A table longer than the screen scrolls on without stopping.
+  t send-keys -t "$pane" F7
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l ALL
+  t send-keys -t "$pane" Enter
+  wait_count "$kPause" 2 || return
+  history | grep -qF -- "-- more --" && fail "TERM=dumb stopped at a screenful"
+  [ "$(history | grep -c "Object       GHA")" = 1 ] || fail "TERM=dumb got the headings again"
   t send-keys -t "$pane" Enter
   t send-keys -t "$pane" F10
   wait_for "$kEnd" || return
