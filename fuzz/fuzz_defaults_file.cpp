@@ -3,7 +3,8 @@
 // Properties: the two agree; a result holds finite values; every one of the
 // six lines it came from is within the longest line allowed; the start-up
 // says "has been read." always and the error records exactly when the read
-// fails.
+// fails. Written back by the F1 dialog's writer, the values read back the
+// same unless a note says why not.
 
 #include <cmath>
 #include <fstream>
@@ -57,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       std::isfinite(read->longitude) && std::isfinite(read->interval),
                   "the four real values are finite");
     fuzz::Require(SixBoundedLines(bytes), "values come only from six lines of bounded length");
+    const DefaultsFileText written = FormatDefaultsFile(*read);
+    fuzz::Require(written.text || !written.notes.empty(), "a file that cannot be written says why");
+    if (written.text && written.notes.empty()) {
+      std::istringstream back(*written.text);
+      const auto again = ReadDefaultsFile(back);
+      fuzz::Require(again && again->notes.empty() && SameValues(again->values, *read),
+                    "written values read back the same, each with its decimal point");
+    }
   }
 
   {

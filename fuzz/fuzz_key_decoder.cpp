@@ -2,15 +2,19 @@
 // terminal sends them (a terminal may time out inside a sequence), with or
 // without sequences announced by a terminal description.
 // Properties: decoding ends; every key takes at least one byte; a key is a
-// function key with a PC scan code or a character 0 to 255 with scan code
-// 0; a typed line holds no control byte and at most 1024 bytes; cutting it
-// at characters keeps its bytes and leaves at most that many characters.
+// function, cursor or editing key with a PC scan code or a character 0 to
+// 255 with scan code 0; a typed line holds no control byte and at most 1024
+// bytes; cutting it at characters keeps its bytes and leaves at most that
+// many characters. Edited with a history and its echo on a terminal, a line
+// ended by a menu key is empty, the history keeps its bound, and the echo
+// writes no control byte but the ones of its movements.
 
 #include <string>
 #include <vector>
 
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
+#include "console/typed_echo.h"
 #include "format/record.h"
 #include "fuzz_support.h"
 
@@ -44,7 +48,20 @@ class MemorySource final : public ByteSource {
   std::vector<int> pushedBack_;
 };
 
-bool IsPcScanCode(int16_t scan) { return (scan >= kScanF1 && scan <= kScanF10) || (scan >= 84 && scan <= 113); }
+bool IsPcScanCode(int16_t scan) {
+  return (scan >= kScanF1 && scan <= kScanF10) || (scan >= kScanHome && scan <= kScanDelete) ||
+         (scan >= kScanShiftF1 && scan <= 113);
+}
+
+// What the echo may write: text, and of the control bytes CR, LF, BS and
+// the escapes of its movements.
+bool EchoBytesAllowed(const std::string& bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\r' && b != '\n' && b != '\b' && b != 0x1b) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -94,5 +111,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a line is cut only when it is longer");
     }
   }
+
+  // With a history, a menu key ending the line, and the echo of a terminal
+  // with or without cursor addressing.
+  MemorySource editing(input, timesOut);
+  LineHistory history;
+  std::string echoed;
+  TypedEcho echo(EchoLayout{(flags & 4) != 0, (flags & 8) != 0, flags >> 4, 20},
+                 [&echoed](std::string_view bytes) { echoed += bytes; });
+  LineEditing how;
+  how.echo = &echo;
+  how.history = &history;
+  how.menuKeyEnds = (flags & 2) != 0;
+  KeyStroke menuKey;
+  for (LineEnd end; (end = EditLine(editing, decoder, line, how, &menuKey)) != LineEnd::kEndOfInput;) {
+    fuzz::Require(line.size() <= 1024, "an edited line holds at most 1024 bytes");
+    for (const char c : line) fuzz::Require(static_cast<unsigned char>(c) >= 0x20, "no control byte in an edited line");
+    if (end == LineEnd::kMenuKey) fuzz::Require(line.empty() && IsMenuKey(menuKey), "a menu key ends an empty line");
+    fuzz::Require(history.Size() <= LineHistory::kMostLines, "the history keeps its bound");
+  }
+  fuzz::Require(EchoBytesAllowed(echoed), "the echo writes no other control byte");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,6 +37,8 @@ constexpr double kMaxRadialVelocity = kLightMetresPerSecond / 1000.0;
 constexpr double kMaxMagnitude = 30.0;
 
 constexpr size_t kNameLength = 8;
+// Lines listed for one shared name; the rest are counted.
+constexpr size_t kMostLinesListed = 10;
 
 enum class Column {
   kName,
@@ -81,6 +84,8 @@ constexpr std::array<std::array<Column, 2>, 3> kAlternatives = {{
     {Column::kPmDecMas, Column::kPmDecArcsec},
     {Column::kParallaxMas, Column::kParallaxArcsec},
 }};
+
+std::string_view NameOf(Column c) { return kColumnNames[static_cast<size_t>(c)].name; }
 
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
@@ -259,6 +264,18 @@ bool CheckRange(std::string_view column, std::string_view text, double value, do
   return false;
 }
 
+// Below the speed of light in either direction, also as the single of the
+// record holds it (299792.457 rounds to 299792.46875 there).
+bool CheckRadialVelocity(std::string_view text, double rv, RowProblems& problems) {
+  if (std::fabs(rv) < kMaxRadialVelocity && std::fabs(static_cast<double>(static_cast<float>(rv))) < kMaxRadialVelocity)
+    return true;
+  char range[128];
+  std::snprintf(range, sizeof range, " is outside -%.9g .. %.9g km/s (the speed of light, not included)",
+                kMaxRadialVelocity, kMaxRadialVelocity);
+  problems.Add(std::string(NameOf(Column::kRadialVelocity)) + " " + Quoted(text) + range);
+  return false;
+}
+
 struct Layout {
   std::array<int, static_cast<size_t>(Column::kCount)> index;  // field of each column, -1 when absent
   size_t fields = 0;
@@ -268,7 +285,6 @@ struct Layout {
   }
 };
 
-std::string_view NameOf(Column c) { return kColumnNames[static_cast<size_t>(c)].name; }
 
 std::optional<Layout> ReadHeader(const std::vector<std::string>& names, int line, std::vector<CsvProblem>& problems) {
   Layout layout;
@@ -339,6 +355,11 @@ double ReadPmRa(const Layout& layout, const std::vector<std::string>& row, doubl
   const std::string_view text = layout.Field(row, column);
   const std::optional<double> pmRa = OptionalNumber(NameOf(column), text, problems);
   if (!pmRa || *pmRa == 0.0) return 0.0;
+  // At a pole every direction is south (or north): right ascension has no rate.
+  if (std::fabs(dec) == kMaxDeclination) {
+    problems.Add(std::string(NameOf(column)) + " " + Quoted(text) + " at a pole, where right ascension has no rate");
+    return 0.0;
+  }
   const double cosDec = std::cos(dec * kRadiansPerDegree);
   if (!mas) {
     const double greatCircle = *pmRa * kArcsecPerTimeSecond * cosDec * kMasPerArcsec / kYearsPerCentury;
@@ -349,10 +370,6 @@ double ReadPmRa(const Layout& layout, const std::vector<std::string>& row, doubl
   if (!CheckRange(NameOf(column), text, *pmRa, -kMaxProperMotionMasPerYear, kMaxProperMotionMasPerYear,
                   "mas per year", problems))
     return 0.0;
-  if (std::fabs(dec) == kMaxDeclination) {
-    problems.Add(std::string(NameOf(column)) + " " + Quoted(text) + " at a pole, where right ascension has no rate");
-    return 0.0;
-  }
   return *pmRa * kYearsPerCentury / kMasPerArcsec / (kArcsecPerTimeSecond * cosDec);
 }
 
@@ -405,9 +422,7 @@ std::optional<StarRecord> ReadRow(const Layout& layout, const std::vector<std::s
   star.parallax = static_cast<float>(ReadParallax(layout, row, problems));
   const std::string_view rvText = layout.Field(row, Column::kRadialVelocity);
   const std::optional<double> rv = OptionalNumber(NameOf(Column::kRadialVelocity), rvText, problems);
-  if (rv && CheckRange(NameOf(Column::kRadialVelocity), rvText, *rv, -kMaxRadialVelocity, kMaxRadialVelocity,
-                       "km/s", problems))
-    star.radialVelocity = static_cast<float>(*rv);
+  if (rv && CheckRadialVelocity(rvText, *rv, problems)) star.radialVelocity = static_cast<float>(*rv);
   const std::string_view magnitudeText = layout.Field(row, Column::kMagnitude);
   const std::optional<double> magnitude = OptionalNumber(NameOf(Column::kMagnitude), magnitudeText, problems);
   if (magnitude && CheckRange(NameOf(Column::kMagnitude), magnitudeText, *magnitude, -kMaxMagnitude, kMaxMagnitude,
@@ -418,6 +433,44 @@ std::optional<StarRecord> ReadRow(const Layout& layout, const std::vector<std::s
   star.ra = *ra;
   star.dec = *dec;
   return star;
+}
+
+// A stored name as the user reads it: code page 437 shown in UTF-8, without
+// the blanks that pad it.
+std::string ShownName(const Name8& name) {
+  std::string text = Cp437ToUtf8(std::string_view(name.data(), name.size()));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The names that stand on more than one row, by the line of their first row.
+std::vector<CsvProblem> SharedNames(const std::vector<StarRecord>& stars, const std::vector<int>& lines) {
+  std::map<std::string, std::vector<int>> rowsOfName;
+  std::vector<std::string> order;
+  for (size_t k = 0; k < stars.size(); ++k) {
+    const StarRecord& star = stars[k];
+    std::vector<std::string> own;
+    for (const Name8* name : {&star.designation, &star.properName, &star.dmNumber}) {
+      const std::string key(name->data(), name->size());
+      if (*name == kBlankName8 || std::find(own.begin(), own.end(), key) != own.end()) continue;
+      own.push_back(key);
+      std::vector<int>& rows = rowsOfName[key];
+      if (rows.empty()) order.push_back(key);
+      rows.push_back(lines[k]);
+    }
+  }
+  std::vector<CsvProblem> shared;
+  for (const std::string& key : order) {
+    const std::vector<int>& rows = rowsOfName[key];
+    if (rows.size() < 2) continue;
+    std::string others;
+    for (size_t k = 1; k < rows.size() && k <= kMostLinesListed; ++k) others += (k > 1 ? ", " : "") + std::to_string(rows[k]);
+    if (rows.size() - 1 > kMostLinesListed) others += " and " + std::to_string(rows.size() - 1 - kMostLinesListed) + " more";
+    shared.push_back({rows[0], "the name " + Quoted(ShownName(ToName8(key))) + " is also on line" +
+                                   (rows.size() > 2 ? "s " : " ") + others +
+                                   "; typed, it selects the lowest catalog number"});
+  }
+  return shared;
 }
 
 bool IsSkipped(std::string_view line) {
@@ -437,6 +490,7 @@ CatalogTable ReadCatalogCsv(std::string_view text) {
   std::vector<std::string> fields;
   int line = 0;
   size_t dataRows = 0;
+  std::vector<int> starLines;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
     std::string_view content = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
@@ -462,7 +516,10 @@ CatalogTable ReadCatalogCsv(std::string_view text) {
       continue;
     }
     ++dataRows;
-    if (const std::optional<StarRecord> star = ReadRow(*layout, fields, problems)) table.stars.push_back(*star);
+    if (const std::optional<StarRecord> star = ReadRow(*layout, fields, problems)) {
+      table.stars.push_back(*star);
+      starLines.push_back(line);
+    }
   }
   if (!headerSeen) {
     table.problems.push_back({0, "no header line naming the columns"});
@@ -472,6 +529,7 @@ CatalogTable ReadCatalogCsv(std::string_view text) {
   if (dataRows > static_cast<size_t>(kMaxCatalogRecords))
     table.problems.push_back({0, std::to_string(dataRows) + " rows; a catalog holds at most " +
                                      std::to_string(kMaxCatalogRecords)});
+  if (table.problems.empty()) table.sharedNames = SharedNames(table.stars, starLines);
   return table;
 }
 

@@ -44,6 +44,11 @@ struct CsvProblem {
 struct CatalogTable {
   std::vector<StarRecord> stars;     // the rows in order, in the catalog's units
   std::vector<CsvProblem> problems;  // empty when every row is sound
+  // Names (as stored: capitals, code page 437) that stand on more than one
+  // row, each with the line of its first row: typed, such a name finds the
+  // lowest catalog number only. Sound catalogs may have them (radio sources
+  // share short names); they are told, not refused.
+  std::vector<CsvProblem> sharedNames;
 };
 
 // Reads the CSV text (all of it) into stars, or lists every problem found.

@@ -33,6 +33,9 @@ void RunShellCommand(const std::string& commandLine, bool stdinFromNull) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
+  // The program ignores the file-size signal (its writes then fail and are
+  // reported); the command gets the signal as any command does.
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 

@@ -11,6 +11,8 @@ namespace {
 Console* activeConsole = nullptr;
 EndOfInputHandler endOfInputHandler;
 ResumeHandler resumeHandler;
+unsigned long inputsTaken = 0;
+KeyStroke heldMenuKey{};
 }  // namespace
 
 void InstallConsole(Console* console) { activeConsole = console; }
@@ -39,12 +41,44 @@ bool SignalResume() {
 }
 
 void SetCursorPosition(int16_t column, int16_t row) { ActiveConsole().SetCursorPosition(column, row); }
-KeyStroke ReadKey() { return ActiveConsole().ReadKey(); }
+KeyStroke ReadKey() {
+  ++inputsTaken;
+  return ActiveConsole().ReadKey();
+}
 void HideCursor() { ActiveConsole().HideCursor(); }
 void ShowCursor() { ActiveConsole().ShowCursor(); }
 void FlushScreen() { ActiveConsole().Flush(); }
-std::string ReadTypedLine(size_t maxLength, LineStart start) { return ActiveConsole().ReadLine(maxLength, start); }
+TypedLine ReadTypedLine(const LineRequest& request) {
+  if (MenuKeyHeld()) return {};
+  ++inputsTaken;
+  return ActiveConsole().ReadLine(request);
+}
+
+std::string ReadTypedLine(size_t maxLength, LineStart start, LineKind kind) {
+  LineRequest request;
+  request.maxLength = maxLength;
+  request.start = start;
+  request.kind = kind;
+  return ReadTypedLine(request).text;
+}
+
 bool FitsLength(const std::string& line, size_t maxLength) { return DecodeUtf8(line).size() <= maxLength; }
-char ReadTypedChar() { return ActiveConsole().ReadChar(); }
+
+char ReadTypedChar() {
+  if (MenuKeyHeld()) return ' ';
+  ++inputsTaken;
+  return ActiveConsole().ReadChar();
+}
+
+unsigned long InputsTaken() { return inputsTaken; }
+
+void HoldMenuKey(KeyStroke key) { heldMenuKey = key; }
+bool MenuKeyHeld() { return heldMenuKey.scanCode != 0; }
+
+KeyStroke TakeHeldMenuKey() {
+  const KeyStroke key = heldMenuKey;
+  heldMenuKey = KeyStroke{};
+  return key;
+}
 
 }  // namespace astrotab

@@ -43,6 +43,36 @@ int FunctionKeyFromVtNumber(int number, bool& shifted) {
   }
 }
 
+// The editing keys of "ESC [ n ~" (VT220, rxvt, screen and tmux, the Linux
+// console); 0 for a number that is none of them.
+int16_t EditingKeyFromVtNumber(int number) {
+  switch (number) {
+    case 1:
+    case 7: return kScanHome;
+    case 2: return kScanInsert;
+    case 3: return kScanDelete;
+    case 4:
+    case 8: return kScanEnd;
+    case 5: return kScanPageUp;
+    case 6: return kScanPageDown;
+    default: return 0;
+  }
+}
+
+// The cursor keys by the final byte of "ESC [ x" or "ESC O x" (normal and
+// application cursor mode, with or without a modifier); 0 for another byte.
+int16_t CursorKeyFromFinal(int final) {
+  switch (final) {
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    default: return 0;
+  }
+}
+
 KeyStroke FunctionKey(int16_t scanCode) { return KeyStroke{0, scanCode}; }
 KeyStroke IgnoredKey() { return KeyStroke{0, 0}; }
 
@@ -103,9 +133,12 @@ KeyStroke DecodeControlSequence(ByteSource& source, bool ss3) {
     const int ss3Modifier = (ss3 && p.first > 0) ? p.first : modifier;
     return FunctionKey(FunctionKeyScanCode(final - 'P' + 1, ss3 ? ss3Modifier : modifier));
   }
+  // The arrows, Home and End; a modifier does not change what they do.
+  if (const int16_t cursorKey = CursorKeyFromFinal(final); cursorKey != 0) return FunctionKey(cursorKey);
   // VT220 and rxvt: ESC [ n ~, with ";m" for a modifier (xterm) or the
   // final "^" (Ctrl), "$" (Shift), "@" (Ctrl+Shift) of rxvt.
   if (!ss3 && (final == '~' || final == '^' || final == '$' || final == '@')) {
+    if (const int16_t editingKey = EditingKeyFromVtNumber(p.first); editingKey != 0) return FunctionKey(editingKey);
     bool shifted = false;
     const int n = FunctionKeyFromVtNumber(p.first, shifted);
     if (n == 0) return IgnoredKey();

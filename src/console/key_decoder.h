@@ -1,8 +1,9 @@
 #pragma once
 // Turns the bytes a terminal sends into key strokes with PC scan codes:
-// F1..F10 59..68, Shift 84..93, Ctrl 94..103, Alt 104..113; any other key is
-// its character code with scan code 0 (so that no typed character can ever
-// pass for a function key).
+// F1..F10 59..68, Shift 84..93, Ctrl 94..103, Alt 104..113, and the cursor
+// and editing keys (Home 71, the arrows, End 79, Delete 83; console.h), all
+// with character code 0; any other key is its character code with scan
+// code 0 (so that no typed character can ever pass for a function key).
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,9 @@ namespace astrotab {
 
 namespace {
 
-constexpr size_t kNameLength = 40;
+// A file name as long as the file system allows one name to be (NAME_MAX
+// on Linux), which leaves room for a path of several folders.
+constexpr size_t kLongestName = 255;  // bytes
 constexpr char kPrompt[] = " Enter name of output file: ";
 constexpr char kClosed[] = "closed.";
 constexpr char kNoMoreData[] = " No more data will be added until file is re - opened.";
@@ -23,7 +25,7 @@ constexpr char kReopened[] = "re - opened.";
 constexpr char kAppended[] = " Data will be appended to bottom of file.";
 constexpr char kCreated[] = "created.";
 constexpr char kCannotOpen[] = "cannot be opened; no output file is open.";
-constexpr char kNameTooLong[] = " A file name may have at most 40 characters; no output file is open.";
+constexpr char kNameTooLong[] = " A file name may have at most 255 bytes; no output file is open.";
 constexpr char kCloseError[] = "could not be closed, its last lines may be lost: ";
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -37,14 +39,14 @@ bool Exists(const std::string& path) {
 }
 
 void OpenNamedFile(OutputFile& file) {
-  const std::string typed = AskLine(kPrompt, kWholeLine);
+  const std::string typed = AskLine(kPrompt, kWholeLine, LineKind::kFileName);
   const std::string name = WithoutTrailingBlanks(typed);
   if (name.find_first_not_of(' ') == std::string::npos) return;
   FlushScreen();  // the question and its answer stand on the screen before the file is touched
   const bool existed = Exists(name);
   // Opened first, so that no message announces a file that is not there;
   // a longer name is refused rather than cut to another file's name.
-  if (!FitsLength(name, kNameLength)) {
+  if (name.size() > kLongestName) {
     WriteScreenRecord(kNameTooLong);
   } else if (!file.Open(name)) {
     WriteScreenRecord(OutputFileMessage(name, kCannotOpen));

@@ -16,12 +16,22 @@ constexpr char kTooLong[] = " A command may have at most 128 characters; this on
 
 void Pause(OutputFile& file) {
   file.EndTable();
+  if (MenuKeyHeld()) return;  // the command is being left for the menu
+  LineRequest request;
+  // The typed command stands apart from the text of the pause.
+  request.start = LineStart::kAfterBlank;
+  request.kind = LineKind::kCommand;
+  request.menuKeyEnds = true;
   for (;;) {
-    WriteScreenRecord(kPauseText);
+    WriteQuestionRecord(kPauseText);
     ShowCursor();
-    // The typed command stands apart from the text of the pause.
-    std::string line = ReadTypedLine(kWholeLine, LineStart::kAfterBlank);
+    TypedLine typed = ReadTypedLine(request);
     HideCursor();
+    if (typed.EndedByMenuKey()) {
+      HoldMenuKey(typed.menuKey);
+      return;
+    }
+    std::string& line = typed.text;
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     // A command cut short could do something else than what was typed.
     if (!FitsLength(line, kCommandLength)) {

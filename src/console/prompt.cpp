@@ -5,11 +5,12 @@
 
 namespace astrotab {
 
-std::string AskLine(std::string_view prompt, size_t maxLength) {
+std::string AskLine(std::string_view prompt, size_t maxLength, LineKind kind) {
+  if (MenuKeyHeld()) return {};  // the command is being left: the question is not asked
   ShowCursor();
   WriteEmptyRecords(2);
-  WriteScreenRecord(prompt);
-  std::string typed = ReadTypedLine(maxLength);
+  WriteQuestionRecord(prompt);
+  std::string typed = ReadTypedLine(maxLength, LineStart::kAtCursor, kind);
   HideCursor();
   return typed;
 }

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/output_file.h"
 #include "console/output_messages.h"
+#include "console/pager.h"
 
 namespace astrotab {
 
@@ -32,13 +33,29 @@ void Advance(Console& console, char control) {
   }
 }
 
-}  // namespace
-
-void WriteScreenRecord(std::string_view record) {
-  Console& console = ActiveConsole();
+void WriteToScreen(Console& console, std::string_view record) {
   Advance(console, record.empty() ? ' ' : record.front());
   if (record.size() > 1) console.Write(record.substr(1));
 }
+
+ScreenPager pager;
+
+void WritePaged(std::string_view record, bool question) {
+  Console& console = ActiveConsole();
+  pager.Before(console, record, question, WriteToScreen);
+  WriteToScreen(console, record);
+  pager.After(record);
+}
+
+}  // namespace
+
+void WriteScreenRecord(std::string_view record) { WritePaged(record, false); }
+void WriteQuestionRecord(std::string_view record) { WritePaged(record, true); }
+
+PagedOutput::PagedOutput() { pager.Start(); }
+PagedOutput::~PagedOutput() { pager.Stop(); }
+
+void RepeatAsColumnHeadings(int records) { pager.MarkHeadings(records); }
 
 void WriteFileRecord(OutputFile& file, std::string_view record) {
   if (!file.IsOpen()) return;

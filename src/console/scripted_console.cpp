@@ -1,20 +1,50 @@
 #include "console/scripted_console.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "format/record.h"
 #include "console/command_runner.h"
-#include "console/line_editor.h"
+
+namespace {
+constexpr char kWriteError[] = "astrotab: the screen could not be written to standard output: %s.\n";
+}  // namespace
 
 namespace astrotab {
 
 ScriptedConsole::ScriptedConsole(std::istream& in, std::ostream& out, bool runsCommands)
     : in_(in), out_(out), runsCommands_(runsCommands) {}
 
-void ScriptedConsole::Write(std::string_view text) { out_ << text; }
-void ScriptedConsole::NewLine() { out_ << '\n'; }
-void ScriptedConsole::NewPage() { out_ << '\n'; }
+// The stream sets its error state at the write that failed; errno still
+// tells why right after it.
+void ScriptedConsole::NoteWriteError() {
+  if (outputLost_ || out_.good()) return;
+  const int error = errno != 0 ? errno : EIO;
+  outputLost_ = true;
+  std::fprintf(stderr, kWriteError, std::strerror(error));
+  std::fflush(stderr);
+}
+
+void ScriptedConsole::Write(std::string_view text) {
+  errno = 0;
+  out_ << text;
+  NoteWriteError();
+}
+
+void ScriptedConsole::NewLine() { Write("\n"); }
+void ScriptedConsole::NewPage() { Write("\n"); }
 // Plain text cannot overwrite a line: an overprinting record starts a new one.
-void ScriptedConsole::ReturnToLineStart() { out_ << '\n'; }
-void ScriptedConsole::Flush() { out_.flush(); }
+void ScriptedConsole::ReturnToLineStart() { Write("\n"); }
+
+void ScriptedConsole::FlushOut() {
+  errno = 0;
+  out_.flush();
+  NoteWriteError();
+}
+
+void ScriptedConsole::Flush() { FlushOut(); }
+void ScriptedConsole::Restore() { FlushOut(); }
 
 int ScriptedConsole::Next(bool) {
   if (!pushedBack_.empty()) {
@@ -28,7 +58,7 @@ int ScriptedConsole::Next(bool) {
 }
 
 KeyStroke ScriptedConsole::ReadKey() {
-  out_.flush();
+  FlushOut();
   KeyStroke key;
   if (decoder_.Decode(*this, key)) return key;
   SignalEndOfInput();
@@ -43,23 +73,28 @@ std::string PrintableText(std::string_view text) {
   return EncodeUtf8(chars);
 }
 
-std::string ScriptedConsole::ReadLine(size_t maxLength, LineStart start) {
-  out_.flush();
-  std::string line;
-  if (EditLine(*this, decoder_, line, nullptr) == LineEnd::kEndOfInput) {
+TypedLine ScriptedConsole::ReadLine(const LineRequest& request) {
+  FlushOut();
+  LineEditing editing;
+  editing.history = histories_.For(request.kind);
+  editing.menuKeyEnds = request.menuKeyEnds;
+  TypedLine typed;
+  const LineEnd end = EditLine(*this, decoder_, typed.text, editing, &typed.menuKey);
+  if (end == LineEnd::kEndOfInput) {
     SignalEndOfInput();
     return {};
   }
-  line = FirstCharacters(line, maxLength);
+  if (end == LineEnd::kMenuKey) return typed;
+  typed.text = FirstCharacters(typed.text, request.maxLength);
   // What a terminal would have shown; the blank before an answer stands only
   // when there is one, so that a plain Return leaves the line as it was.
-  if (start == LineStart::kAfterBlank && !line.empty()) out_ << ' ';
-  out_ << PrintableText(line);
-  return line;
+  if (request.start == LineStart::kAfterBlank && !typed.text.empty()) Write(" ");
+  Write(PrintableText(typed.text));
+  return typed;
 }
 
 char ScriptedConsole::ReadChar() {
-  out_.flush();
+  FlushOut();
   // Read as a key, so that a function key pressed here is taken whole (as a
   // character that is no letter) and its bytes do not answer what follows.
   KeyStroke key;
@@ -68,13 +103,13 @@ char ScriptedConsole::ReadChar() {
     return ' ';
   }
   const char c = static_cast<char>(key.charCode);
-  if (key.charCode >= 0x20 && key.charCode < 0x7F) out_ << c;
+  if (key.charCode >= 0x20 && key.charCode < 0x7F) Write(std::string_view(&c, 1));
   return c;
 }
 
 void ScriptedConsole::RunCommand(const std::string& commandLine) {
-  out_ << '\n';  // the command's output starts on a line of its own
-  out_.flush();
+  Write("\n");  // the command's output starts on a line of its own
+  FlushOut();
   if (runsCommands_) RunShellCommand(commandLine, true);
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
+#include "console/line_editor.h"
 // FirstCharacters: a typed line is cut at characters, its bytes kept.
 #include "format/record.h"
 
@@ -32,20 +33,27 @@ class ScriptedConsole final : public Console, private ByteSource {
   int16_t Columns() const override { return 80; }
   bool PlacesCursor() const override { return false; }
   KeyStroke ReadKey() override;
-  std::string ReadLine(size_t maxLength, LineStart start) override;
+  TypedLine ReadLine(const LineRequest& request) override;
   char ReadChar() override;
   void RunCommand(const std::string& commandLine) override;
-  void Restore() override {}
+  // Writes out what the stream still holds.
+  void Restore() override;
+  bool OutputLost() const override { return outputLost_; }
 
  private:
   int Next(bool withinSequence) override;
   void PutBack(int byte) override { pushedBack_.push_back(byte); }
+  // Flushes the screen; a write that failed is told on standard error, once.
+  void FlushOut();
+  void NoteWriteError();
 
   std::istream& in_;
   std::ostream& out_;
   bool runsCommands_;
   std::vector<int> pushedBack_;
   KeyDecoder decoder_;
+  LineHistories histories_;
+  bool outputLost_ = false;
 };
 
 // The text with control characters replaced, safe to echo to a screen.

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/command_runner.h"
 #include "console/line_editor.h"
+#include "console/typed_echo.h"
 #include "console/scripted_console.h"
 #include "console/terminal_modes.h"
 #include "console/terminfo_keys.h"
@@ -22,7 +24,6 @@ namespace {
 
 // ECMA-48 sequences; every terminal whose terminfo entry has cursor
 // addressing understands them (xterm, tmux, screen, the Linux console).
-constexpr char kCursorUp[] = "\x1b[A";
 // A new line is cleared first, so that a record written over older text
 // (the menu at the bottom of the screen) leaves nothing of it standing.
 constexpr char kNewLine[] = "\r\n\x1b[K";
@@ -49,117 +50,7 @@ int16_t SizeOrAssumed(unsigned short size, int16_t assumed) {
   return static_cast<int16_t>(size < kLargestSize ? size : kLargestSize);
 }
 
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// Continuation bytes that follow a UTF-8 lead byte.
-int ContinuationsAfter(char lead) {
-  const auto b = static_cast<unsigned char>(lead);
-  if (b >= 0xF0) return 3;
-  if (b >= 0xE0) return 2;
-  if (b >= 0xC0) return 1;
-  return 0;
-}
-
 }  // namespace
-
-// The echo of a typed line. Where the cursor can be placed, the echo knows
-// where each character stands, so that the line goes on at the start of the
-// next row past the right margin (the terminal's own wrap where it has one,
-// so that its scrollback keeps the line whole) and an erasure goes back over
-// the margin to the row above. Columns count from the start of the line the
-// prompt is on.
-class TerminalConsole::TypedEcho final : public LineEcho {
- public:
-  TypedEcho(bool placesCursor, bool wrapsAtMargin, int startColumn, int width)
-      : placesCursor_(placesCursor),
-        wrapsAtMargin_(wrapsAtMargin),
-        startColumn_(startColumn),
-        width_(width > 0 ? width : 1) {
-    Reset();
-  }
-
-  void Typed(char byte) override {
-    typed_ += byte;
-    Show(byte);
-  }
-
-  void Erased() override {
-    while (!typed_.empty() && IsContinuationByte(typed_.back())) typed_.pop_back();
-    if (typed_.empty()) return;
-    typed_.pop_back();
-    continuationsLeft_ = 0;
-    clearRowAfterCharacter_ = false;
-    if (!placesCursor_) {
-      WriteText("\b \b");
-      return;
-    }
-    const int target = Column() - 1;  // where the erased character stands
-    // The cursor is on the row above the next column only while it waits at
-    // the margin of a full row.
-    if (!atMargin_ && Column() % width_ == 0) WriteText(kCursorUp);
-    char move[24];
-    const int n = std::snprintf(move, sizeof move, "\x1b[%dG\x1b[K", target % width_ + 1);
-    if (n > 0) WriteAll(move, static_cast<size_t>(n));
-    --characters_;
-    atMargin_ = false;
-  }
-
-  // The text typed so far, after the prompt was written again.
-  void WriteAgain() {
-    Reset();
-    for (const char byte : typed_) Show(byte);
-  }
-
- private:
-  int Column() const { return startColumn_ + characters_; }
-
-  void Reset() {
-    characters_ = 0;
-    atMargin_ = startColumn_ > 0 && startColumn_ % width_ == 0;
-    continuationsLeft_ = 0;
-    clearRowAfterCharacter_ = false;
-  }
-
-  void Show(char byte) {
-    if (!placesCursor_) {
-      WriteAll(&byte, 1);
-      return;
-    }
-    if (IsContinuationByte(byte) && continuationsLeft_ > 0) {
-      --continuationsLeft_;
-    } else {
-      if (clearRowAfterCharacter_) ClearRestOfRow();  // the character before was cut short
-      if (atMargin_) {
-        if (wrapsAtMargin_) {
-          clearRowAfterCharacter_ = true;  // once the character stands at the start of its row
-        } else {
-          WriteText(kNewLine);
-        }
-      }
-      ++characters_;
-      atMargin_ = Column() % width_ == 0;
-      continuationsLeft_ = ContinuationsAfter(byte);
-    }
-    WriteAll(&byte, 1);
-    if (clearRowAfterCharacter_ && continuationsLeft_ == 0) ClearRestOfRow();
-  }
-
-  // What older text the new row may hold goes; the cursor stays.
-  void ClearRestOfRow() {
-    WriteText("\x1b[K");
-    clearRowAfterCharacter_ = false;
-  }
-
-  const bool placesCursor_;
-  const bool wrapsAtMargin_;
-  const int startColumn_;
-  const int width_;
-  std::string typed_;
-  int characters_ = 0;  // on the screen, after the prompt
-  bool atMargin_ = false;  // the last row is full and the cursor waits at its end
-  int continuationsLeft_ = 0;  // of the character being typed
-  bool clearRowAfterCharacter_ = false;
-};
 
 TerminalConsole::TerminalConsole() {
   const TerminalAbilities abilities = LoadTerminfo(decoder_);
@@ -274,20 +165,33 @@ KeyStroke TerminalConsole::ReadKey() {
   return KeyStroke{0, kScanF10};
 }
 
-std::string TerminalConsole::ReadLine(size_t maxLength, LineStart start) {
-  if (start == LineStart::kAfterBlank) Write(" ");
-  TypedEcho echo(placesCursor_, wrapsAtMargin_, Utf8Length(currentLine_), Columns());
+TypedLine TerminalConsole::ReadLine(const LineRequest& request) {
+  if (request.start == LineStart::kAfterBlank) Write(" ");
+  TypedEcho echo(EchoLayout{placesCursor_, wrapsAtMargin_, Utf8Length(currentLine_), Columns()},
+                 [](std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); });
   typedEcho_ = &echo;
-  std::string line;
-  const LineEnd end = EditLine(*this, decoder_, line, &echo);
+  LineEditing editing;
+  editing.echo = &echo;
+  editing.history = histories_.For(request.kind);
+  editing.menuKeyEnds = request.menuKeyEnds;
+  TypedLine typed;
+  const LineEnd end = EditLine(*this, decoder_, typed.text, editing, &typed.menuKey);
   typedEcho_ = nullptr;
   if (end == LineEnd::kEndOfInput) {
     SignalEndOfInput();
     return {};
   }
+  if (end == LineEnd::kMenuKey) return typed;
   // The cursor stays after the answer; the next record starts its own line.
-  if (currentLine_.size() < kLongestKeptLine) currentLine_ += line;
-  return FirstCharacters(line, maxLength);
+  if (currentLine_.size() < kLongestKeptLine) currentLine_ += typed.text;
+  typed.text = FirstCharacters(typed.text, request.maxLength);
+  return typed;
+}
+
+void TerminalConsole::WithdrawLine() {
+  if (!placesCursor_) return;
+  WriteText("\r\x1b[K\x1b[A");
+  currentLine_.clear();
 }
 
 char TerminalConsole::ReadChar() {

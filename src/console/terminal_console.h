@@ -13,6 +13,8 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
+#include "console/line_editor.h"
+#include "console/typed_echo.h"
 
 namespace astrotab {
 
@@ -34,8 +36,10 @@ class TerminalConsole final : public Console, private ByteSource {
   int16_t Rows() const override;
   int16_t Columns() const override;
   bool PlacesCursor() const override { return placesCursor_; }
+  bool StopsAtScreenful() const override { return placesCursor_; }
+  void WithdrawLine() override;
   KeyStroke ReadKey() override;
-  std::string ReadLine(size_t maxLength, LineStart start) override;
+  TypedLine ReadLine(const LineRequest& request) override;
   char ReadChar() override;
   void RunCommand(const std::string& commandLine) override;
   void Restore() override;
@@ -49,13 +53,13 @@ class TerminalConsole final : public Console, private ByteSource {
 
   std::vector<int> pushedBack_;
   KeyDecoder decoder_;
+  LineHistories histories_;
   bool placesCursor_ = false;
   bool wrapsAtMargin_ = false;
   // What stands on the current line since the last line advance: a prompt
   // is written again from it after a stop.
   std::string currentLine_;
   // The echo of the line being typed, if any.
-  class TypedEcho;
   TypedEcho* typedEcho_ = nullptr;
 };
 

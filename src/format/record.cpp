@@ -117,6 +117,12 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
+size_t CharacterBytes(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  char32_t ignored = 0;
+  return DecodeOne(text, at, ignored);
+}
+
 std::string FirstCharacters(std::string_view text, size_t characters) {
   size_t end = 0;
   for (size_t n = 0; n < characters && end < text.size(); ++n) {

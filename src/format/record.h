@@ -36,6 +36,10 @@ class Record {
 std::u32string DecodeUtf8(std::string_view text);  // invalid bytes decode as U+FFFD
 std::string EncodeUtf8(std::u32string_view text);
 int Utf8Length(std::string_view text);  // characters (screen cells)
+// The bytes of the character that starts at byte `at` of text, as
+// DecodeUtf8 counts them (a byte that is not UTF-8 is a character of its
+// own); 0 at or past the end.
+size_t CharacterBytes(std::string_view text, size_t at);
 // The first `characters` characters of text, byte for byte as they stand (a
 // byte that is not UTF-8 counts as one character, as DecodeUtf8 counts it).
 std::string FirstCharacters(std::string_view text, size_t characters);

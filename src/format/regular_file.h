@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace astrotab {
 
@@ -18,5 +19,15 @@ enum class FileAccess {
 // nullptr when the path is empty or holds a NUL byte, when it cannot be
 // opened or created, or when it is not a regular file.
 std::FILE* OpenRegularFile(const std::string& path, FileAccess access);
+
+// Puts a file holding `bytes` at path (the bytes as given): they are written
+// to a temporary file of a new name beside it (mkstemp, so that nothing
+// planted under a temporary name is written through) and renamed over the
+// path, so that a reader finds the old file or the new one whole, never a
+// part. The file keeps the permissions of the one it replaces (a new one
+// gets 0666 less the umask). A symlink at path is replaced, its target
+// left alone. Returns 0, or the error number of what failed (the temporary
+// file is then removed).
+int ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace astrotab

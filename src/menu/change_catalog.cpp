@@ -113,6 +113,7 @@ void WriteListing(const CatalogInMemory& catalog, const std::string& name) {
                         .At(45, "RA (J2000.0)")
                         .At(60, "DEC (J2000.0)"));
   WriteEmptyRecords(1);
+  RepeatAsColumnHeadings(2);
   const int32_t records = int32_t{catalog.page.lastNumber} - int32_t{catalog.page.firstNumber} + 1;
   for (int32_t k = 1; k <= records; ++k) {
     CatalogRecordBytes bytes{};
@@ -164,7 +165,7 @@ void LoadFirstPage(CatalogInMemory& catalog, int16_t count, const std::string& n
 
 void ChangeCatalog(Session& session) {
   CatalogInMemory& catalog = session.catalog;
-  const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength), kNameLength);
+  const std::string answer = PaddedToCharacters(AskLine(kCatalogPrompt, kLineLength, LineKind::kFileName), kNameLength);
   if (Trimmed(answer).empty()) return;
 
   // A number chooses a file of the table; anything else is the file name.

@@ -111,6 +111,7 @@ void WriteHeadings(OutputFile& file, double t) {
     }
     WriteTableRecord(file, record);
   }
+  RepeatAsColumnHeadings(static_cast<int>(kHeadings.size()));
 }
 
 // The apparent place of the entry's body at t (TDT); false outside the

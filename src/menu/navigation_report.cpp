@@ -94,7 +94,7 @@ std::string NameText(const Name8& name) { return Cp437ToUtf8(std::string_view(na
 // or a blank answer; false when the command ends here.
 bool AskObjectOrAll(Session& session, Mode& mode, ObjectDescriptor& object) {
   for (;;) {
-    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
+    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer, LineKind::kObjectName));
     if (CountNonBlank(name) == 0) return false;
     if (name == kAllUpper || name == kAllLower) {
       if (session.catalog.page.catalogNumber != kNavigationCatalog) {
@@ -167,6 +167,7 @@ void WriteHeadings(Session& session, double jdUt) {
   for (int column : {15, 26, 37, 49}) units.At(column, kDegreeSign);
   for (int column : {19, 30, 41, 57, 64, 71, 78}) units.At(column, kMinuteSign);
   WriteTableRecord(file, units.At(kRuleColumn, kRule));
+  RepeatAsColumnHeadings(3);
 }
 
 // One object's line: the almanac data, then the corrections or, for a body

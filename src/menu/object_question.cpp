@@ -33,7 +33,7 @@ void LookupAndReport(Session& session, const Name8& typedName, ObjectDescriptor&
 bool AskObjectName(Session& session, std::string_view prompt, std::string_view notFoundMessage,
                    ObjectDescriptor& object) {
   for (;;) {
-    const Name8 name = TypedName(AskLine(prompt, kLongestNameAnswer));
+    const Name8 name = TypedName(AskLine(prompt, kLongestNameAnswer, LineKind::kObjectName));
     if (CountNonBlank(name) == 0) return false;
     LookupAndReport(session, name, object);
     if (object.objectCode != kObjectNotFound) return true;

@@ -45,7 +45,7 @@ enum class Table { kIllumination, kRotation };
 // The Sun, stars, the Earth and unknown names are answered and asked again.
 bool AskBody(Session& session, ObjectDescriptor& object) {
   for (;;) {
-    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer));
+    const Name8 name = TypedName(AskLine(kNamePrompt, kLongestNameAnswer, LineKind::kObjectName));
     if (CountNonBlank(name) == 0) return false;
     LookupAndReport(session, name, object);
     const char* message = nullptr;
@@ -279,6 +279,7 @@ void PhysicalEphemerisReport(Session& session) {
   } else {
     WritePlanetIlluminationHeadings(file);
   }
+  RepeatAsColumnHeadings(table == Table::kRotation ? 3 : 2);
 
   double jd = start.jd;
   for (int line = 1; line <= values.lineCount; ++line) {

@@ -59,6 +59,7 @@ void WriteChoiceBox() {
 
 // The choice box until F1..F4 (a choice) or F5 (leave: nothing).
 bool AskChoice(Choice& choice) {
+  if (MenuKeyHeld()) return false;  // pressed at the pause: that command runs next
   WriteChoiceBox();
   const ResumeDrawing redraw(WriteChoiceBox);  // back from Ctrl+Z: the box again
   KeyStroke key;
@@ -116,6 +117,7 @@ void WriteHeadings(OutputFile& file, Choice choice, const ObjectDescriptor& obje
   WriteTableRecord(file, title);
   WriteTableRecord(file, first);
   WriteTableRecord(file, second);
+  RepeatAsColumnHeadings(2);
 }
 
 // The geocentric place of the object at jd (TDT): right ascension,

@@ -85,6 +85,7 @@ void WriteHeadings(OutputFile& file, const ObjectDescriptor& object, const std::
   WriteTableRecord(file, Record().At(13, kTransitBox));
   WriteTableRecord(file, Record().At(2, kDateColumns).At(42, kEventColumns));
   WriteTableRecord(file, Record().At(32, kHms).At(45, kHmDegrees).At(58, kHmDegrees).At(71, kHmDegrees));
+  RepeatAsColumnHeadings(3);
 }
 
 // Record columns 2 to 40 of a line: the date, the Julian date and the time of
@@ -128,9 +129,11 @@ void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
 }
 
 // The table of twilight times, record by record to one writer.
+// On the screen its column headings stand at the top of every page.
 template <class Write>
-void WriteTwilightTable(const Write& write, const std::string& longitudeText, const std::string& latitudeText,
-                        int16_t zone, const std::vector<TwilightRow>& rows, int printed) {
+void WriteTwilightTable(const Write& write, bool onScreen, const std::string& longitudeText,
+                        const std::string& latitudeText, int16_t zone, const std::vector<TwilightRow>& rows,
+                        int printed) {
   // Civil, nautical and astronomical, each morning then evening.
   constexpr std::array<int, 2 * kTwilightKinds> kColumnOrder = {0, 3, 1, 4, 2, 5};
   write(Record('+').At(33, kTwilightTitle).Text());
@@ -154,6 +157,7 @@ void WriteTwilightTable(const Write& write, const std::string& longitudeText, co
   }
   write(words.Text());
   write(units.Text());
+  if (onScreen) RepeatAsColumnHeadings(3);
   for (int d = 0; d < printed; ++d) {
     const TwilightRow& row = rows[static_cast<size_t>(d)];
     Record line;
@@ -235,8 +239,8 @@ void RiseSetReport(Session& session) {
     if (!WantsTwilight()) return;
     const auto toScreen = [](std::string_view record) { WriteScreenRecord(record); };
     const auto toFile = [&file](std::string_view record) { WriteFileRecord(file, record); };
-    WriteTwilightTable(toScreen, longitudeText, latitudeText, zone, twilightRows, printed);
-    if (file.IsOpen()) WriteTwilightTable(toFile, longitudeText, latitudeText, zone, twilightRows, printed);
+    WriteTwilightTable(toScreen, true, longitudeText, latitudeText, zone, twilightRows, printed);
+    if (file.IsOpen()) WriteTwilightTable(toFile, false, longitudeText, latitudeText, zone, twilightRows, printed);
   }
   Pause(file);
 }

@@ -34,6 +34,7 @@ void WriteHeadings(OutputFile& file, const std::string& longitudeText) {
                        .At(40, kHms)
                        .At(54, kHms)
                        .At(69, kHms));
+  RepeatAsColumnHeadings(3);
 }
 
 std::string HoursText(double hours, int16_t length) {

@@ -54,7 +54,8 @@ constexpr char kUsage[] =
     "  --utf8             write the output file in UTF-8 (code page 437 otherwise).\n"
     "  --help             this text.\n"
     "  --version          the version.\n"
-    "Exit status: 0 after Quit; 2 for a usage error or an edition that cannot\n"
+    "Exit status: 0 after Quit; 1 when standard output could not be written\n"
+    "(closed, or a full disk); 2 for a usage error or an edition that cannot\n"
     "be read or made.\n";
 
 // Where --year fits editions, fixed at build time.

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "astrotab/edition.h"
 #include "format/record.h"
@@ -34,6 +36,7 @@ constexpr std::array<const char*, 5> kNotFoundBox = {
     "│   Internal defaults will be used.  │",
     "└────────────────────────────────────┘"};
 constexpr char kReadError[] = " Error reading file EP.DFT!!!";
+constexpr char kImpliedDecimalsText[] = " (no decimal point: five implied decimals)";
 constexpr char kBuiltInUsed[] = " Built in default values will be used.";
 
 // Field columns, 1-based and inclusive.
@@ -43,6 +46,14 @@ constexpr int kIntegerFirst = 24;
 constexpr int kIntegerLast = 26;
 constexpr int kImpliedDecimals = 5;
 constexpr int kDefaultsLines = 6;
+constexpr int kRealLines = 4;
+constexpr int kRealWidth = kRealLast - kRealFirst + 1;
+constexpr int kIntegerWidth = kIntegerLast - kIntegerFirst + 1;
+// The labels the program writes before the fields (columns 1 .. 19).
+constexpr std::array<const char*, kDefaultsLines> kLabels = {
+    "Start date", "Latitude", "Longitude", "Interval", "Number of lines", "Time zone"};
+constexpr char kLastLine[] =
+    "Written by Astrotabulator (F1): the values stand in columns 20-32, the whole numbers in 24-26.\n";
 // The fields end at column 32; a line longer than this (a binary file, a
 // file without line ends) is a read error, so that reading stays bounded.
 constexpr size_t kLongestLine = 4096;
@@ -97,6 +108,63 @@ std::string FirstLines(std::FILE* file) {
   return bytes;
 }
 
+std::optional<DefaultsFileValues> ReadDefaultsFileNamed() {
+  // A FIFO, a device or a directory under the name is refused at once: it
+  // fails to read like any other unreadable file.
+  std::FILE* file = OpenRegularFile(kDefaultsFileName, FileAccess::kRead);
+  if (file == nullptr) return std::nullopt;
+  std::istringstream in(FirstLines(file));
+  std::fclose(file);
+  return ReadDefaultsFile(in);
+}
+
+// The shortest text that reads back as the value (std::to_chars), with
+// "E" for the exponent.
+std::string ShortestText(double value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text = error == std::errc() ? std::string(buffer, end) : std::string("0");
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
+}
+
+// A decimal point in a number text that has none, so that no digit is
+// taken as an implied decimal: "40" becomes "40.0", "1E+300" "1.0E+300".
+std::string WithDecimalPoint(std::string text) {
+  if (text.find('.') != std::string::npos) return text;
+  const size_t exponent = text.find('E');
+  text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+  return text;
+}
+
+// The value as a real field of 13 columns: its shortest exact form when
+// that fits, otherwise as many significant digits as fit (exact false).
+std::string RealFieldText(double value, bool& exact) {
+  std::string text = WithDecimalPoint(ShortestText(value));
+  exact = text.size() <= static_cast<size_t>(kRealWidth);
+  if (exact) return text;
+  constexpr int kMostDigits = 17;  // every double is told apart by 17
+  for (int digits = kMostDigits; digits >= 1; --digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
+    text = WithDecimalPoint(buffer);
+    if (text.size() <= static_cast<size_t>(kRealWidth)) return text;
+  }
+  return text;  // not reached: "-1.0E-308" fits
+}
+
+// A line of the file: the label in the columns before the field, the value
+// right-aligned in its field.
+std::string FieldLine(const char* label, int firstColumn, int width, const std::string& value) {
+  std::string line(label);
+  line.resize(static_cast<size_t>(firstColumn - 1), ' ');
+  if (value.size() < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - value.size(), ' ');
+  line += value;
+  line += '\n';
+  return line;
+}
+
 }  // namespace
 
 void ShowDefaultsStatus(bool found) {
@@ -104,26 +172,47 @@ void ShowDefaultsStatus(bool found) {
   if (!found) WriteScreenRecord(Record().At(29, " "));
 }
 
-std::optional<InitialValues> ReadDefaults(std::istream& in) {
+std::optional<DefaultsFileValues> ReadDefaultsFile(std::istream& in) {
   std::array<std::string, kDefaultsLines> lines;
   for (std::string& line : lines) {
     if (!ReadLine(in, line)) return std::nullopt;
   }
-  InitialValues values;
-  const auto startDate = ReadFixedReal(Field(lines[0], kRealFirst, kRealLast), kImpliedDecimals);
-  const auto latitude = ReadFixedReal(Field(lines[1], kRealFirst, kRealLast), kImpliedDecimals);
-  const auto longitude = ReadFixedReal(Field(lines[2], kRealFirst, kRealLast), kImpliedDecimals);
-  const auto interval = ReadFixedReal(Field(lines[3], kRealFirst, kRealLast), kImpliedDecimals);
+  DefaultsFileValues read;
+  InitialValues& values = read.values;
+  double* const reals[kRealLines] = {&values.startDate, &values.latitude, &values.longitude, &values.interval};
+  for (int k = 0; k < kRealLines; ++k) {
+    const std::string field = Field(lines[static_cast<size_t>(k)], kRealFirst, kRealLast);
+    const auto value = ReadFixedReal(field, kImpliedDecimals);
+    if (!value) return std::nullopt;
+    *reals[k] = *value;
+    // Zero is zero with or without decimals: nothing to tell.
+    if (field.find('.') == std::string::npos && *value != 0.0) {
+      const size_t first = field.find_first_not_of(' ');
+      read.notes.push_back({k + 1, field.substr(first, field.find_last_not_of(' ') - first + 1), *value});
+    }
+  }
   const auto lineCount = ReadFixedInteger(Field(lines[4], kIntegerFirst, kIntegerLast));
   const auto timeZone = ReadFixedInteger(Field(lines[5], kIntegerFirst, kIntegerLast));
-  if (!startDate || !latitude || !longitude || !interval || !lineCount || !timeZone) return std::nullopt;
-  values.startDate = *startDate;
-  values.latitude = *latitude;
-  values.longitude = *longitude;
-  values.interval = *interval;
+  if (!lineCount || !timeZone) return std::nullopt;
   values.lineCount = *lineCount;
   values.timeZone = *timeZone;
-  return values;
+  return read;
+}
+
+std::optional<InitialValues> ReadDefaults(std::istream& in) {
+  const auto read = ReadDefaultsFile(in);
+  if (!read) return std::nullopt;
+  return read->values;
+}
+
+std::string ImpliedDecimalsMessage(const ImpliedDecimalsNote& note) {
+  char value[64];
+  // Without an exponent the value has five decimals exactly; with one, its
+  // significant digits tell more.
+  const bool exponent = note.field.find_first_of("EeDd") != std::string::npos;
+  std::snprintf(value, sizeof value, exponent ? "%.6G" : "%.5f", note.value);
+  return std::string(" ") + kDefaultsFileName + " line " + std::to_string(note.line) + ": '" + note.field +
+         "' read as " + value + kImpliedDecimalsText;
 }
 
 void LoadDefaults(InitialValues& values) {
@@ -135,19 +224,59 @@ void LoadDefaults(InitialValues& values) {
   FlushScreen();
   // A FIFO, a device or a directory under the name is refused at once: it
   // fails to read like any other unreadable file.
-  std::optional<InitialValues> read;
-  if (std::FILE* file = OpenRegularFile(kDefaultsFileName, FileAccess::kRead)) {
-    std::istringstream in(FirstLines(file));
-    std::fclose(file);
-    read = ReadDefaults(in);
-  }
+  const std::optional<DefaultsFileValues> read = ReadDefaultsFileNamed();
   if (!read) {
     WriteScreenRecord(kReadError);
     WriteScreenRecord(kBuiltInUsed);
     return;
   }
-  values = *read;
+  values = read->values;
+  for (const ImpliedDecimalsNote& note : read->notes) WriteScreenRecord(ImpliedDecimalsMessage(note));
 }
+
+std::optional<InitialValues> ValuesOfNextStart(int16_t editionYear) {
+  if (!FileExists(kDefaultsFileName)) {
+    InitialValues builtIn = kBuiltInDefaults;
+    builtIn.startDate = BuiltInStartDate(editionYear);
+    return builtIn;
+  }
+  const std::optional<DefaultsFileValues> read = ReadDefaultsFileNamed();
+  if (!read) return std::nullopt;
+  return read->values;
+}
+
+DefaultsFileText FormatDefaultsFile(const InitialValues& values) {
+  DefaultsFileText result;
+  std::string text;
+  const double reals[kRealLines] = {values.startDate, values.latitude, values.longitude, values.interval};
+  for (int k = 0; k < kRealLines; ++k) {
+    bool exact = true;
+    const std::string field = RealFieldText(reals[k], exact);
+    if (!exact) {
+      result.notes.push_back(std::string(" ") + kDefaultsFileName + " line " + std::to_string(k + 1) + ": " +
+                             ShortestText(reals[k]) + " written as " + field + " (the field has " +
+                             std::to_string(kRealWidth) + " columns)");
+    }
+    text += FieldLine(kLabels[static_cast<size_t>(k)], kRealFirst, kRealWidth, field);
+  }
+  const int16_t integers[] = {values.lineCount, values.timeZone};
+  bool fits = true;
+  for (int k = 0; k < 2; ++k) {
+    const std::string field = std::to_string(integers[k]);
+    if (field.size() > static_cast<size_t>(kIntegerWidth)) {
+      result.notes.push_back(std::string(" ") + kDefaultsFileName + " line " + std::to_string(kRealLines + k + 1) +
+                             ": " + field + " does not fit the " + std::to_string(kIntegerWidth) +
+                             " columns of its field.");
+      fits = false;
+    }
+    text += FieldLine(kLabels[static_cast<size_t>(kRealLines + k)], kIntegerFirst, kIntegerWidth, field);
+  }
+  text += kLastLine;
+  if (fits) result.text = text;
+  return result;
+}
+
+int SaveDefaultsFile(const std::string& text) { return ReplaceFile(kDefaultsFileName, text); }
 
 double BuiltInStartDate(int16_t year) {
   // The packed form's two digits of the year stand for 1950 .. 2049.

@@ -7,8 +7,10 @@
 #include "format/record.h"
 #include "console/console.h"
 #include "console/number_reader.h"
+#include "console/output_messages.h"
 #include "console/prompt.h"
 #include "console/records.h"
+#include "shell/defaults_file.h"
 
 namespace astrotab {
 
@@ -20,6 +22,11 @@ constexpr int kTitleColumn = 30;
 constexpr int kPressKeyColumn = 22;
 constexpr int kBoxColumn = 20;
 constexpr size_t kLongestAnswer = 128;
+
+constexpr char kSaveQuestion[] = " Save these values in EP.DFT? (Y/N) ";
+constexpr char kSaved[] = " The values have been saved in EP.DFT; the next start reads them.";
+constexpr char kNotSaved[] = " EP.DFT was not written.";
+constexpr char kSaveError[] = " EP.DFT could not be written: ";
 
 constexpr std::array<const char*, 10> kBox = {
     "╔═══════════════════════╤════════════════╗",
@@ -68,11 +75,60 @@ void WriteDialog(const InitialValues& values) {
   }
 }
 
+bool SameValues(const InitialValues& a, const InitialValues& b) {
+  return a.startDate == b.startDate && a.latitude == b.latitude && a.longitude == b.longitude &&
+         a.interval == b.interval && a.lineCount == b.lineCount && a.timeZone == b.timeZone;
+}
+
+// The start date and the interval are dates; the other four plain numbers.
+LineKind KindOfValue(int key) { return key == 1 || key == 4 ? LineKind::kDate : LineKind::kNumber; }
+
+// A one-letter answer read as a key: a letter is echoed; a menu key answers
+// no and is held for the menu, which runs its command next.
+char ReadAnswer() {
+  const KeyStroke key = ReadKey();
+  if (IsMenuKey(key)) {
+    HoldMenuKey(key);
+    return ' ';
+  }
+  const char c = static_cast<char>(key.charCode);
+  if (key.charCode > 0x20 && key.charCode < 0x7F) ActiveConsole().Write(std::string_view(&c, 1));
+  return c;
+}
+
+void SaveValues(const InitialValues& initialValues) {
+  const DefaultsFileText file = FormatDefaultsFile(initialValues);
+  for (const std::string& note : file.notes) WriteScreenRecord(note);
+  if (!file.text) {
+    WriteScreenRecord(kNotSaved);
+    return;
+  }
+  FlushScreen();  // the answer stands on the screen before the file is touched
+  if (const int error = SaveDefaultsFile(*file.text); error != 0) {
+    WriteScreenRecord(std::string(kSaveError) + ErrorReason(error));
+    return;
+  }
+  WriteScreenRecord(kSaved);
+}
+
+// After F7: values the next start would not have are offered for the
+// defaults file.
+void OfferToSave(const Session& session) {
+  const InitialValues& initialValues = session.initialValues;
+  const std::optional<InitialValues> next = ValuesOfNextStart(session.engine.Editions().Primary().year);
+  if (next && SameValues(*next, initialValues)) return;
+  ShowCursor();
+  WriteQuestionRecord(kSaveQuestion);
+  const char answer = ReadAnswer();
+  HideCursor();
+  if (answer == 'Y' || answer == 'y') SaveValues(initialValues);
+}
+
 // Asks for the value of key F1..F6 until it reads. An empty answer keeps
 // the value as it is.
 void AskValue(Session& session, int key) {
   for (;;) {
-    const std::string answer = AskLine(kPrompts[static_cast<size_t>(key - 1)], kLongestAnswer);
+    const std::string answer = AskLine(kPrompts[static_cast<size_t>(key - 1)], kLongestAnswer, KindOfValue(key));
     if (answer.find_first_not_of(" \t") == std::string::npos) return;
     InitialValues& v = session.initialValues;
     bool read = false;
@@ -96,6 +152,7 @@ void AskValue(Session& session, int key) {
 void InitialValuesDialog(Session& session) {
   const InitialValues& values = session.initialValues;
   for (;;) {
+    if (MenuKeyHeld()) return;  // pressed at a pause of the dialog: its command runs next
     HideCursor();
     WriteDialog(values);
     KeyStroke key;
@@ -110,6 +167,7 @@ void InitialValuesDialog(Session& session) {
     const int f = key.scanCode - ScanF(1) + 1;
     if (f == 7) {
       HideCursor();
+      OfferToSave(session);
       return;
     }
     AskValue(session, f);

@@ -1,8 +1,11 @@
 // Astrotabulator: the program. Its options (command_line.h) choose the
 // edition and the output file's encoding.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -12,14 +15,42 @@
 #include "console/scripted_console.h"
 #include "console/terminal_console.h"
 
+namespace astrotab {
+
+namespace {
+
+// A standard stream the program was started without gets /dev/null, so
+// that no file opened later takes its number: the output file would
+// otherwise receive the screen. Standard output is opened for reading only,
+// so that writing the screen fails and is reported as lost.
+void OccupyClosedStandardStreams() {
+  constexpr int kStreams[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  for (const int fd : kStreams) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int flags = fd == STDERR_FILENO ? O_WRONLY : O_RDONLY;
+    const int opened = ::open("/dev/null", flags);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace astrotab
 
 using namespace astrotab;
 
 int main(int argc, char** argv) {
+  OccupyClosedStandardStreams();
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);
   if (exitStatus >= 0) return exitStatus;
+  // Under a file-size limit a write beyond it fails (EFBIG) and is reported
+  // like a full disk, instead of ending the program with nothing said.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<Console> console;
   if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {

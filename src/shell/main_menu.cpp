@@ -58,6 +58,8 @@ constexpr int16_t kScreenRows = 25;
 constexpr char kScreenTooSmall[] = " The screen is too small for the boxes (80 x 25 needed).";
 
 constexpr int kEndColumn = 27;
+// The exit status when the screen could not be written.
+constexpr int kExitOutputLost = 1;
 constexpr std::array<const char*, 3> kEndBox = {
     "╔═══════════════════════╗",
     "║ End of Astrotabulator ║",
@@ -102,8 +104,11 @@ std::string TitleLine(std::size_t index, int16_t year) {
   for (const char* line : kEndBox) WriteScreenRecord(Record().At(kEndColumn, line));
   WriteScreenRecord(" ");
   ShowCursor();
-  ActiveConsole().Restore();
-  std::exit(0);
+  Console& console = ActiveConsole();
+  console.Restore();
+  // Tables that never reached the screen (standard output closed or full)
+  // are a failure, already told on standard error.
+  std::exit(console.OutputLost() ? kExitOutputLost : 0);
 }
 
 }  // namespace
@@ -140,8 +145,11 @@ void RunMainProgram(const RunOptions& options) {
   LoadDefaults(session.initialValues);
   const auto draw = [&session] { DrawMainScreen(session); };
   for (;;) {
-    // Back from a stop (Ctrl+Z) at the menu, the main screen is drawn again.
+    // A menu key pressed in the last command runs now; otherwise the key
+    // is read. Back from a stop (Ctrl+Z) at the menu, the main screen is
+    // drawn again.
     const KeyStroke key = [&draw] {
+      if (const KeyStroke held = TakeHeldMenuKey(); held.scanCode != 0) return held;
       const ResumeDrawing redraw(draw);
       return ReadKey();
     }();
@@ -155,7 +163,10 @@ void RunMainProgram(const RunOptions& options) {
     if (functionKey == 10) QuitProgram(session);
     const Command command = CommandOfKey(functionKey);
     if (command == nullptr) continue;
-    command(session);
+    {
+      const PagedOutput paged;  // a long table stops at every screenful
+      command(session);
+    }
     DrawMainScreen(session);
   }
 }

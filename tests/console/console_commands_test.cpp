@@ -19,6 +19,7 @@
 #include "console/number_reader.h"
 #include "console/pause.h"
 #include "console/records.h"
+#include "console/prompt.h"
 #include "console/scripted_console.h"
 
 namespace astrotab {
@@ -269,6 +270,69 @@ TEST_F(ShellCommands, AOneLetterAnswerTakesAFunctionKeyWhole) {
     EXPECT_EQ(ReadTypedChar(), c.first) << c.keys.substr(1);
     EXPECT_EQ(ReadTypedChar(), c.second) << c.keys.substr(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A menu key at the pause ends it, runs nothing, and is held for the menu;
+// while it is held, the command's questions are not asked.
+TEST_F(ShellCommands, AMenuKeyAtThePauseIsHeldForTheMenu) {
+  const struct {
+    std::string keys;
+    int16_t scanCode;
+    std::string rest;
+  } cases[] = {
+      {"\x1bOP" "900619.0\n", 59, "900619.0"},  // F1, then what was meant for the dialog
+      {"echo ran\x1b[21~next\n", 68, "next"},   // F10 after a command typed: the command is not run
+      {"\x1b[1;3P\n", 104, ""},                 // Alt+F1
+  };
+  for (const auto& c : cases) {
+    Use(c.keys);
+    Pause(file_);
+    ASSERT_TRUE(MenuKeyHeld()) << c.keys;
+    // Not asked: no prompt written, nothing read.
+    const std::string before = out_.str();
+    EXPECT_EQ(AskLine(" Enter object name: ", kWholeLine), "");
+    EXPECT_EQ(ReadTypedLine(128), "");
+    EXPECT_EQ(ReadTypedChar(), ' ');
+    Pause(file_);
+    EXPECT_EQ(out_.str(), before);
+    EXPECT_EQ(TakeHeldMenuKey().scanCode, c.scanCode);
+    EXPECT_FALSE(MenuKeyHeld());
+    // The bytes after the key are the menu's to read.
+    EXPECT_EQ(ReadTypedLine(kWholeLine), c.rest);
+  }
+  // Shift+F1 and the cursor keys do nothing at the menu: the pause goes on.
+  Use("\x1b[1;2P\x1b[D\n");
+  Pause(file_);
+  EXPECT_FALSE(MenuKeyHeld());
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+class FullDevice final : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+};
+
+TEST(ScriptedScreen, AWriteThatFailsIsNotedOnce) {
+  std::istringstream in;
+  FullDevice device;
+  std::ostream out(&device);
+  ScriptedConsole console(in, out, false);
+  EXPECT_FALSE(console.OutputLost());
+  ::testing::internal::CaptureStderr();
+  console.Write("a table");
+  console.NewLine();
+  console.Write("and more");
+  console.Restore();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(console.OutputLost());
+  EXPECT_EQ(errors, "astrotab: the screen could not be written to standard output: No space left on device.\n");
 }
 
 }  // namespace

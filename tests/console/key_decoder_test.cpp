@@ -65,8 +65,33 @@ TEST(KeyDecoder, FunctionKeysOfTheCommonTerminals) {
       // Alt as an Escape before the key
       {"\x1b\x1bOP", 104}, {"\x1b\x1b[15~", 108},
       // keys without a PC code of their own
-      {"\x1b[A", 0}, {"\x1b[1;6P", 0}, {"\x1b[99~", 0}};
+      {"\x1b[1;6P", 0}, {"\x1b[99~", 0}, {"\x1b[E", 0}, {"\x1bOE", 0}};
   for (const Case& c : cases) EXPECT_EQ(OnlyScanCode(c.bytes), c.scan) << (c.bytes + 1);
+}
+
+// The PC scan codes of the grey keys: Home 71, Up 72, Page Up 73, Left 75,
+// Right 77, End 79, Down 80, Page Down 81, Insert 82, Delete 83.
+TEST(KeyDecoder, CursorAndEditingKeys) {
+  struct Case {
+    const char* bytes;
+    int16_t scan;
+  };
+  const Case cases[] = {
+      // normal and application cursor mode (xterm, screen, tmux)
+      {"\x1b[A", 72}, {"\x1b[B", 80}, {"\x1b[C", 77}, {"\x1b[D", 75}, {"\x1bOA", 72}, {"\x1bOD", 75},
+      {"\x1b[H", 71}, {"\x1b[F", 79}, {"\x1bOH", 71}, {"\x1bOF", 79},
+      // with a modifier they do the same
+      {"\x1b[1;5C", 77}, {"\x1b[1;2H", 71},
+      // VT220, screen, tmux and the Linux console; rxvt's 7 and 8
+      {"\x1b[1~", 71}, {"\x1b[4~", 79}, {"\x1b[7~", 71}, {"\x1b[8~", 79}, {"\x1b[3~", 83}, {"\x1b[2~", 82},
+      {"\x1b[5~", 73}, {"\x1b[6~", 81}, {"\x1b[3;5~", 83}, {"\x1b[3^", 83}};
+  for (const Case& c : cases) {
+    const auto keys = DecodeAll(c.bytes);
+    ASSERT_EQ(keys.size(), 1u) << (c.bytes + 1);
+    EXPECT_EQ(keys[0].scanCode, c.scan) << (c.bytes + 1);
+    EXPECT_EQ(keys[0].charCode, 0) << (c.bytes + 1);
+    EXPECT_FALSE(IsMenuKey(keys[0])) << (c.bytes + 1);
+  }
 }
 
 TEST(KeyDecoder, OrdinaryCharactersNeverLookLikeFunctionKeys) {
@@ -129,7 +154,7 @@ TEST(LineEditor, EditingKeysAndDroppedSequences) {
       {"junk\x15MARS\n", "MARS"},           // Ctrl+U the whole line
       {"\x7f\x7fMARS\n", "MARS"},           // nothing to erase
       {"MA\x1b[15~RS\x1bOP\n", "MARS"},     // function keys are not part of the line
-      {"M\tA\x01RS\n", "MARS"},             // nor are control characters
+      {"M\tA\x07RS\x1c\n", "MARS"},         // nor are control characters without a meaning
       {"\xc3\x85X\x7f\x7f" "B\n", "B"},     // an erased character takes all its bytes
       {"tail", "tail"},                     // the input ends inside the line
   };

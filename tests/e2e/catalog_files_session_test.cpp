@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,10 +122,11 @@ TEST(ShippedCatalogSession, RadioSourcesOfTheLastPageAndBeyondTheFirst) {
 }
 
 // Runs make_catalog in directory with the arguments; returns its exit status
-// (-1 when it did not exit) and puts its standard error into errors.
+// (-1 when it did not exit; 124 when it had to be stopped after a minute)
+// and puts its standard error into errors.
 int RunBuilder(const fs::path& directory, const std::string& arguments, std::string& errors) {
   const fs::path errorFile = directory / ".errors";
-  const std::string command = "cd '" + directory.string() + "' && '" MAKE_CATALOG_BINARY "' " + arguments +
+  const std::string command = "cd '" + directory.string() + "' && timeout 60 '" MAKE_CATALOG_BINARY "' " + arguments +
                               " >/dev/null 2>'" + errorFile.string() + "'";
   const int status = std::system(command.c_str());
   errors = ReadBytes(errorFile);
@@ -182,6 +184,90 @@ TEST_F(BuilderSession, ABadRowIsNamedAndNothingIsWritten) {
   EXPECT_EQ(RunBuilder(directory_, "--id 'One star' --output one.cat bad.csv", errors), 0) << errors;
   EXPECT_EQ(ReadBytes(directory_ / "one.cat").size(), 2u * 68u);
   EXPECT_EQ(ReadBytes(directory_ / "$USER.CAT"), before);
+}
+
+// What is no regular file is refused in one line, at once: a FIFO nobody
+// writes to, a device without end, a directory; so is an input larger than
+// any catalog needs. Nothing is written.
+TEST_F(BuilderSession, OnlyARegularInputFileOfBoundedSizeIsRead) {
+  ASSERT_EQ(mkfifo((directory_ / "pipe.csv").c_str(), 0600), 0);
+  fs::create_directory(directory_ / "folder.csv");
+  fs::create_symlink("/dev/zero", directory_ / "zero.csv");
+  {
+    std::ofstream huge(directory_ / "huge.csv");
+    huge << "name,ra,dec\n";
+  }
+  fs::resize_file(directory_ / "huge.csv", (size_t{64} << 20) + 1);  // sparse: no disk taken
+  const struct {
+    const char* input;
+    const char* why;
+  } cases[] = {
+      {"pipe.csv", "cannot read pipe.csv: it is a FIFO, not a file\n"},
+      {"/dev/zero", "cannot read /dev/zero: it is a device, not a file\n"},
+      {"zero.csv", "cannot read zero.csv: it is a device, not a file\n"},
+      {"folder.csv", "cannot read folder.csv: it is a directory, not a file\n"},
+      {"missing.csv", "cannot read missing.csv: No such file or directory\n"},
+      {"huge.csv", "cannot read huge.csv: it is larger than 64 MiB, more than any catalog needs\n"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(RunBuilder(directory_, std::string("--output OUT.CAT ") + c.input, errors), 1) << c.input;
+    EXPECT_EQ(errors, std::string("make_catalog: ") + c.why);
+    EXPECT_FALSE(fs::exists(directory_ / "OUT.CAT"));
+  }
+}
+
+// The catalog goes to a new temporary file of its own beside the output: a
+// symlink planted under the name an older builder wrote to first is left
+// alone, and so is the file it points to.
+TEST_F(BuilderSession, APlantedTemporaryNameIsNotWrittenThrough) {
+  {
+    std::ofstream csv(directory_ / "stars.csv");
+    csv << "name,ra,dec\nONE,1,0\n";
+    std::ofstream victim(directory_ / "victim");
+    victim << "not a catalog";
+  }
+  fs::create_symlink(directory_ / "victim", directory_ / "OUT.CAT.partial");
+  std::string errors;
+  ASSERT_EQ(RunBuilder(directory_, "--output OUT.CAT stars.csv", errors), 0) << errors;
+  EXPECT_EQ(ReadBytes(directory_ / "victim"), "not a catalog");
+  EXPECT_TRUE(fs::is_symlink(directory_ / "OUT.CAT.partial"));
+  EXPECT_EQ(ReadBytes(directory_ / "OUT.CAT").size(), 2u * 68u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory_)) ++entries;
+  EXPECT_EQ(entries, 4);  // stars.csv, victim, the link, OUT.CAT: no temporary file left
+}
+
+// Names on several rows are told with their lines; the catalog is written.
+TEST_F(BuilderSession, SharedNamesAreToldWithTheirLines) {
+  {
+    std::ofstream csv(directory_ / "twins.csv");
+    csv << "name,name2,ra,dec\nCASTOR,ALP GEM,7.5,32\nPOLLUX,castor,7.7,28\n";
+  }
+  std::string errors;
+  EXPECT_EQ(RunBuilder(directory_, "twins.csv", errors), 0);
+  EXPECT_EQ(errors,
+            "twins.csv:2: warning: the name \"CASTOR\" is also on line 3; typed, it selects the lowest catalog number\n");
+  EXPECT_TRUE(fs::exists(directory_ / "$USER.CAT"));
+}
+
+// A file name that is not UTF-8 (Latin-1 "étoiles") still gives an
+// identification the header can hold: the byte shows as "?".
+TEST_F(BuilderSession, ANameThatIsNotUtf8GivesASoundIdentification) {
+  const std::string name = "\xe9toiles.csv";
+  {
+    std::ofstream csv(directory_ / name);
+    csv << "name,ra,dec\nONE,1,0\n";
+  }
+  std::string errors;
+  ASSERT_EQ(RunBuilder(directory_, "'" + name + "'", errors), 0) << errors;
+  SessionOptions options;
+  options.files.push_back({"$USER.CAT", ReadBytes(directory_ / "$USER.CAT")});
+  const auto session = RunSession(kF9 + "5\nN" + kF10, options);
+  const std::string identification = "User catalog from ?toiles.csv";
+  EXPECT_GE(FindLine(session.Lines(), "Catalog ID is: " + identification + std::string(60 - identification.size(), ' ')),
+            0)
+      << session.screen;
 }
 
 }  // namespace

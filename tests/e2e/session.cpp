@@ -106,14 +106,32 @@ Session RunSession(std::string_view keys, const SessionOptions& options) {
     const int out = open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
+    // The program itself must keep a write beyond the limit from ending it
+    // (SIGXFSZ): the signal keeps its default here.
     if (options.fileSizeLimit > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of ending the program
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    switch (options.screen) {
+      case SessionOptions::Screen::kFile:
+        dup2(out, STDOUT_FILENO);
+        break;
+      case SessionOptions::Screen::kFullDevice: {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0) _exit(126);
+        dup2(full, STDOUT_FILENO);
+        close(full);
+        break;
+      }
+      case SessionOptions::Screen::kClosed:
+        close(STDOUT_FILENO);
+        break;
+    }
+    close(in);
+    close(out);
+    close(err);
     execv(argv[0], argv.data());
     _exit(127);
   }

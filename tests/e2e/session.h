@@ -70,6 +70,10 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // The program file to run; empty: the build's astrotab (BuiltProgram()).
   std::string program;
+  // Where standard output goes: the screen file, a device that is always
+  // full (/dev/full), or nowhere (closed); `screen` is then empty.
+  enum class Screen { kFile, kFullDevice, kClosed };
+  Screen screen = Screen::kFile;
 };
 
 // The build's astrotab.

@@ -194,17 +194,22 @@ TEST(ShellSession, FullFortyCharacterNameIsShownWithOneBlank) {
   EXPECT_TRUE(session.HasFile(name));
 }
 
+// A name of 255 bytes (as long as one name in a folder may be) is taken;
+// one of 256 is refused rather than cut to another file's name.
 TEST(ShellSession, LongerFileNameIsRefused) {
-  // 41 characters: no file of the first 40 is created; the file stays closed.
-  const std::string name = std::string(40, 'N') + "T";
-  const auto session = RunSession(std::string(e2e::kF2) + name + "\n\n" + std::string(e2e::kF2) + "\n" +
-                                  std::string(e2e::kF10));
+  const std::string longest = std::string(254, 'N') + "T";
+  auto session = RunSession(std::string(e2e::kF2) + longest + "\n\n" + std::string(e2e::kF10));
+  EXPECT_GE(FindLine(session.Lines(), "Output file " + longest + " created."), 0) << session.screen;
+  EXPECT_TRUE(session.HasFile(longest));
+
+  const std::string name = longest + "U";
+  session = RunSession(std::string(e2e::kF2) + name + "\n\n" + std::string(e2e::kF2) + "\n" +
+                       std::string(e2e::kF10));
   const auto lines = session.Lines();
-  const int refused = FindLine(lines, "A file name may have at most 40 characters; no output file is open.");
+  const int refused = FindLine(lines, "A file name may have at most 255 bytes; no output file is open.");
   ASSERT_GE(refused, 0) << session.screen;
   EXPECT_EQ(LineAt(lines, refused + 2), kPauseLine);
-  EXPECT_FALSE(session.HasFile(name));
-  EXPECT_FALSE(session.HasFile(std::string(40, 'N')));
+  EXPECT_FALSE(session.HasFile(longest));
   EXPECT_EQ(e2e::CountOccurrences(session.screen, "Enter name of output file:"), 2);
 }
 

@@ -135,6 +135,106 @@ TEST(DefaultsFile, TheScreenIsFlushedBeforeTheFileIsTouched) {
   EXPECT_NE(screen.str().find("Error reading file EP.DFT!!!"), std::string::npos) << screen.str();
 }
 
+// A real value without a decimal point is read as the format says, and the
+// user is told which line and what was taken.
+TEST(DefaultsFile, ValuesWithoutADecimalPointAreNamed) {
+  std::istringstream in(Replaced(Replaced(kValid, "Latitude           51.47700", "Latitude            40"),
+                                 "Start date         2447892.5", "Start date         2447892"));
+  const auto read = ReadDefaultsFile(in);
+  ASSERT_TRUE(read);
+  EXPECT_DOUBLE_EQ(read->values.latitude, 0.0004);
+  EXPECT_DOUBLE_EQ(read->values.startDate, 24.47892);
+  ASSERT_EQ(read->notes.size(), 2u);
+  EXPECT_EQ(ImpliedDecimalsMessage(read->notes[1]),
+            " EP.DFT line 2: '40' read as 0.00040 (no decimal point: five implied decimals)");
+  EXPECT_EQ(ImpliedDecimalsMessage(read->notes[0]),
+            " EP.DFT line 1: '2447892' read as 24.47892 (no decimal point: five implied decimals)");
+
+  // A point, a blank field or a zero: nothing to tell.
+  std::istringstream plain(Replaced(Replaced(kValid, "Latitude           51.47700", "Latitude           0"),
+                                    "Longitude          -0.001", "Longitude"));
+  const auto quiet = ReadDefaultsFile(plain);
+  ASSERT_TRUE(quiet);
+  EXPECT_TRUE(quiet->notes.empty());
+  // An exponent without a point: the value is told with its digits.
+  std::istringstream exponent(Replaced(kValid, "Longitude          -0.001", "Longitude          -4E1"));
+  const auto read3 = ReadDefaultsFile(exponent);
+  ASSERT_TRUE(read3);
+  ASSERT_EQ(read3->notes.size(), 1u);
+  EXPECT_EQ(ImpliedDecimalsMessage(read3->notes[0]),
+            " EP.DFT line 3: '-4E1' read as -0.0004 (no decimal point: five implied decimals)");
+}
+
+// The file the F1 dialog writes: labels, then each value right-aligned in
+// its columns (reals 20-32 with a decimal point, integers 24-26).
+TEST(DefaultsFile, WrittenInTheColumnsTheReaderExpects) {
+  const DefaultsFileText file = FormatDefaultsFile(kBuiltInDefaults);
+  ASSERT_TRUE(file.text);
+  EXPECT_TRUE(file.notes.empty());
+  //                     1        10        20        30
+  //                     |........|.........|.........|..
+  const std::string expected =
+      "Start date              900101.0\n"
+      "Latitude                    40.0\n"
+      "Longitude                  -90.0\n"
+      "Interval                     1.0\n"
+      "Number of lines          5\n"
+      "Time zone               -6\n";
+  EXPECT_EQ(file.text->substr(0, expected.size()), expected);
+  // Anything after the sixth line is not read.
+  std::istringstream in(*file.text);
+  const auto read = ReadDefaultsFile(in);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->notes.empty());
+}
+
+TEST(DefaultsFile, WhatIsWrittenReadsBackTheSame) {
+  const InitialValues cases[] = {
+      {2447892.5, 51.477, -0.001, 0.25, 12, -5},
+      {900315.12, -33.9, 151.2, 0.1, 366, 10},
+      {1e300, -1e-300, 5e-324, -0.0, 999, -99},
+      {123456.789012, 89.999999, -179.99999, 1.000001, 0, 0},
+      {-2447892.5, 1e15, -123456789.0, 1.5e-7, -99, 12},
+  };
+  for (const InitialValues& values : cases) {
+    const DefaultsFileText file = FormatDefaultsFile(values);
+    ASSERT_TRUE(file.text) << values.startDate;
+    EXPECT_TRUE(file.notes.empty()) << file.notes.front();
+    std::istringstream in(*file.text);
+    const auto read = ReadDefaultsFile(in);
+    ASSERT_TRUE(read) << *file.text;
+    EXPECT_TRUE(read->notes.empty());
+    EXPECT_EQ(read->values.startDate, values.startDate);
+    EXPECT_EQ(read->values.latitude, values.latitude);
+    EXPECT_EQ(read->values.longitude, values.longitude);
+    EXPECT_EQ(read->values.interval, values.interval);
+    EXPECT_EQ(read->values.lineCount, values.lineCount);
+    EXPECT_EQ(read->values.timeZone, values.timeZone);
+  }
+}
+
+// 13 columns cannot hold every double: a longer value is rounded to fit and
+// the user told; a whole number wider than 3 columns is not written at all.
+TEST(DefaultsFile, ValuesThatDoNotFitTheirColumns) {
+  InitialValues values = kBuiltInDefaults;
+  values.startDate = 2447892.123456789;
+  DefaultsFileText file = FormatDefaultsFile(values);
+  ASSERT_TRUE(file.text);
+  ASSERT_EQ(file.notes.size(), 1u);
+  EXPECT_EQ(file.notes[0], " EP.DFT line 1: 2447892.123456789 written as 2447892.12346 (the field has 13 columns)");
+  std::istringstream in(*file.text);
+  EXPECT_EQ(ReadDefaults(in)->startDate, 2447892.12346);
+
+  values = kBuiltInDefaults;
+  values.lineCount = 1000;
+  values.timeZone = -100;
+  file = FormatDefaultsFile(values);
+  EXPECT_FALSE(file.text);
+  ASSERT_EQ(file.notes.size(), 2u);
+  EXPECT_EQ(file.notes[0], " EP.DFT line 5: 1000 does not fit the 3 columns of its field.");
+  EXPECT_EQ(file.notes[1], " EP.DFT line 6: -100 does not fit the 3 columns of its field.");
+}
+
 // January 1.0 of the edition's year, as the start date reads it back.
 TEST(DefaultsFile, BuiltInStartDateIsJanuaryFirstOfTheEditionsYear) {
   struct Case {

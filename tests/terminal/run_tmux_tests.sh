@@ -464,7 +464,7 @@ scenario_small_screen() {
 }
 
 # TERM=dumb: not one escape sequence reaches the terminal; the records
-# scroll as in a script.
+# scroll as in a script, without stopping at a screenful.
 scenario_dumb_terminal() {
   start_pane dumb 80 25 dumb || return
   t pipe-pane -t "$pane" -o "cat > '$work/dumb.bytes'"
@@ -472,6 +472,15 @@ scenario_dumb_terminal() {
   t send-keys -t "$pane" Enter
   wait_for "$kStatusBox" || return
   ask_mars_places || return
+  t send-keys -t "$pane" Enter
+  # A table longer than the screen scrolls on without stopping.
+  t send-keys -t "$pane" F7
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l ALL
+  t send-keys -t "$pane" Enter
+  wait_count "$kPause" 2 || return
+  history | grep -qF -- "-- more --" && fail "TERM=dumb stopped at a screenful"
+  [ "$(history | grep -c "Object       GHA")" = 1 ] || fail "TERM=dumb got the headings again"
   t send-keys -t "$pane" Enter
   t send-keys -t "$pane" F10
   wait_for "$kEnd" || return
@@ -486,6 +495,199 @@ scenario_dumb_terminal() {
   history | grep -qF "2447896.50000  1990 Jan  5  0 00 00" || fail "the table is not in the scrollback"
 }
 
+# Waits until row `row` of the screen is exactly `text` (a row of the
+# pager: the screen is not in the history while the program waits).
+wait_row() {
+  local row=$1 text=$2 deadline=$((SECONDS + kTimeBound))
+  until [ "$(screen | sed -n "${row}p" | sed 's/ *$//')" = "$text" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "waited ${kTimeBound} s for row $row to be: $text"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+readonly kMore='-- more --  (Enter or Space: next page, Q: the rest without stopping)'
+last_row() { screen | sed -n "$(t display-message -p -t "$pane" '#{pane_height}')p" | sed 's/ *$//'; }
+
+# A function key at the pause ends it and runs its command: F1 opens the
+# dialog, and a date typed then never reaches /bin/sh.
+scenario_function_key_at_the_pause() {
+  start_pane fkey 80 25 || return
+  start_program || return
+  local n
+  ask_mars_places || return
+  n=$(menus)
+  t send-keys -t "$pane" F1
+  wait_for "Press F key to modify:" || return
+  wait_menu $((n - 1)) || return
+  t send-keys -t "$pane" -l "900619.0"
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F7
+  wait_menu "$n" || return
+  history | grep -qF -e "/bin/sh" -e "900619" && fail "the typed date reached /bin/sh"
+  # The pause, the menu after it, then the dialog, then the menu again.
+  history | awk -v wanted="$(printf '%s\n' "$kPause" "$kMenuLast" "* * Initial Values * *" \
+      "║ F7 Accept values      │                ║" "$kMenuLast")" '
+    BEGIN { n = split(wanted, w, "\n"); k = 1 }
+    k <= n && index($0, w[k]) { k++ }
+    END { exit k <= n }' || fail "F1 at the pause did not open the dialog after the menu"
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd"
+}
+
+# F7 ALL is longer than the screen: it stops after a screenful with
+# "-- more --" on the last row, and the column headings stand again at the
+# top of the next page. Everything of the table is there, in the order a
+# script gets it.
+scenario_pages_of_a_long_table() {
+  start_pane pages 80 25 || return
+  start_program || return
+  local n
+  n=$(menus)
+  t send-keys -t "$pane" F7
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l ALL
+  t send-keys -t "$pane" Enter
+  wait_row 25 "$kMore" || return
+  expect_on_screen "Celestial Navigation Data for 1990 Jan  1 at  0 00 00 UT (GMT)"
+  expect_on_screen "Object       GHA        Dec         Hc       Zn    │ Refr    SD     PA     Sum"
+  history | grep -qF "ARIES" && fail "the table went on past the screenful"
+  t send-keys -t "$pane" Enter
+  wait_count "$kPause" || return
+  [ "$(history | grep -cxF "Object       GHA        Dec         Hc       Zn    │ Refr    SD     PA     Sum")" = 2 ] ||
+    fail "the headings are not on the second page"
+  history | grep -qF -- "-- more --" && fail "the -- more -- line stayed in the scrollback"
+  # The lines of the table as a script gets them (no pages there), all of
+  # them and in order.
+  local wanted=() line
+  while IFS= read -r line; do
+    [ -n "$line" ] && wanted+=("$line")
+  done < <(printf '\033[18~ALL\n\n' | (cd "$work" && "$binary") | sed 's/ *$//' |
+           sed -n '/Celestial Navigation Data/,/ARIES/p')
+  [ "${#wanted[@]}" -gt 30 ] || fail "the scripted table has ${#wanted[@]} lines"
+  t send-keys -t "$pane" Enter
+  wait_menu "$n" || return
+  expect_in_order "${wanted[@]}"
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd"
+}
+
+# The F9 listing of the 3414 radio sources pages too: each page starts with
+# the column headings; Q writes the rest without stopping.
+scenario_pages_of_the_catalog_listing() {
+  cp "$(dirname "$binary")/RADIO1.CAT" "$work/" || { fail "no RADIO1.CAT beside the program"; return; }
+  start_pane listing 80 25 || return
+  start_program || return
+  local n heading="Number   Name 1     Name 2     Name 3      RA (J2000.0)   DEC (J2000.0)"
+  n=$(menus)
+  t send-keys -t "$pane" F9
+  wait_for "Enter catalog number or file name of catalog:" || return
+  t send-keys -t "$pane" -l 3
+  t send-keys -t "$pane" Enter
+  wait_for "Display list of all objects in catalog?" || return
+  t send-keys -t "$pane" -l Y
+  wait_row 25 "$kMore" || return
+  expect_on_screen "Catalog File RADIO1.CAT"
+  expect_on_screen "$heading"
+  t send-keys -t "$pane" Space
+  # The second page: the headings on top, then the next sources.
+  wait_row 1 "$heading" || return
+  wait_row 25 "$kMore" || return
+  [ -z "$(screen | sed -n 2p | tr -d ' ')" ] || fail "no empty line under the headings"
+  screen | sed -n 3p | grep -q '^   2[0-9]   J' || fail "the second page does not go on with the sources"
+  t send-keys -t "$pane" q
+  wait_count "$kPause" || return
+  history | grep -q '^ 3414   J2359-31' || fail "the last source is not listed"
+  t send-keys -t "$pane" Enter
+  wait_menu "$n" || return
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd"
+}
+
+# At the object prompt: Left, Right, Home and Delete edit in the line; Up
+# brings back the name typed at the last object prompt.
+scenario_line_editing() {
+  start_pane editing 80 25 || return
+  start_program || return
+  t send-keys -t "$pane" F3
+  wait_for "Leave Position calculation" || return
+  t send-keys -t "$pane" F1
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l "MRS"
+  t send-keys -t "$pane" Left Left
+  t send-keys -t "$pane" -l "A"
+  wait_for "Enter object name: MARS" || return
+  local x
+  x=$(t display-message -p -t "$pane" '#{cursor_x}')
+  [ "$x" = 21 ] || fail "the cursor is in column $x, not after MA"
+  t send-keys -t "$pane" Home
+  t send-keys -t "$pane" -l "X"
+  t send-keys -t "$pane" Right DC
+  wait_for "Enter object name: XMRS" || return
+  t send-keys -t "$pane" Home DC Right
+  t send-keys -t "$pane" -l "A"
+  t send-keys -t "$pane" End Enter
+  wait_for "Apparent Places of MARS" || return
+  wait_count "$kPause" || return
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F3
+  wait_count "Leave Position calculation" 2 || return
+  t send-keys -t "$pane" F1
+  wait_count "Enter object name:" 2 || return
+  t send-keys -t "$pane" Up
+  wait_count "Enter object name: MARS" 2 || return
+  t send-keys -t "$pane" Enter
+  wait_count "Apparent Places of MARS" 2 || return
+  wait_count "$kPause" 2 || return
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd"
+}
+
+# Under a file-size limit (ulimit -f 8: 8 KiB) a large table into the
+# output file: the write that goes past the limit fails, one message says
+# so, the file is closed, and the program goes on to exit with status 0.
+scenario_file_size_limit() {
+  start_pane limit 80 25 || return
+  run_shell "ulimit -f 8" || return
+  start_program || return
+  t send-keys -t "$pane" F1
+  wait_for "Press F key to modify:" || return
+  t send-keys -t "$pane" F5
+  wait_for "Enter number of lines" || return
+  t send-keys -t "$pane" -l 200
+  t send-keys -t "$pane" Enter
+  wait_count "Press F key to modify:" 2 || return
+  t send-keys -t "$pane" F7
+  wait_for "Save these values in EP.DFT? (Y/N)" || return
+  t send-keys -t "$pane" -l N
+  t send-keys -t "$pane" F2
+  wait_for "Enter name of output file:" || return
+  t send-keys -t "$pane" -l big.txt
+  t send-keys -t "$pane" Enter
+  wait_count "$kPause" || return
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F5
+  wait_row 25 "$kMore" || return
+  t send-keys -t "$pane" q
+  wait_count "$kPause" 2 || return
+  [ "$(history | grep -c "big.txt could not be written and is closed: File too large.")" = 1 ] ||
+    fail "not one message about the file that could not grow"
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F2
+  wait_count "Enter name of output file:" 2 || fail "after the write error the file still counts as open"
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd" || return
+  wait_prompt || return
+  run_shell "echo status=\$?" || return
+  history | grep -qx "status=0" || fail "the exit status is not 0"
+  [ "$(stat -c %s "$work/big.txt")" -le 8192 ] || fail "big.txt grew past the limit"
+  [ -s "$work/big.txt" ] || fail "nothing was written into big.txt"
+}
+
 # ---------------------------------------------------------------- main
 
 # A session that lives as long as the test keeps the server up between the
@@ -497,7 +699,9 @@ fi
 t set-option -g history-limit 5000
 
 scenarios=(scenario_table_stop_and_quit scenario_tall_pane scenario_stop_at_a_prompt scenario_interrupt_at_a_prompt
-           scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal)
+           scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal
+           scenario_function_key_at_the_pause scenario_pages_of_a_long_table scenario_pages_of_the_catalog_listing
+           scenario_line_editing scenario_file_size_limit)
 for scenario in "${scenarios[@]}"; do
   before=$failures
   "$scenario"

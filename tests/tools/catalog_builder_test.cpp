@@ -115,6 +115,12 @@ TEST(CatalogBuilder, EachBadRowIsReportedWithItsLine) {
       {"X,1,0,,,-0.5,,", "parallax_mas \"-0.5\" is negative"},
       {"X,1,0,,,1500,,", "parallax_mas \"1500\" is outside 0 .. 1000"},
       {"X,1,0,,,,300000,", "radial_velocity_km_s \"300000\" is outside"},
+      // The speed of light, 299792.458 km/s, is no velocity of a star, in
+      // either direction; 299792.457 would be stored as 299792.46875.
+      {"X,1,0,,,,299792.458,", "radial_velocity_km_s \"299792.458\" is outside"},
+      {"X,1,0,,,,-299792.458,", "is outside -299792.458 .. 299792.458 km/s"},
+      {"X,1,0,,,,299792.457,", "radial_velocity_km_s \"299792.457\" is outside"},
+      {"X,1,-90,-5,,,,", "at a pole"},
       {"X,1,0,,,,,31", "magnitude \"31\" is outside -30 .. 30"},
       {"X,1,0,,,,,inf", "magnitude \"inf\" is not a number"},
       {"X,1,0,,,,,1e300", "magnitude \"1e300\" is outside"},  // beyond a float
@@ -140,6 +146,55 @@ TEST(CatalogBuilder, EachBadRowIsReportedWithItsLine) {
     EXPECT_NE(table.problems[0].message.find(c.problem), std::string::npos)
         << c.row << ": " << table.problems[0].message;
   }
+}
+
+TEST(CatalogBuilder, RadialVelocitiesJustBelowLight) {
+  // 299792.4 is stored as 299792.40625, below 299792.458.
+  const CatalogTable table = ReadCatalogCsv("name,ra,dec,radial_velocity_km_s\nX,1,0,299792.4\nY,1,0,-299792.4\n");
+  ASSERT_TRUE(table.problems.empty()) << Problems(table);
+  EXPECT_EQ(table.stars[0].radialVelocity, 299792.40625f);
+  EXPECT_EQ(table.stars[1].radialVelocity, -299792.40625f);
+}
+
+// At a pole right ascension has no rate, in the catalog's unit as in mas.
+TEST(CatalogBuilder, ProperMotionInRightAscensionAtThePolesInBothUnits) {
+  for (const char* header : {"name,ra,dec,pm_ra_s_per_century\n", "name,ra,dec,pm_ra_mas_per_year\n"}) {
+    const CatalogTable table =
+        ReadCatalogCsv(std::string(header) + "N,1,90,5\nS,1,-90:00:00,-0.1\nZERO,1,90,0\nNEAR,1,89.5,1\n");
+    ASSERT_EQ(table.problems.size(), 2u) << header << Problems(table);
+    EXPECT_EQ(table.problems[0].line, 2);
+    EXPECT_NE(table.problems[0].message.find("at a pole, where right ascension has no rate"), std::string::npos);
+    EXPECT_EQ(table.problems[1].line, 3);
+  }
+}
+
+// A name on two rows: typed, it finds only the first; each such name is
+// told with the lines it stands on (in any of the three name columns, as
+// the lookup compares them in capitals).
+TEST(CatalogBuilder, NamesOnSeveralRowsAreTold) {
+  const CatalogTable table = ReadCatalogCsv(
+      "name,name2,name3,ra,dec\n"
+      "ALPHA,SAME,SAME,1,0\n"   // 2: its own names twice: no sharing
+      "BETA,,,2,0\n"            // 3
+      "gamma,alpha,,3,0\n"      // 4: ALPHA again, as a second name
+      "DELTA,,Alpha,4,0\n"      // 5: and as a third
+      "beta,,,5,0\n");          // 6
+  ASSERT_TRUE(table.problems.empty()) << Problems(table);
+  ASSERT_EQ(table.sharedNames.size(), 2u);
+  EXPECT_EQ(table.sharedNames[0].line, 2);
+  EXPECT_EQ(table.sharedNames[0].message,
+            "the name \"ALPHA\" is also on lines 4, 5; typed, it selects the lowest catalog number");
+  EXPECT_EQ(table.sharedNames[1].line, 3);
+  EXPECT_EQ(table.sharedNames[1].message,
+            "the name \"BETA\" is also on line 6; typed, it selects the lowest catalog number");
+
+  std::string many = "name,ra,dec\n";
+  for (int k = 0; k < 13; ++k) many += "SAME,1,0\n";
+  const CatalogTable crowded = ReadCatalogCsv(many);
+  ASSERT_EQ(crowded.sharedNames.size(), 1u);
+  EXPECT_EQ(crowded.sharedNames[0].message,
+            "the name \"SAME\" is also on lines 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 2 more; "
+            "typed, it selects the lowest catalog number");
 }
 
 TEST(CatalogBuilder, EveryBadRowIsListedNotOnlyTheFirst) {
