@@ -70,7 +70,8 @@ TypedDate ToJulianDate(double value) {
 
 double IntervalInDays(double value, DateForm startForm) {
   const double a = std::fabs(value);
-  if (startForm == DateForm::kJulianDate && a <= kLargestDayCount) return a;
+  const bool plainDays = startForm == DateForm::kJulianDate || startForm == DateForm::kIso;
+  if (plainDays && a <= kLargestDayCount) return a;
   return ToJulianDate(value).jd;
 }
 

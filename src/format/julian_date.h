@@ -24,6 +24,7 @@ enum class DateForm {
   kJulianDate,  // above 999999
   kCalendar,    // a packed calendar date yymmdd.hhmmss, 999 < |value| <= 999999
   kDayCount,    // at most 999: a number of days
+  kIso,         // written as 2027-03-15 or 2027-03-15T18:30 (date_text.h), or "now"
 };
 
 struct TypedDate {
@@ -46,8 +47,9 @@ struct TypedDate {
 TypedDate ToJulianDate(double value);
 
 // A typed interval converted to days. After a start date typed as a Julian
-// date, an interval of at most 999 is a plain number of days (its magnitude);
-// otherwise it is read as ToJulianDate reads a value.
+// date or written as a calendar date in full (kIso), an interval of at most
+// 999 is a plain number of days (its magnitude); otherwise it is read as
+// ToJulianDate reads a value.
 double IntervalInDays(double value, DateForm startForm);
 
 // A Julian date split into a Gregorian calendar date and the hours of the day
