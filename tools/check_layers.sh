@@ -9,7 +9,11 @@
 #   riseset/ navigation/           front end; its public headers are
 #                                  include/astrotab/, which include only
 #                                  each other
-#   menu/ (and the other front ends)  the library, the console, format
+#   tables/                        the tables the menu and the command line
+#                                  share: the library and format, never
+#                                  the console
+#   menu/ cli/ (and the other front ends)  the library, the tables, the
+#                                  console, format
 #   shell/                         everything
 
 set -u
@@ -26,7 +30,8 @@ allowed() {
     format) echo "" ;;
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
-    menu) echo "astrotab format console $library" ;;
+    tables) echo "astrotab format $library" ;;
+    menu|cli) echo "astrotab format console tables $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

@@ -14,6 +14,8 @@
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
+#include "menu/menu_table_sink.h"
+#include "tables/catalog_table.h"
 
 namespace astrotab {
 
@@ -31,7 +33,6 @@ constexpr const char* kObjectsLoadedAfterErrorText = " Objects now in memory.";
 constexpr const char* kRecordErrorText = "Error at record ";
 constexpr const char* kRecordErrorFileText = " in catalog file ";
 constexpr const char* kListingPrompt = " Display list of all objects in catalog? [Yes / No]: ";
-constexpr const char* kListingTitle = "Catalog File ";
 
 constexpr int kNameLength = 16;    // characters of a catalog file name
 constexpr size_t kLineLength = 128;  // longest answer read
@@ -86,45 +87,6 @@ bool IsBlank(const CatalogIdentification& identification) {
   for (const char c : identification)
     if (c != ' ') return false;
   return true;
-}
-
-// One line of the listing: catalog number, the three names, ra and dec. A
-// damaged record may hold NaN, infinities or absurd values: the angle texts
-// show those as asterisks.
-std::string ListingLine(int number, const StarRecord& star) {
-  constexpr const char* kGap = "   ";
-  return FormatInteger(number, 6) + kGap + RawText(star.designation.data(), 8) + kGap +
-         RawText(star.properName.data(), 8) + kGap + RawText(star.dmNumber.data(), 8) +
-         FormatSexagesimal(star.ra, kCatalogRightAscensionField) +
-         FormatSexagesimal(star.dec, kCatalogDeclinationField);
-}
-
-// The whole file, not only the page in memory. A record that cannot be read
-// ends the listing with the page read error's message.
-void WriteListing(const CatalogInMemory& catalog, const std::string& name) {
-  std::FILE* file = catalog.file.get();
-  WriteScreenRecord(Record(' ').At(24, kListingTitle).Append(Printable(name)));
-  WriteEmptyRecords(1);
-  WriteScreenRecord(Record(' ')
-                        .At(2, "Number")
-                        .At(11, "Name 1")
-                        .At(22, "Name 2")
-                        .At(33, "Name 3")
-                        .At(45, "RA (J2000.0)")
-                        .At(60, "DEC (J2000.0)"));
-  WriteEmptyRecords(1);
-  RepeatAsColumnHeadings(2);
-  const int32_t records = int32_t{catalog.page.lastNumber} - int32_t{catalog.page.firstNumber} + 1;
-  for (int32_t k = 1; k <= records; ++k) {
-    CatalogRecordBytes bytes{};
-    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
-      WriteAsteriskLine();
-      WriteScreenRecord(Record(' ').At(6, kRecordErrorText).Append(FormatInteger(k + 1, 5)).Append(" in catalog file"));
-      WriteAsteriskLine();
-      break;
-    }
-    WriteScreenRecord(ListingLine(k, DecodeStarRecord(bytes)));
-  }
 }
 
 // Reads the data records 2 .. count + 1 (at most a page) into the page and
@@ -206,7 +168,8 @@ void ChangeCatalog(Session& session) {
   const char reply = ReadTypedChar();
   HideCursor();
   if (reply != 'Y' && reply != 'y') return;
-  WriteListing(catalog, name);
+  MenuTableSink sink(session.outputFile, MenuTableSink::Copy::kScreenOnly);
+  CatalogListing(catalog, Printable(name), sink);
   Pause(session.outputFile);
 }
 
