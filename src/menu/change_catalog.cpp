@@ -83,46 +83,6 @@ void WriteDataFor(int count, const char* objectsText) {
   WriteEmptyRecords(1);
 }
 
-bool IsBlank(const CatalogIdentification& identification) {
-  for (const char c : identification)
-    if (c != ' ') return false;
-  return true;
-}
-
-// Reads the data records 2 .. count + 1 (at most a page) into the page and
-// says how many are now in memory; a record that cannot be read ends the
-// page with the record error.
-void LoadFirstPage(CatalogInMemory& catalog, int16_t count, const std::string& name) {
-  std::FILE* file = catalog.file.get();
-  StarCatalog& page = catalog.page;
-  const int toRead = count < kCatalogPageSize ? count : kCatalogPageSize;
-  int read = 0;
-  bool failed = false;
-  for (int k = 1; k <= toRead; ++k) {
-    CatalogRecordBytes bytes{};
-    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
-      failed = true;
-      WriteAsteriskLine();
-      WriteScreenRecord(Record(' ')
-                            .At(7, kRecordErrorText)
-                            .Append(FormatInteger(k + 1, 3))
-                            .Append(kRecordErrorFileText)
-                            .Append(Printable(name)));
-      WriteAsteriskLine();
-      break;
-    }
-    page.Store(k, DecodeStarRecord(bytes));
-    read = k;
-  }
-  page.firstNumber = 1;
-  page.lastNumber = count;
-  page.pageFirst = 1;
-  // read <= 200. When not even the first record could be read, the page is
-  // empty (pageLast 0): no slot then claims a star of the new catalog.
-  page.pageLast = static_cast<int16_t>(read);
-  WriteDataFor(read, failed ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
-}
-
 }  // namespace
 
 void ChangeCatalog(Session& session) {
@@ -145,23 +105,28 @@ void ChangeCatalog(Session& session) {
   }
   WriteScreenRecord(std::string(kOpenedText) + Printable(name));
 
-  CatalogRecordBytes header{};
-  const bool headerRead = ReadCatalogRecord(file.get(), 1, header) == 0;
-  int16_t count = headerRead ? ParseCatalogNumber(HeaderCountText(header)) : int16_t{0};
-  const CatalogIdentification identification = HeaderIdentification(header);
-  if (!headerRead || count < 1 || IsBlank(identification)) {
+  const CatalogHeader header = ReadCatalogHeader(file.get());
+  if (!header.usable) {
     WriteFramedError(kHeaderErrorText, name);
     return;
   }
-  if (chosenCatalog == kBuiltInCatalog) count = kBuiltInCount;
+  const int16_t count = chosenCatalog == kBuiltInCatalog ? kBuiltInCount : header.count;
 
-  WriteScreenRecord(std::string(kIdentificationText) + RawText(identification.data(), identification.size()));
+  WriteScreenRecord(std::string(kIdentificationText) + RawText(header.identification.data(), header.identification.size()));
   WriteScreenRecord(std::string(kCountText) + FormatInteger(count, 5));
 
   // From here on the catalog in memory is the new one.
-  catalog.page.catalogNumber = chosenCatalog;
-  catalog.file = std::move(file);
-  LoadFirstPage(catalog, count, name);
+  const CatalogPageLoad load = LoadFirstCatalogPage(catalog, std::move(file), chosenCatalog, count);
+  if (load.failedRecord != 0) {
+    WriteAsteriskLine();
+    WriteScreenRecord(Record(' ')
+                          .At(7, kRecordErrorText)
+                          .Append(FormatInteger(load.failedRecord, 3))
+                          .Append(kRecordErrorFileText)
+                          .Append(Printable(name)));
+    WriteAsteriskLine();
+  }
+  WriteDataFor(load.read, load.failedRecord != 0 ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
 
   ShowCursor();
   WriteScreenRecord(kListingPrompt);
