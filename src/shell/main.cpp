@@ -1,5 +1,6 @@
-// Astrotabulator: the program. Its options (command_line.h) choose the
-// edition and the output file's encoding.
+// Astrotabulator: the program. A command as the first argument runs one
+// table (cli/table_commands.h); otherwise the menu starts, its options
+// (command_line.h) choosing the edition and the output file's encoding.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +10,10 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/table_commands.h"
 #include "console/console.h"
 #include "shell/command_line.h"
+#include "shell/defaults_file.h"
 #include "shell/main_menu.h"
 #include "console/scripted_console.h"
 #include "console/terminal_console.h"
@@ -36,6 +39,22 @@ void OccupyClosedStandardStreams() {
   }
 }
 
+// What the command line's tables need of the program: its editions and its
+// defaults file, as the menu has them.
+TableCommandServices CommandServices() {
+  TableCommandServices services;
+  services.loadEditions = LoadEditionOption;
+  services.startValues = [](int16_t editionYear) -> std::optional<StartValues> {
+    const std::optional<DefaultsFileValues> read = DefaultsOfNextStart(editionYear);
+    if (!read) return std::nullopt;
+    StartValues start{read->values, {}};
+    // The notes as one line each, without the record's blank.
+    for (const ImpliedDecimalsNote& note : read->notes) start.notes.push_back(ImpliedDecimalsMessage(note).substr(1));
+    return start;
+  };
+  return services;
+}
+
 }  // namespace
 
 }  // namespace astrotab
@@ -44,6 +63,8 @@ using namespace astrotab;
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  // A first argument that names a table runs that table alone.
+  if (argc >= 2 && IsTableCommand(argv[1])) return RunTableCommand(argc - 1, argv + 1, CommandServices());
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);
