@@ -528,10 +528,10 @@ int TableRun::Write(const Table& table) {
 }
 
 // The one operand a command takes, or the mistake.
-int OneOperand(const TableRun& run, const char* what, std::string& operand) {
+int OneOperand(const TableRun& run, const char* what, const char* noun, std::string& operand) {
   const std::vector<std::string>& operands = run.Args().operands;
   if (operands.empty()) return run.Mistake(std::string(what) + " must follow the command");
-  if (operands.size() > 1) return run.Mistake("one " + std::string(what) + " only, not also " + Shown(operands[1]));
+  if (operands.size() > 1) return run.Mistake("one " + std::string(noun) + " only, not also " + Shown(operands[1]));
   operand = operands[0];
   return kRun;
 }
@@ -557,7 +557,7 @@ Status EveryInstant(const Tabulation& dates, TableSink& sink, const OneTable& ta
 
 int RunPositions(TableRun& run) {
   std::string operand;
-  if (const int status = OneOperand(run, "an object's name", operand); status != kRun) return status;
+  if (const int status = OneOperand(run, "an object's name", "object", operand); status != kRun) return status;
   PositionsKind kind = PositionsKind::kApparent;
   if (const auto& text = run.Args().Of(CommandOption::kKind)) {
     constexpr std::array<std::pair<std::string_view, PositionsKind>, 4> kKinds = {{
@@ -606,7 +606,7 @@ int RunPositions(TableRun& run) {
 
 int RunPhysical(TableRun& run) {
   std::string operand;
-  if (const int status = OneOperand(run, "a planet's name", operand); status != kRun) return status;
+  if (const int status = OneOperand(run, "a planet's name", "planet", operand); status != kRun) return status;
   PhysicalTableKind kind = PhysicalTableKind::kIllumination;
   if (const auto& text = run.Args().Of(CommandOption::kKind)) {
     if (*text == "rotation") {
@@ -643,7 +643,7 @@ int RunSidereal(TableRun& run) {
 
 int RunNavigation(TableRun& run) {
   std::string operand;
-  if (const int status = OneOperand(run, "an object's name or all", operand); status != kRun) return status;
+  if (const int status = OneOperand(run, "an object's name or all", "object", operand); status != kRun) return status;
   if (const int status = run.Prepare(kNavigationAccuracy); status != kRun) return status;
   CatalogInMemory catalog;
   std::string shownName;
@@ -719,7 +719,7 @@ int RunCatalog(TableRun& run) {
 
 int RunHorizon(TableRun& run) {
   std::string operand;
-  if (const int status = OneOperand(run, "an object's name", operand); status != kRun) return status;
+  if (const int status = OneOperand(run, "an object's name", "object", operand); status != kRun) return status;
   if (const int status = run.Prepare(kHorizonAccuracy); status != kRun) return status;
   CatalogInMemory catalog;
   std::string shownName;
