@@ -342,7 +342,10 @@ TextPage LeftPage(const AlmanacPage& page) {
   text.lines.push_back({foot.Text(), {}, false});
   text.lines.push_back({});
   text.lines.push_back({"v: the hourly GHA change less 15\u00B000.0\u2032; d: the hourly change of declination, + "
-                        "northwards (middle day).  " + DeltaTText(page), {}, false});
+                        "northwards (the mean of the middle day).",
+                        {}, false});
+  text.lines.push_back({DeltaTText(page), {}, false});
+  text.ruleWidth = kStarColumn - 2;
 
   const int firstRuleLine = 2;
   text.rules.push_back({kAriesColumn - 1, firstRuleLine, bodyEnd});
@@ -492,6 +495,8 @@ TextPage RightPage(const AlmanacPage& page, const AlmanacEvents& events) {
   for (const AlmanacLatitudeEvents& at : events.latitudes) computed = computed || at.sunrise.kind != AlmanacEventKind::kNotComputed;
   text.lines.push_back({std::string(computed ? kMarksKey : kNoEventsKey), {}, false});
   text.lines.push_back({std::string(kTimesNote), {}, false});
+  text.lines.push_back({DeltaTText(page), {}, false});
+  text.ruleWidth = kEventColumn - 2;
 
   const int firstRuleLine = 2;
   text.rules.push_back({kSunColumn - 1, firstRuleLine, bodyEnd});

@@ -33,7 +33,8 @@ struct ColumnRule {
 };
 
 struct TextPage {
-  int width = 0;  // characters
+  int width = 0;      // characters
+  int ruleWidth = 0;  // the rules under lines run from column 0 to this column
   std::vector<PageLine> lines;
   std::vector<ColumnRule> rules;
 };

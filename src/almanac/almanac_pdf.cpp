@@ -18,11 +18,15 @@ constexpr double kMargin = 28.35;
 // The font (Debian fonts-dejavu-core) and the distance between lines as a
 // multiple of the font size.
 constexpr char kFontFamily[] = "DejaVu Sans Mono";
-constexpr double kLineSpacing = 1.18;
+// between these multiples of the font size, filling the paper's height.
+constexpr double kLeastLineSpacing = 1.18;
+constexpr double kMostLineSpacing = 1.4;
 // The rules' width (points) and grey.
 constexpr double kRuleWidth = 0.3;
 constexpr double kRuleGrey = 0.55;
 constexpr double kMaxFontSize = 10.0;
+// The height of the font's digits over the baseline, a fraction of its size.
+constexpr double kDigitHeight = 0.73;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -76,10 +80,11 @@ Metrics Fit(cairo_t* cairo, const std::vector<TextPage>& pages, const PaperSize&
   const double advancePerPoint = extents.x_advance > 0.0 ? extents.x_advance : 0.6;
   Metrics metrics;
   const double byWidth = (paper.width - 2.0 * kMargin) / (width * advancePerPoint);
-  const double byHeight = (paper.height - 2.0 * kMargin) / (static_cast<double>(lines) * kLineSpacing);
+  const double height = paper.height - 2.0 * kMargin;
+  const double byHeight = height / (static_cast<double>(lines) * kLeastLineSpacing);
   metrics.size = std::min({byWidth, byHeight, kMaxFontSize});
   metrics.advance = advancePerPoint * metrics.size;
-  metrics.lineHeight = kLineSpacing * metrics.size;
+  metrics.lineHeight = std::min(kMostLineSpacing * metrics.size, height / static_cast<double>(lines));
   metrics.left = kMargin;
   metrics.top = kMargin + metrics.size;
   return metrics;
@@ -114,8 +119,9 @@ void DrawPage(cairo_t* cairo, const Metrics& metrics, const TextPage& page) {
   }
   cairo_set_source_rgb(cairo, kRuleGrey, kRuleGrey, kRuleGrey);
   cairo_set_line_width(cairo, kRuleWidth);
-  const double descent = 0.3 * metrics.lineHeight;
-  const double right = metrics.left + page.width * metrics.advance;
+  // Half-way between the digits of one line and those of the next.
+  const double descent = 0.5 * (metrics.lineHeight - kDigitHeight * metrics.size);
+  const double right = metrics.left + page.ruleWidth * metrics.advance;
   for (size_t k = 0; k < page.lines.size(); ++k) {
     if (!page.lines[k].ruleBelow) continue;
     const double y = metrics.top + static_cast<double>(k) * metrics.lineHeight + descent;
