@@ -36,7 +36,7 @@ constexpr char kUsage[] =
     "  --from DATE      the first day: 2027-03-15, now, or a Julian date or packed\n"
     "                   date yymmdd of the tables (default: today, UT). A time or\n"
     "                   a zone written with it picks the UT day that holds it.\n"
-    "  --days N         the number of days, a multiple of 3 (default 3).\n"
+    "  --days N         the number of days, a multiple of 3 up to 3660 (default 3).\n"
     "  --year YYYY      the whole year: 122 page pairs from January 1 (a common\n"
     "                   year's last pair ends on January 1 of the next year).\n"
     "  --format FORMAT  text (plain UTF-8, a form feed between pages; the\n"
@@ -54,7 +54,7 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 constexpr long kDefaultDays = 3;
-constexpr long kMostDays = 36600;  // a century
+constexpr long kMostDays = 3660;  // ten years of pages
 constexpr long kYearPages = 122;
 constexpr long kFirstYear = 1961;
 constexpr long kLastYear = 2059;
@@ -121,7 +121,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     } else if (name == "--days") {
       long days = 0;
       if (!ParseWhole(*value, days) || days < kAlmanacDays || days > kMostDays || days % kAlmanacDays != 0)
-        return "--days takes a multiple of 3 from 3 to 36600: " + Shown(*value);
+        return "--days takes a multiple of 3 from 3 to 3660: " + Shown(*value);
       options.days = days;
     } else if (name == "--year") {
       long year = 0;

@@ -21,11 +21,11 @@ constexpr std::string_view kNoEventMark = "--:--";
 constexpr std::string_view kNotComputedMark = "     ";
 constexpr std::string_view kMarksKey =
     "\u25A1 above the horizon all day   \u25A0 below the horizon all day (twilight: the Sun below its "
-    "depression)   //// twilight all night   --:-- none on this day";
+    "depression)";
+constexpr std::string_view kMoreMarksKey = "//// twilight all night   --:-- none on this day";
 constexpr std::string_view kNoEventsKey = "The event columns were not computed.";
 constexpr std::string_view kTimesNote =
-    "Hour angles and declinations for the hours of UT; events in local mean time (the UT of the event at "
-    "longitude 0).";
+    "Hours of UT; events in local mean time (the UT of the event at longitude 0).";
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
                                                           "May",     "June",     "July",      "August",
@@ -408,13 +408,13 @@ void EventTable(const AlmanacPage& page, const AlmanacEvents& events, std::vecto
   // The Sun's and the Moon's figures of each day.
   ++row;
   bold[row] = true;
-  side[row].Put(0, "       SUN");
-  side[row++].Put(25, "MOON");
+  side[row].Put(7, "SUN");
+  side[row++].Put(31, "MOON");
   bold[row] = true;
-  side[row].Put(0, "Day  Eqn. of time   Mer.   Mer. pass.   Age  Ill.");
+  side[row].Put(0, "Day Eqn. of time  Mer.  Mer. pass.  Age Ill.");
   ++row;
   bold[row] = true;
-  side[row].Put(0, "      00h    12h   pass.  Upper Lower    d    %");
+  side[row].Put(0, "      00h    12h pass.  Upper Lower   d    %");
   ++row;
   const AlmanacSun& sun = page.sun;
   const AlmanacMoon& moon = page.moon;
@@ -426,13 +426,13 @@ void EventTable(const AlmanacPage& page, const AlmanacEvents& events, std::vecto
       std::snprintf(age, sizeof age, "  --");
     }
     side[row].Put(0, FormatInteger(DayOf(page.firstDay + static_cast<double>(d)).day, 3));
-    side[row].Put(5, EquationOfTimeText(sun.equationOfTime0h[d]));
-    side[row].Put(12, EquationOfTimeText(sun.equationOfTime12h[d]));
-    side[row].Put(19, PassageText(sun.meridianPassage[d]));
-    side[row].Put(26, PassageText(moon.upperPassage[d]));
-    side[row].Put(32, PassageText(moon.lowerPassage[d]));
-    side[row].Put(38, age);
-    side[row].Put(43, std::isfinite(moon.illuminatedPercent[d])
+    side[row].Put(4, EquationOfTimeText(sun.equationOfTime0h[d]));
+    side[row].Put(11, EquationOfTimeText(sun.equationOfTime12h[d]));
+    side[row].Put(18, PassageText(sun.meridianPassage[d]));
+    side[row].Put(24, PassageText(moon.upperPassage[d]));
+    side[row].Put(30, PassageText(moon.lowerPassage[d]));
+    side[row].Put(36, age);
+    side[row].Put(41, std::isfinite(moon.illuminatedPercent[d])
                           ? FormatInteger(std::lround(moon.illuminatedPercent[d]), 4)
                           : std::string("  --"));
   }
@@ -494,6 +494,7 @@ TextPage RightPage(const AlmanacPage& page, const AlmanacEvents& events) {
   bool computed = false;
   for (const AlmanacLatitudeEvents& at : events.latitudes) computed = computed || at.sunrise.kind != AlmanacEventKind::kNotComputed;
   text.lines.push_back({std::string(computed ? kMarksKey : kNoEventsKey), {}, false});
+  if (computed) text.lines.push_back({std::string(kMoreMarksKey), {}, false});
   text.lines.push_back({std::string(kTimesNote), {}, false});
   text.lines.push_back({DeltaTText(page), {}, false});
   text.ruleWidth = kEventColumn - 2;
