@@ -75,41 +75,54 @@ std::string Join(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// A line being set: characters placed at columns (by code points).
+// A line being set: characters (code points) placed at columns.
 class LineBuilder {
  public:
   void Put(int column, std::string_view text) {
     if (column < 0) return;
-    while (static_cast<int>(cells_.size()) < column) cells_.emplace_back(" ");
+    auto at = static_cast<size_t>(column);
     size_t i = 0;
-    int at = column;
     while (i < text.size()) {
-      size_t length = 1;
       const auto lead = static_cast<unsigned char>(text[i]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
       if (i + length > text.size()) length = text.size() - i;
-      const std::string cell(text.substr(i, length));
-      if (at < static_cast<int>(cells_.size())) {
-        cells_[static_cast<size_t>(at)] = cell;
-      } else {
-        cells_.push_back(cell);
-      }
-      ++at;
+      char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+      for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      if (at >= cells_.size()) cells_.resize(at + 1, U' ');
+      cells_[at++] = code;
       i += length;
     }
   }
 
   std::string Text() const {
+    size_t end = cells_.size();
+    while (end > 0 && cells_[end - 1] == U' ') --end;
     std::string text;
-    for (const std::string& cell : cells_) text += cell;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text.reserve(end + 8);
+    for (size_t k = 0; k < end; ++k) AppendUtf8(cells_[k], text);
     return text;
   }
 
  private:
-  std::vector<std::string> cells_;
+  static void AppendUtf8(char32_t code, std::string& text) {
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (code >> 18));
+      text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  std::vector<char32_t> cells_;
 };
 
 struct DayName {

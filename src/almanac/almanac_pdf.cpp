@@ -90,32 +90,37 @@ Metrics Fit(cairo_t* cairo, const std::vector<TextPage>& pages, const PaperSize&
   return metrics;
 }
 
-void DrawLine(cairo_t* cairo, const Metrics& metrics, const PageLine& line, double baseline) {
-  // Regular text, then the bold spans over blanks of their own.
-  std::vector<bool> bold(static_cast<size_t>(DisplayWidth(line.text)), false);
+// The parts of a line in one weight (bold or regular), each at its column.
+void DrawLine(cairo_t* cairo, const Metrics& metrics, const PageLine& line, double baseline, bool bold) {
+  std::vector<bool> isBold(static_cast<size_t>(DisplayWidth(line.text)), false);
   for (const ColumnSpan& span : line.bold)
-    for (int c = std::max(0, span.first); c < span.end && c < static_cast<int>(bold.size()); ++c)
-      bold[static_cast<size_t>(c)] = true;
+    for (int c = std::max(0, span.first); c < span.end && c < static_cast<int>(isBold.size()); ++c)
+      isBold[static_cast<size_t>(c)] = true;
   int column = 0;
-  while (column < static_cast<int>(bold.size())) {
+  const int width = static_cast<int>(isBold.size());
+  while (column < width) {
     int end = column;
-    while (end < static_cast<int>(bold.size()) && bold[static_cast<size_t>(end)] == bold[static_cast<size_t>(column)])
-      ++end;
-    const size_t from = ByteOfColumn(line.text, column);
-    const size_t to = ByteOfColumn(line.text, end);
-    const std::string part = line.text.substr(from, to - from);
-    SelectFont(cairo, bold[static_cast<size_t>(column)], metrics.size);
-    cairo_move_to(cairo, metrics.left + column * metrics.advance, baseline);
-    cairo_show_text(cairo, part.c_str());
+    while (end < width && isBold[static_cast<size_t>(end)] == isBold[static_cast<size_t>(column)]) ++end;
+    if (isBold[static_cast<size_t>(column)] == bold) {
+      const size_t from = ByteOfColumn(line.text, column);
+      const size_t to = ByteOfColumn(line.text, end);
+      const std::string part = line.text.substr(from, to - from);
+      cairo_move_to(cairo, metrics.left + column * metrics.advance, baseline);
+      cairo_show_text(cairo, part.c_str());
+    }
     column = end;
   }
 }
 
 void DrawPage(cairo_t* cairo, const Metrics& metrics, const TextPage& page) {
   cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
-  for (size_t k = 0; k < page.lines.size(); ++k) {
-    const double baseline = metrics.top + static_cast<double>(k) * metrics.lineHeight;
-    if (!page.lines[k].text.empty()) DrawLine(cairo, metrics, page.lines[k], baseline);
+  // One weight after the other, so that the font changes twice a page.
+  for (const bool bold : {false, true}) {
+    SelectFont(cairo, bold, metrics.size);
+    for (size_t k = 0; k < page.lines.size(); ++k) {
+      const double baseline = metrics.top + static_cast<double>(k) * metrics.lineHeight;
+      if (!page.lines[k].text.empty()) DrawLine(cairo, metrics, page.lines[k], baseline, bold);
+    }
   }
   cairo_set_source_rgb(cairo, kRuleGrey, kRuleGrey, kRuleGrey);
   cairo_set_line_width(cairo, kRuleWidth);
