@@ -4,6 +4,7 @@ raw JPL DE200 (the 1990 pages) and DE405 (the 2027 pages) by the routines of
 tools/erfa_reference.py.
 
 Usage: /usr/bin/python3 tools/almanac_reference.py > tests/navigation/data/almanac_reference.csv
+       /usr/bin/python3 tools/almanac_reference.py --events > tests/navigation/data/almanac_events_reference.csv
 
 For every page (three days from its first day, 0h UT) the rows are
   hour    page, index 0 .. 72 (72: 0h of the day after), object (ARIES, SUN,
@@ -20,6 +21,20 @@ For every page (three days from its first day, 0h UT) the rows are
           the Sun's apparent longitude of date before it, bisection), b =
           illuminated percentage at 12h ((1 + cos i) / 2, i the angle Sun -
           Moon - Earth of the light-time corrected vectors)
+
+With --events the rows are instead the exact events of the event columns
+at the 31 latitudes of the pages (longitude 0), for EVENT_PAGES:
+  event   page, latitude index (0: 72 N .. 30: 60 S), object "NAME DAY KIND"
+          with NAME sunrise, sunset, civil_dawn, civil_dusk, nautical_dawn,
+          nautical_dusk (the middle day, DAY 1), moonrise, moonset (DAY 0 .. 2);
+          KIND at (a = UT hours after 0h of the day), above (all day),
+          below (all day), all_night (twilight: the Sun sets but never
+          sinks to the depression), none (the Moon: not on this UT day)
+A rise or set is a crossing of the geocentric altitude of the centre with
+(HP - SD - 34') (HP and SD of the engine's constants at the distance of the
+instant), a twilight of the Sun's centre with -6 and -12 degrees; the first
+crossing of the day counts. Crossings are bracketed on a grid of five
+minutes and refined by bisection.
 
 The model is the program's: the apparent place at TT = UT + Delta T (the
 value of the edition: 57.1 s for 1990, July 1 of the year for 2027, both
@@ -57,6 +72,13 @@ PAGES = [
     ("2027-12-30", 2027, 12, 30, "DE405"),  # the last page runs into 2028
 ]
 HOURS = 72
+EVENT_PAGES = [("1990-06-20", 1990, 6, 20, "DE200"), ("1990-12-20", 1990, 12, 20, "DE200"),
+               ("2027-03-19", 2027, 3, 19, "DE405")]
+LATITUDES = [72, 70, 68, 66, 64, 62, 60, 58, 56, 54, 52, 50, 45, 40, 35, 30, 20, 10, 0,
+             -10, -20, -30, -35, -40, -45, -50, -52, -54, -56, -58, -60]
+RADIUS_AT_1AU = {0: 959.6414, 10: 2.39634584}  # arcsec, the engine's
+HORIZON_REFRACTION = 34.0 / 60.0  # degrees
+GRID_STEPS = 288  # five minutes
 PASSAGE_TOLERANCE = 1e-7  # days
 
 
@@ -173,7 +195,82 @@ def illuminated_percent(sky, ut):
     return 50.0 * (1.0 + cos_i)
 
 
+def semidiameter(body, distance):
+    if distance < NEAR_BODY:
+        return math.degrees(math.asin(math.radians(RADIUS_AT_1AU[body] / 3600.0) / distance))
+    return RADIUS_AT_1AU[body] / distance / 3600.0
+
+
+def altitude_excess(sky, body, latitude, ut, depression):
+    """Geocentric altitude of the centre at longitude 0 less the altitude of
+    the event (degrees): the standard altitude, or the twilight's depression."""
+    ra, dec, _, _, distance = sky.place(body, ut)
+    gha = math.radians(sky.gha(body, ut))
+    phi, d = math.radians(latitude), math.radians(dec)
+    h = math.degrees(math.asin(math.sin(phi) * math.sin(d) + math.cos(phi) * math.cos(d) * math.cos(gha)))
+    if depression is not None:
+        return h - depression
+    return h - (horizontal_parallax(distance) / 60.0 - semidiameter(body, distance) - HORIZON_REFRACTION)
+
+
+def crossing(sky, body, latitude, day0, depression, rising):
+    """(kind, hours) of the first crossing of the UT day upward (rising) or
+    downward, or the reason there is none: above or below all day."""
+    f = lambda t: altitude_excess(sky, body, latitude, t, depression)
+    samples = [day0 + k / GRID_STEPS for k in range(GRID_STEPS + 1)]
+    values = [f(t) for t in samples]
+    for k in range(GRID_STEPS):
+        a, b = values[k], values[k + 1]
+        if (rising and a <= 0.0 < b) or (not rising and a > 0.0 >= b):
+            g = f if rising else (lambda t: -f(t))
+            return "at", (bisect(g, samples[k], samples[k + 1]) - day0) * 24.0
+    if all(v > 0.0 for v in values):
+        return "above", None
+    if all(v <= 0.0 for v in values):
+        return "below", None
+    return "none", None
+
+
+def events(ephemerides, delta_t):
+    rows = []
+    for label, year, month, day, source in EVENT_PAGES:
+        sky = Sky(ephemerides[source], delta_t[year])
+        first = fit.julian_date_0h(year, month, day)
+        for index, latitude in enumerate(LATITUDES):
+            middle = first + 1.0
+            sun_rise = crossing(sky, 0, latitude, middle, None, True)
+            sun_set = crossing(sky, 0, latitude, middle, None, False)
+            for name, rising in (("sunrise", True), ("sunset", False)):
+                kind, hours = sun_rise if rising else sun_set
+                rows.append((label, index, "%s 1 %s" % (name, kind), hours))
+            for depression, prefix in ((-6.0, "civil"), (-12.0, "nautical")):
+                for name, rising in (("dawn", True), ("dusk", False)):
+                    kind, hours = crossing(sky, 0, latitude, middle, depression, rising)
+                    if kind == "above":
+                        # the Sun never sinks to the depression: all night if it sets
+                        kind = "all_night" if sun_set[0] == "at" or sun_rise[0] == "at" else "above"
+                    rows.append((label, index, "%s_%s 1 %s" % (prefix, name, kind), hours))
+            for d in range(3):
+                for name, rising in (("moonrise", True), ("moonset", False)):
+                    kind, hours = crossing(sky, 10, latitude, first + d, None, rising)
+                    rows.append((label, index, "%s %d %s" % (name, d, kind), hours))
+    return rows
+
+
 def main():
+    if "--events" in sys.argv[1:]:
+        ephemerides = {"DE200": ref.De200(ref.DE200_PATH), "DE405": ref.De200(ref.DE405_PATH, ref.LAYOUT_DE405)}
+        delta_t = {1990: DELTA_T_1990, 2027: fit.delta_t_of_year(2027)[0]}
+        print("# made by: /usr/bin/python3 tools/almanac_reference.py --events > "
+              "tests/navigation/data/almanac_events_reference.csv")
+        print("# ERFA %s (pyerfa %s) on raw JPL DE200 and DE405; see the tool for the events." % (
+            erfa.version.erfa_version, erfa.__version__))
+        for year in sorted(delta_t):
+            print("# delta_t %d %r" % (year, delta_t[year]))
+        print("kind,page,index,object,a,b,c")
+        for label, index, name, hours in events(ephemerides, delta_t):
+            print(",".join(["event", label, str(index), name, "" if hours is None else repr(float(hours)), "", ""]))
+        return
     ephemerides = {"DE200": ref.De200(ref.DE200_PATH), "DE405": ref.De200(ref.DE405_PATH, ref.LAYOUT_DE405)}
     stars = nav.load_stars()
     delta_t = {1990: DELTA_T_1990, 2027: fit.delta_t_of_year(2027)[0]}

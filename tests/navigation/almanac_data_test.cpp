@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -301,6 +302,53 @@ TEST(AlmanacPageStatus, OutsideTheTablesAndNotADate) {
   // Any instant of a day gives that day's page.
   EXPECT_EQ(ComputeAlmanacPage(engine, JulianDateOfCalendarDay(1990, 1, 1) + 0.7, page), Status::kOk);
   EXPECT_EQ(page.firstDay, JulianDateOfCalendarDay(1990, 1, 1));
+}
+
+}  // namespace
+}  // namespace astrotab
+
+namespace astrotab {
+namespace {
+
+// The event columns against exact events (tests/navigation/data/
+// almanac_events_reference.csv, tools/almanac_reference.py --events): every
+// kind as the reference finds it, every time within a minute. Disabled until
+// the exact rise and set search of the library fills ComputeAlmanacEvents;
+// run it with --gtest_also_run_disabled_tests.
+TEST(AlmanacEvents, DISABLED_AgainstExactEvents) {
+  const CsvTable table = ReadCsvTable(ASTRO_NAVIGATION_DATA_DIR "/almanac_events_reference.csv");
+  const auto editions = LoadShippedEditions(ASTRO_EDITIONS_DIR);
+  const std::map<std::string, AlmanacEventKind> kinds = {
+      {"at", AlmanacEventKind::kAt},
+      {"above", AlmanacEventKind::kAboveAllDay},
+      {"below", AlmanacEventKind::kBelowAllDay},
+      {"all_night", AlmanacEventKind::kTwilightAllNight},
+      {"none", AlmanacEventKind::kNoneThisDay}};
+  std::map<std::string, AlmanacEvents> pages;
+  for (const std::vector<std::string>& row : table.rows) {
+    const std::string& label = row[1];
+    if (pages.count(label) == 0) {
+      Engine engine(editions);
+      const auto date = ParseDateText(label, 0.0);
+      ASSERT_TRUE(date.has_value());
+      ASSERT_EQ(ComputeAlmanacEvents(engine, date->jd, pages[label]), Status::kOk) << label;
+    }
+    const AlmanacLatitudeEvents& at = pages[label].latitudes[static_cast<size_t>(std::stoi(row[2]))];
+    std::istringstream words(row[3]);
+    std::string name, kind;
+    size_t day = 0;
+    words >> name >> day >> kind;
+    const std::map<std::string, AlmanacEvent> columns = {
+        {"sunrise", at.sunrise},         {"sunset", at.sunset},
+        {"civil_dawn", at.civilDawn},    {"civil_dusk", at.civilDusk},
+        {"nautical_dawn", at.nauticalDawn}, {"nautical_dusk", at.nauticalDusk},
+        {"moonrise", at.moonrise[day]},  {"moonset", at.moonset[day]}};
+    const AlmanacEvent& event = columns.at(name);
+    EXPECT_EQ(event.kind, kinds.at(kind)) << label << " latitude " << at.latitude << " " << row[3];
+    if (kind == "at" && event.kind == AlmanacEventKind::kAt) {
+      EXPECT_NEAR(event.hours, std::stod(row[4]), 1.0 / 60.0) << label << " latitude " << at.latitude << " " << row[3];
+    }
+  }
 }
 
 }  // namespace
