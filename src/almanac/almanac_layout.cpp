@@ -277,6 +277,19 @@ void Overlay(TextPage& text, int bodyStart, int column, const std::vector<LineBu
   }
 }
 
+// Vertical rules at the given columns: through the column headings and
+// through the hours of each day, leaving the days' heading lines free.
+void AddRules(TextPage& text, int bodyStart, std::initializer_list<int> columns) {
+  constexpr int kFirstHeadingLine = 2;
+  for (const int column : columns) {
+    text.rules.push_back({column, kFirstHeadingLine, bodyStart - 1});
+    for (int day = 0; day < kAlmanacDays; ++day) {
+      const int first = bodyStart + day * kDayBlockLines + 1;
+      text.rules.push_back({column, first, first + kAlmanacHoursPerDay - 1});
+    }
+  }
+}
+
 // ---- Left page ----
 
 std::string PlanetName(Body body) {
@@ -343,7 +356,6 @@ TextPage LeftPage(const AlmanacPage& page) {
   std::vector<bool> bold(side.size(), false);
   bold[page.stars.size() + 1] = true;
   Overlay(text, bodyStart, kStarColumn, side, bold);
-  const int bodyEnd = static_cast<int>(text.lines.size()) - 1;
 
   LineBuilder foot;
   foot.Put(kHourColumn, Join({"Mer.pass ", PassageText(page.ariesPassage[1])}));
@@ -360,12 +372,10 @@ TextPage LeftPage(const AlmanacPage& page) {
   text.lines.push_back({DeltaTText(page), {}, false});
   text.ruleWidth = kStarColumn - 2;
 
-  const int firstRuleLine = 2;
-  text.rules.push_back({kAriesColumn - 1, firstRuleLine, bodyEnd});
-  for (size_t p = 0; p <= page.planets.size(); ++p) {
-    const int column = kFirstPlanetColumn + static_cast<int>(p) * kPlanetStride - 2;
-    text.rules.push_back({column, firstRuleLine, bodyEnd});
-  }
+  constexpr int kBeforePlanet = kFirstPlanetColumn - 2;
+  AddRules(text, bodyStart,
+           {kAriesColumn - 1, kBeforePlanet, kBeforePlanet + kPlanetStride, kBeforePlanet + 2 * kPlanetStride,
+            kBeforePlanet + 3 * kPlanetStride, kStarColumn - 2});
   return text;
 }
 
@@ -495,7 +505,6 @@ TextPage RightPage(const AlmanacPage& page, const AlmanacEvents& events) {
     line.Put(kMoonColumn + kMoonHpOffset, Arcminutes(moon.hp, 4, false));
   });
   Overlay(text, bodyStart, kEventColumn, side, bold);
-  const int bodyEnd = static_cast<int>(text.lines.size()) - 1;
 
   LineBuilder foot;
   foot.Put(kSunColumn, Join({"SD ", Arcminutes(page.sun.sd, 4, false), "   d ", Arcminutes(page.sun.d, 4, true)}));
@@ -512,10 +521,7 @@ TextPage RightPage(const AlmanacPage& page, const AlmanacEvents& events) {
   text.lines.push_back({DeltaTText(page), {}, false});
   text.ruleWidth = kEventColumn - 2;
 
-  const int firstRuleLine = 2;
-  text.rules.push_back({kSunColumn - 1, firstRuleLine, bodyEnd});
-  text.rules.push_back({kMoonColumn - 2, firstRuleLine, bodyEnd});
-  text.rules.push_back({kEventColumn - 2, firstRuleLine, bodyEnd});
+  AddRules(text, bodyStart, {kSunColumn - 1, kMoonColumn - 2, kEventColumn - 2});
   return text;
 }
 

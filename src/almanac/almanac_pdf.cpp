@@ -1,7 +1,10 @@
 #include "almanac/almanac_pdf.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <memory>
@@ -15,9 +18,11 @@ constexpr PaperSize kA4{595.2756, 841.8898};
 constexpr PaperSize kLetter{612.0, 792.0};
 // A margin all round, points (10 mm).
 constexpr double kMargin = 28.35;
-// The font (Debian fonts-dejavu-core) and the distance between lines as a
-// multiple of the font size.
-constexpr char kFontFamily[] = "DejaVu Sans Mono";
+// The font's files (Debian fonts-dejavu-core), read by FreeType itself so
+// that the pages never depend on what a font configuration substitutes.
+constexpr char kRegularFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr char kBoldFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+// The distance between lines,
 // between these multiples of the font size, filling the paper's height.
 constexpr double kLeastLineSpacing = 1.18;
 constexpr double kMostLineSpacing = 1.4;
@@ -40,9 +45,57 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-void SelectFont(cairo_t* cairo, bool bold, double size) {
-  cairo_select_font_face(cairo, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+// A FreeType face and the library it belongs to, released together when
+// cairo lets go of the font face made from them (cairo may keep it cached
+// after the document is done).
+struct OwnedFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+
+void ReleaseFace(void* data) {
+  auto* owned = static_cast<OwnedFace*>(data);
+  if (owned->face != nullptr) FT_Done_Face(owned->face);
+  if (owned->library != nullptr) FT_Done_FreeType(owned->library);
+  delete owned;
+}
+
+constexpr cairo_user_data_key_t kOwnedFaceKey{};
+
+struct FontFaceDeleter {
+  void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
+
+// The font face of a font file; empty when it cannot be read.
+FontFace LoadFontFace(const char* path) {
+  auto owned = std::make_unique<OwnedFace>();
+  if (FT_Init_FreeType(&owned->library) != 0) {
+    owned->library = nullptr;
+    return nullptr;
+  }
+  if (FT_New_Face(owned->library, path, 0, &owned->face) != 0) {
+    owned->face = nullptr;
+    ReleaseFace(owned.release());
+    return nullptr;
+  }
+  FontFace face(cairo_ft_font_face_create_for_ft_face(owned->face, 0));
+  if (cairo_font_face_set_user_data(face.get(), &kOwnedFaceKey, owned.get(), ReleaseFace) != CAIRO_STATUS_SUCCESS) {
+    face.reset();
+    ReleaseFace(owned.release());
+    return nullptr;
+  }
+  owned.release();
+  return face;
+}
+
+struct Fonts {
+  FontFace regular;
+  FontFace bold;
+};
+
+void SelectFont(cairo_t* cairo, const Fonts& fonts, bool bold, double size) {
+  cairo_set_font_face(cairo, bold ? fonts.bold.get() : fonts.regular.get());
   cairo_set_font_size(cairo, size);
 }
 
@@ -67,14 +120,14 @@ struct Metrics {
 };
 
 // The largest size at which the widest and the longest page fit the paper.
-Metrics Fit(cairo_t* cairo, const std::vector<TextPage>& pages, const PaperSize& paper) {
+Metrics Fit(cairo_t* cairo, const Fonts& fonts, const std::vector<TextPage>& pages, const PaperSize& paper) {
   int width = 1;
   size_t lines = 1;
   for (const TextPage& page : pages) {
     width = std::max(width, page.width);
     lines = std::max(lines, page.lines.size());
   }
-  SelectFont(cairo, true, 1.0);
+  SelectFont(cairo, fonts, true, 1.0);
   cairo_text_extents_t extents;
   cairo_text_extents(cairo, "0", &extents);
   const double advancePerPoint = extents.x_advance > 0.0 ? extents.x_advance : 0.6;
@@ -112,11 +165,11 @@ void DrawLine(cairo_t* cairo, const Metrics& metrics, const PageLine& line, doub
   }
 }
 
-void DrawPage(cairo_t* cairo, const Metrics& metrics, const TextPage& page) {
+void DrawPage(cairo_t* cairo, const Fonts& fonts, const Metrics& metrics, const TextPage& page) {
   cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
   // One weight after the other, so that the font changes twice a page.
   for (const bool bold : {false, true}) {
-    SelectFont(cairo, bold, metrics.size);
+    SelectFont(cairo, fonts, bold, metrics.size);
     for (size_t k = 0; k < page.lines.size(); ++k) {
       const double baseline = metrics.top + static_cast<double>(k) * metrics.lineHeight;
       if (!page.lines[k].text.empty()) DrawLine(cairo, metrics, page.lines[k], baseline, bold);
@@ -133,6 +186,7 @@ void DrawPage(cairo_t* cairo, const Metrics& metrics, const TextPage& page) {
     cairo_move_to(cairo, metrics.left, y);
     cairo_line_to(cairo, right, y);
   }
+  // Vertical rules from half-way above their first line to half-way below their last.
   for (const ColumnRule& rule : page.rules) {
     const double x = metrics.left + (rule.column + 0.5) * metrics.advance;
     cairo_move_to(cairo, x, metrics.top + (rule.firstLine - 1) * metrics.lineHeight + descent);
@@ -149,6 +203,12 @@ PaperSize SizeOf(Paper paper) { return paper == Paper::kLetter ? kLetter : kA4; 
 PdfDocument RenderAlmanacPdf(const std::vector<TextPage>& pages, Paper paper) {
   PdfDocument document;
   const PaperSize size = SizeOf(paper);
+  Fonts fonts{LoadFontFace(kRegularFontFile), LoadFontFace(kBoldFontFile)};
+  if (!fonts.regular || !fonts.bold) {
+    document.error = std::string("cannot read the font ") + (fonts.regular ? kBoldFontFile : kRegularFontFile) +
+                     " (Debian package fonts-dejavu-core)";
+    return document;
+  }
   std::string bytes;  // outlives the surface, which writes into it until destroyed
   {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
@@ -158,11 +218,11 @@ PdfDocument RenderAlmanacPdf(const std::vector<TextPage>& pages, Paper paper) {
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     {
       std::unique_ptr<cairo_t, ContextDeleter> cairo(cairo_create(surface.get()));
-      const Metrics metrics = Fit(cairo.get(), pages, size);
+      const Metrics metrics = Fit(cairo.get(), fonts, pages, size);
       document.fontSize = metrics.size;
       for (const TextPage& page : pages) {
         if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) break;
-        DrawPage(cairo.get(), metrics, page);
+        DrawPage(cairo.get(), fonts, metrics, page);
       }
       status = cairo_status(cairo.get());
     }
