@@ -268,23 +268,57 @@ constexpr TermGroups kTermGroups = MakeTermGroups();
 static_assert(kTermGroups.start[6] == kNutationTermCount);
 static_assert(kTermGroups.start[1] == 0, "a nutation row without an argument");
 
-// Combined cosine and sine of the argument of every row of group K.
+// The amplitudes column by column, so that the products of every row can be
+// formed four or eight at a time.
+struct AmplitudeColumns {
+  float psi[kNutationTermCount];
+  float psiRate[kNutationTermCount];
+  float eps[kNutationTermCount];
+  float epsRate[kNutationTermCount];
+};
+
+constexpr AmplitudeColumns MakeAmplitudeColumns() {
+  AmplitudeColumns columns{};
+  for (int row = 0; row < kNutationTermCount; ++row) {
+    columns.psi[row] = kNutationTerms[row].psi;
+    columns.psiRate[row] = kNutationTerms[row].psiRate;
+    columns.eps[row] = kNutationTerms[row].eps;
+    columns.epsRate[row] = kNutationTerms[row].epsRate;
+  }
+  return columns;
+}
+constexpr AmplitudeColumns kAmplitudes = MakeAmplitudeColumns();
+
+// Combined cosine and sine of the argument of every row of group K. The
+// multiples of a step are gathered first, so that the rotations of all the
+// group's rows run as one loop the compiler can vectorise.
 template <int K>
 void CombineGroup(const Multiples& multiples, float* cTerm, float* sTerm) {
-  for (int j = kTermGroups.start[K]; j < kTermGroups.start[K + 1]; ++j) {
-    const uint8_t* factor = kTermGroups.factor[j];
-    // (1, 0) turned by the first multiple is that multiple itself.
-    float c = multiples.cosine[factor[0]];
-    float s = multiples.sine[factor[0]];
-    for (int i = 1; i < K; ++i) {
-      const float cm = multiples.cosine[factor[i]];
-      const float sm = multiples.sine[factor[i]];
-      const float cNew = c * cm - s * sm;
-      s = s * cm + c * sm;
-      c = cNew;
+  constexpr int kFirst = kTermGroups.start[K];
+  constexpr int kRows = kTermGroups.start[K + 1] - kFirst;
+  float c[kRows];
+  float s[kRows];
+  // (1, 0) turned by the first multiple is that multiple itself.
+  for (int j = 0; j < kRows; ++j) {
+    c[j] = multiples.cosine[kTermGroups.factor[kFirst + j][0]];
+    s[j] = multiples.sine[kTermGroups.factor[kFirst + j][0]];
+  }
+  for (int i = 1; i < K; ++i) {
+    float cm[kRows];
+    float sm[kRows];
+    for (int j = 0; j < kRows; ++j) {
+      cm[j] = multiples.cosine[kTermGroups.factor[kFirst + j][i]];
+      sm[j] = multiples.sine[kTermGroups.factor[kFirst + j][i]];
     }
-    cTerm[kTermGroups.row[j]] = c;
-    sTerm[kTermGroups.row[j]] = s;
+    for (int j = 0; j < kRows; ++j) {
+      const float cNew = c[j] * cm[j] - s[j] * sm[j];
+      s[j] = s[j] * cm[j] + c[j] * sm[j];
+      c[j] = cNew;
+    }
+  }
+  for (int j = 0; j < kRows; ++j) {
+    cTerm[kTermGroups.row[kFirst + j]] = c[j];
+    sTerm[kTermGroups.row[kFirst + j]] = s[j];
   }
 }
 }  // namespace
@@ -391,13 +425,18 @@ void NutationAngles(double t, Accuracy accuracy, double& deltaPsi, double& delta
       sTerm[row] = s;
     }
   }
-  // Amplitudes with their rates (0 after row 20), smallest terms first.
+  // Amplitudes with their rates (0 after row 20) times the row's sine or
+  // cosine, in single precision as the series is given; then summed in double
+  // precision, smallest terms first.
+  float psiProduct[kNutationTermCount];
+  float epsProduct[kNutationTermCount];
+  for (int row = 0; row < count; ++row) {
+    psiProduct[row] = (kAmplitudes.psi[row] + kAmplitudes.psiRate[row] * tf) * sTerm[row];
+    epsProduct[row] = (kAmplitudes.eps[row] + kAmplitudes.epsRate[row] * tf) * cTerm[row];
+  }
   for (int row = count - 1; row >= 0; --row) {
-    const NutationTerm& term = kNutationTerms[row];
-    const float psi = term.psi + term.psiRate * tf;
-    const float eps = term.eps + term.epsRate * tf;
-    sumPsi += psi * sTerm[row];
-    sumEps += eps * cTerm[row];
+    sumPsi += psiProduct[row];
+    sumEps += epsProduct[row];
   }
   deltaPsi = sumPsi * 0.0001;
   deltaEps = sumEps * 0.0001;
