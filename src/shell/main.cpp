@@ -1,5 +1,6 @@
 // Astrotabulator: the program. Its options (command_line.h) choose the
-// edition and the output file's encoding.
+// edition and the output file's encoding; `astrotab almanac ...` makes the
+// almanac's daily pages instead of running the menu.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +9,11 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "almanac/almanac_command.h"
 
 #include "console/console.h"
 #include "shell/command_line.h"
@@ -44,6 +50,10 @@ using namespace astrotab;
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  // Subcommands run without the menu.
+  if (argc > 1 && std::string_view(argv[1]) == "almanac") {
+    return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);
