@@ -12,8 +12,8 @@
 #   tables/                        the tables the menu and the command line
 #                                  share: the library and format, never
 #                                  the console
-#   menu/ cli/ (and the other front ends)  the library, the tables, the
-#                                  console, format
+#   menu/ cli/ almanac/ (and the   the library, the tables, the console,
+#   other front ends)              format
 #   shell/                         everything
 
 set -u
@@ -31,7 +31,7 @@ allowed() {
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
     tables) echo "astrotab format $library" ;;
-    menu|cli) echo "astrotab format console tables $library" ;;
+    menu|cli|almanac) echo "astrotab format console tables $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

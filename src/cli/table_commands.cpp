@@ -915,6 +915,7 @@ constexpr char kSummary[] =
     "  astrotab configuration        the Sun, the Moon and the planets from west to east\n"
     "  astrotab catalog list|find NAME  the stars of a catalog\n"
     "  astrotab horizon OBJECT       altitude, azimuth, air mass over a night\n"
+    "  astrotab almanac              the daily pages of a nautical almanac\n"
     "with --from DATE --step STEP --count N --lat ANGLE --lon ANGLE --zone HOURS\n"
     "--year YYYY --edition FILE --accuracy full|reduced --format text|csv|json\n"
     "--output FILE (man astrotab; docs/columns.md for the columns).\n";

@@ -1,5 +1,6 @@
 // Astrotabulator: the program. A command as the first argument runs one
-// table (cli/table_commands.h); otherwise the menu starts, its options
+// table (cli/table_commands.h), or makes the almanac's daily pages
+// (`astrotab almanac ...`); otherwise the menu starts, its options
 // (command_line.h) choosing the edition and the output file's encoding.
 
 #include <fcntl.h>
@@ -9,7 +10,11 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "almanac/almanac_command.h"
 #include "cli/table_commands.h"
 #include "console/console.h"
 #include "shell/command_line.h"
@@ -63,8 +68,11 @@ using namespace astrotab;
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
-  // A first argument that names a table runs that table alone.
-  if (argc >= 2 && IsTableCommand(argv[1])) return RunTableCommand(argc - 1, argv + 1, CommandServices());
+  // Commands run without the menu: the almanac, and a table alone.
+  if (argc > 1 && std::string_view(argv[1]) == "almanac") {
+    return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc > 1 && IsTableCommand(argv[1])) return RunTableCommand(argc - 1, argv + 1, CommandServices());
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);
