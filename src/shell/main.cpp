@@ -72,7 +72,12 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "almanac") {
     return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
-  if (argc > 1 && IsTableCommand(argv[1])) return RunTableCommand(argc - 1, argv + 1, CommandServices());
+  if (argc > 1 && IsTableCommand(argv[1])) {
+    // A write beyond a file-size limit fails (EFBIG) and is told, instead
+    // of ending the program in the middle of a line.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return RunTableCommand(argc - 1, argv + 1, CommandServices());
+  }
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);

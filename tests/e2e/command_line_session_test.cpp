@@ -295,6 +295,26 @@ TEST(CommandLineSession, OutputFile) {
   EXPECT_EQ(missing.errors, "astrotab: --output no/such/folder/out.txt: No such file or directory\n");
 }
 
+// Standard output that can take no more (a file-size limit): the lines
+// before stand whole, the one that did not fit is not there in part, and the
+// failure is told.
+TEST(CommandLineSession, FullOutputKeepsWholeLines) {
+  SessionOptions options;
+  options.arguments = {"positions", "MARS", "--count", "50"};
+  options.fileSizeLimit = 1000;
+  const auto session = RunSession("", options);
+  EXPECT_EQ(session.exitStatus, 1);
+  EXPECT_EQ(session.errors, "astrotab: standard output: File too large\n");
+  ASSERT_FALSE(session.screen.empty());
+  // The first lines of the whole table, as many as fit.
+  const auto whole = RunCommand(options.arguments);
+  ASSERT_EQ(whole.screen.compare(0, session.screen.size(), session.screen), 0) << session.screen;
+  EXPECT_EQ(session.screen.back(), '\n');
+  const size_t next = whole.screen.find('\n', session.screen.size());
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_GT(next + 1, 1000u) << "the next line would have fitted";
+}
+
 // Every command tells its usage with an example, and the program's help
 // names the commands.
 TEST(CommandLineSession, Help) {
