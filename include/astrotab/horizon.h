@@ -9,13 +9,6 @@
 
 namespace astrotab {
 
-// Where the observer stands: at sea level on the Earth's ellipsoid (IAU 1976:
-// equatorial radius 6378.140 km, flattening 1/298.257).
-struct Observer {
-  double latitudeDeg = 0.0;   // geodetic, north positive, [-90, 90]
-  double longitudeDeg = 0.0;  // east positive
-};
-
 struct HorizonPlace {
   double jdUt = 0.0;                // the instant, UT
   double jdTdt = 0.0;               // jdUt + Delta T: the instant of the place
@@ -31,10 +24,13 @@ struct HorizonPlace {
   double parallacticAngleDeg = 0.0;  // (-180, 180], positive west of the meridian
 };
 
-// The horizon coordinates of a target.
+// The horizon coordinates of a target for an observer at sea level on the
+// Earth's ellipsoid (IAU 1976: equatorial radius 6378.140 km, flattening
+// 1/298.257).
 //   Given:    target      a body (not the Earth) or a star
 //             jdUt        Julian date, UT
-//             observer    geodetic latitude and longitude
+//             latitude    geodetic, degrees, north positive, [-90, 90]
+//             longitude   degrees, east positive
 //             atmosphere  the air for the refraction
 //   Returned: the place; the status of the engine's place (a window status,
 //             kNoPlace, kUnknownTarget)
@@ -56,8 +52,8 @@ struct HorizonPlace {
 //   the zenith and about 38 at the horizon.
 // - Parallactic angle: q = atan2(sin H, tan phi cos dec - sin dec cos H),
 //   written with cos phi so that the poles need no tangent (Meeus ch. 14).
-Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double jdUt, const Observer& observer,
-                                    const Atmosphere& atmosphere = {});
+Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double jdUt, double latitude,
+                                    double longitude, const Atmosphere& atmosphere = {});
 
 // Pickering's air mass at an apparent altitude (degrees); NaN below 0.
 double AirMass(double apparentAltitudeDeg);

@@ -728,8 +728,8 @@ int RunHorizon(TableRun& run) {
   if (const int status = run.Lookup(catalog, operand, object); status != kRun) return status;
   if (object.objectCode == kEarth) return run.Mistake("the Earth has no place on its own sky");
   HorizonSite site;
-  if (const int status = run.Latitude(site.observer.latitudeDeg); status != kRun) return status;
-  if (const int status = run.Longitude(site.observer.longitudeDeg); status != kRun) return status;
+  if (const int status = run.Latitude(site.latitudeDeg); status != kRun) return status;
+  if (const int status = run.Longitude(site.longitudeDeg); status != kRun) return status;
   if (const int status = run.Zone(site.zoneHours); status != kRun) return status;
   if (const int status = run.Atmosphere(site.atmosphere); status != kRun) return status;
   Tabulation dates;

@@ -79,11 +79,11 @@ double AirMass(double apparentAltitudeDeg) {
   return 1.0 / std::sin(Radians(h + kPickeringNumerator / (kPickeringOffset + kPickeringScale * std::pow(h, kPickeringPower))));
 }
 
-Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double jdUt, const Observer& observer,
-                                    const Atmosphere& atmosphere) {
+Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double jdUt, double latitude,
+                                    double longitude, const Atmosphere& atmosphere) {
   Result<HorizonPlace> result;
   NavigationInstant instant;
-  PrepareNavigationInstant(engine, jdUt, observer.latitudeDeg, observer.longitudeDeg, instant);
+  PrepareNavigationInstant(engine, jdUt, latitude, longitude, instant);
   const Result<Place> place = engine.PlaceOf(target, instant.jdTdt, PlaceKind::kApparent);
   if (!place.Ok()) {
     result.status = place.status;
@@ -94,7 +94,7 @@ Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double
   sky.jdTdt = instant.jdTdt;
   const double localSidereal = instant.gst + instant.longitude / kDegreesPerHour;
   if (std::holds_alternative<Body>(target)) {
-    Topocentric(place.value, ObserverVector(observer.latitudeDeg, localSidereal), sky.raHours, sky.decDeg,
+    Topocentric(place.value, ObserverVector(latitude, localSidereal), sky.raHours, sky.decDeg,
                 sky.distanceAu);
   } else {
     sky.raHours = place.value.raHours;
@@ -108,7 +108,7 @@ Result<HorizonPlace> HorizonPlaceOf(Engine& engine, const Target& target, double
   sky.refractionDeg = RefractionAtTrueAltitude(sky.altitudeDeg, atmosphere);
   sky.apparentAltitudeDeg = sky.altitudeDeg + sky.refractionDeg;
   sky.airMass = AirMass(sky.apparentAltitudeDeg);
-  sky.parallacticAngleDeg = ParallacticAngle(sky.hourAngleHours, sky.decDeg, observer.latitudeDeg);
+  sky.parallacticAngleDeg = ParallacticAngle(sky.hourAngleHours, sky.decDeg, latitude);
   return result;
 }
 

@@ -56,10 +56,10 @@ std::string Number(double value) {
 }
 
 void WriteHeadings(const ObjectDescriptor& object, const HorizonSite& site, TableSink& sink) {
-  double longitude = site.observer.longitudeDeg;
+  double longitude = site.longitudeDeg;
   std::string longitudeText;
   std::string latitudeText;
-  FormatLocation(longitude, site.observer.latitudeDeg, longitudeText, latitudeText);
+  FormatLocation(longitude, site.latitudeDeg, longitudeText, latitudeText);
   sink.Heading(Record().At(27, kTitle + NameText(object.objectName)));
   sink.Heading(Record());
   sink.Heading(Record()
@@ -140,7 +140,7 @@ Status HorizonTable(Engine& engine, const ObjectDescriptor& object, const Result
   double jd = dates.startJd;
   for (int line = 1; line <= dates.count; ++line) {
     if (!target.Ok()) return target.status;
-    const Result<HorizonPlace> sky = HorizonPlaceOf(engine, target.value, jd, site.observer, site.atmosphere);
+    const Result<HorizonPlace> sky = HorizonPlaceOf(engine, target.value, jd, site.latitudeDeg, site.longitudeDeg, site.atmosphere);
     if (!sky.Ok()) return sky.status;
     sink.Row(HorizonLine(sky.value, site.zoneHours),
              RowOf(sky.value, site.zoneHours, std::holds_alternative<Star>(target.value)));

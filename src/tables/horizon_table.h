@@ -14,7 +14,8 @@ namespace astrotab {
 inline constexpr Accuracy kHorizonAccuracy = Accuracy::kFull;
 
 struct HorizonSite {
-  Observer observer;
+  double latitudeDeg = 0.0;   // geodetic, north positive
+  double longitudeDeg = 0.0;  // east positive
   double zoneHours = 0.0;  // the zone of the table's times, hours east of Greenwich
   Atmosphere atmosphere;
 };

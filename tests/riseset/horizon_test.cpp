@@ -80,7 +80,7 @@ TEST(AirMassTest, PickeringsFormula) {
 TEST(HorizonPlaceTest, AtTheNorthPoleTheAltitudeIsTheDeclination) {
   Engine engine;
   const Star vega{18.6156477778, 38.7836583333, 1.726, 28.61, 0.123, -14.0, 0.03};
-  const Result<HorizonPlace> sky = HorizonPlaceOf(engine, vega, 2447892.5, Observer{90.0, 0.0});
+  const Result<HorizonPlace> sky = HorizonPlaceOf(engine, vega, 2447892.5, 90.0, 0.0);
   ASSERT_TRUE(sky.Ok());
   EXPECT_NEAR(sky.value.altitudeDeg, sky.value.decDeg, 1e-9);
   EXPECT_TRUE(std::isfinite(sky.value.azimuthDeg));
@@ -95,7 +95,7 @@ TEST(HorizonPlaceTest, AtTheNorthPoleTheAltitudeIsTheDeclination) {
 TEST(HorizonPlaceTest, TheMoonsParallax) {
   Engine engine;
   const double jd = 2447896.25;
-  const Result<HorizonPlace> moon = HorizonPlaceOf(engine, Body::kMoon, jd, Observer{0.0, 0.0});
+  const Result<HorizonPlace> moon = HorizonPlaceOf(engine, Body::kMoon, jd, 0.0, 0.0);
   const Result<Place> geocentric = engine.PlaceOf(Body::kMoon, jd + 57.1 / 86400.0);
   ASSERT_TRUE(moon.Ok() && geocentric.Ok());
   // Topocentric against geocentric: the distance shrinks by up to an Earth
@@ -107,7 +107,7 @@ TEST(HorizonPlaceTest, TheMoonsParallax) {
                                       std::cos(geocentric.value.decDeg * M_PI / 180.0),
                                   moon.value.decDeg - geocentric.value.decDeg);
   EXPECT_NEAR(shift, parallax * std::cos(moon.value.altitudeDeg * M_PI / 180.0), 0.02 * parallax);
-  const Result<HorizonPlace> star = HorizonPlaceOf(engine, Star{6.75, -16.7}, jd, Observer{40.0, -90.0});
+  const Result<HorizonPlace> star = HorizonPlaceOf(engine, Star{6.75, -16.7}, jd, 40.0, -90.0);
   const Result<Place> starPlace = engine.PlaceOf(Star{6.75, -16.7}, jd + 57.1 / 86400.0);
   ASSERT_TRUE(star.Ok() && starPlace.Ok());
   EXPECT_EQ(star.value.raHours, starPlace.value.raHours);
@@ -117,8 +117,8 @@ TEST(HorizonPlaceTest, TheMoonsParallax) {
 
 TEST(HorizonPlaceTest, OutsideTheWindow) {
   Engine engine(EditionSet::BuiltIn());
-  EXPECT_EQ(HorizonPlaceOf(engine, Body::kMars, 2448300.5, Observer{40.0, -90.0}).status, Status::kAfterWindow);
-  EXPECT_EQ(HorizonPlaceOf(engine, Body::kEarth, 2447900.5, Observer{40.0, -90.0}).status, Status::kNoPlace);
+  EXPECT_EQ(HorizonPlaceOf(engine, Body::kMars, 2448300.5, 40.0, -90.0).status, Status::kAfterWindow);
+  EXPECT_EQ(HorizonPlaceOf(engine, Body::kEarth, 2447900.5, 40.0, -90.0).status, Status::kNoPlace);
 }
 
 }  // namespace
