@@ -23,6 +23,7 @@
 #include "format/iso_instant.h"
 #include "format/julian_date.h"
 #include "format/record.h"
+#include "format/regular_file.h"
 #include "tables/catalog_table.h"
 #include "tables/daily_configuration_table.h"
 #include "tables/horizon_table.h"
@@ -415,10 +416,7 @@ int TableRun::Atmosphere(astrotab::Atmosphere& air) const {
 
 // The folder of the running program, with its slash; empty when unknown.
 std::string ProgramFolder() {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string program(path, static_cast<size_t>(n));
+  const std::string program = RunningProgramPath();
   const size_t slash = program.rfind('/');
   return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
 }

@@ -1,12 +1,14 @@
 // Astrotabulator: the program. A command as the first argument runs one
-// table (cli/table_commands.h), or makes the almanac's daily pages
-// (`astrotab almanac ...`); otherwise the menu starts, its options
-// (command_line.h) choosing the edition and the output file's encoding.
+// table (cli/table_commands.h), or makes the almanac's daily pages (through
+// astrotab-draw, `astrotab almanac ...`); otherwise the menu starts, its
+// options (command_line.h) choosing the edition and the output file's
+// encoding.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -14,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/almanac_command.h"
 #include "cli/table_commands.h"
 #include "console/console.h"
+#include "format/regular_file.h"
 #include "shell/command_line.h"
 #include "shell/defaults_file.h"
 #include "shell/main_menu.h"
@@ -60,6 +62,31 @@ TableCommandServices CommandServices() {
   return services;
 }
 
+// The subcommands that draw run the drawing program beside this one, which
+// links the drawing libraries this one need not load.
+constexpr std::string_view kDrawingCommands[] = {"almanac"};
+constexpr char kDrawingProgram[] = "astrotab-draw";
+
+bool IsDrawingCommand(std::string_view word) {
+  for (const std::string_view command : kDrawingCommands) {
+    if (word == command) return true;
+  }
+  return false;
+}
+
+int RunDrawingProgram(char** argv) {
+  const std::string self = RunningProgramPath();
+  const size_t slash = self.rfind('/');
+  const std::string path = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/" + kDrawingProgram;
+  std::vector<char*> args{const_cast<char*>(path.c_str())};
+  for (char** arg = argv + 1; *arg != nullptr; ++arg) args.push_back(*arg);
+  args.push_back(nullptr);
+  ::execv(path.c_str(), args.data());
+  const int error = errno;
+  std::cerr << "astrotab: " << path << " could not be started: " << std::strerror(error) << ".\n";
+  return 1;
+}
+
 }  // namespace
 
 }  // namespace astrotab
@@ -68,10 +95,8 @@ using namespace astrotab;
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
-  // Commands run without the menu: the almanac, and a table alone.
-  if (argc > 1 && std::string_view(argv[1]) == "almanac") {
-    return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
-  }
+  // Commands run without the menu: those that draw, and a table alone.
+  if (argc > 1 && IsDrawingCommand(argv[1])) return RunDrawingProgram(argv);
   if (argc > 1 && IsTableCommand(argv[1])) {
     // A write beyond a file-size limit fails (EFBIG) and is told, instead
     // of ending the program in the middle of a line.
