@@ -171,6 +171,27 @@ const Edition* EditionSet::For(double jdTdb) const {
   return nullptr;
 }
 
+const Edition* EditionSet::ForSpan(double first, double last, double at) const {
+  const auto holdsSpan = [first, last](const EphemerisWindow& window) {
+    return Holds(window, first) && Holds(window, last);
+  };
+  for (const auto& edition : preferred_) {
+    if (holdsSpan(edition->window)) return edition.get();
+  }
+  // Rarely needed (at the ends of windows): every slot is looked at.
+  std::vector<const YearSlot*> holding;
+  for (const auto& slot : yearly_) {
+    if (holdsSpan(slot->window)) holding.push_back(slot.get());
+  }
+  std::stable_sort(holding.begin(), holding.end(), [at](const YearSlot* a, const YearSlot* b) {
+    return std::fabs(at - a->window.middle) < std::fabs(at - b->window.middle);
+  });
+  for (const YearSlot* slot : holding) {
+    if (const Edition* edition = slot->Get()) return edition;
+  }
+  return nullptr;
+}
+
 Status EditionSet::Check(double jdTdb) const {
   if (For(jdTdb) != nullptr) return Status::kOk;
   // NaN compares false both ways and is taken as after the tables, as is
