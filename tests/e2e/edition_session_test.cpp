@@ -251,7 +251,9 @@ TEST(EditionSession, WindowMessagesComeOnlyAtTheEndsOfTheShippedEditions) {
       for (const std::string& date : c.dates) {
         EXPECT_EQ(Columns(LineAt(lines, line++), 2, 36), date) << c.start;
       }
-      if (c.message != nullptr) EXPECT_EQ(LineAt(lines, line++), c.message) << c.start;
+      if (c.message != nullptr) {
+        EXPECT_EQ(LineAt(lines, line++), c.message) << c.start;
+      }
       EXPECT_EQ(e2e::CountOccurrences(session.screen, "allowed date."), c.message != nullptr ? 1 : 0) << c.start;
     }
   }
@@ -533,6 +535,47 @@ TEST(EditionSession, EveryShippedEditionServesItsYearWithNothingInstalled) {
     }
   }
   EXPECT_FALSE(fs::exists(scratch.path() / "cache")) << "nothing is written to the cache";
+}
+
+// A damaged edition among the shipped ones: --year of its year ends at once
+// with one line; a run without options serves its dates from the
+// neighbours' windows where they reach and says the rest lies outside.
+TEST(EditionSession, ADamagedShippedEditionIsToldAtTheStart) {
+  const Scratch scratch("damaged-shipped");
+  const fs::path bin = scratch.path() / "bin";
+  fs::create_directories(bin / "editions");
+  fs::copy_file(e2e::BuiltProgram(), bin / "astrotab");
+  for (int year : {2030, 2031, 2032}) {
+    const std::string name = "edition-" + std::to_string(year) + ".ate";
+    fs::copy_file(std::string(ASTRO_EDITIONS_DIR) + "/" + name, bin / "editions" / name);
+  }
+  std::string bytes = ReadBytes((bin / "editions" / "edition-2031.ate").string());
+  bytes[20000] = static_cast<char>(bytes[20000] ^ 0x10);
+  std::ofstream((bin / "editions" / "edition-2031.ate").string(), std::ios::binary) << bytes;
+
+  SessionOptions options;
+  options.program = (bin / "astrotab").string();
+  options.arguments = {"--year", "2031"};
+  options.environment = {{"XDG_CACHE_HOME", (scratch.path() / "cache").string()}};
+  auto session = RunSession(kF3 + kF1 + "MARS\n\n" + kF10, options);
+  EXPECT_EQ(session.exitStatus, 2);
+  EXPECT_EQ(e2e::CountOccurrences(session.errors, "\n"), 1) << session.errors;
+  EXPECT_NE(session.errors.find("edition-2031.ate is damaged"), std::string::npos) << session.errors;
+  EXPECT_EQ(session.screen, "");
+  EXPECT_FALSE(fs::exists(scratch.path() / "cache"));
+
+  options.arguments = {};
+  session = RunSession(SetValues("310105.0", "1") + kF3 + kF3 + "EARTH\n\n" + SetValues("310701.0", "1") + kF3 +
+                           kF3 + "EARTH\n\n" + kF10,
+                       options);
+  EXPECT_EQ(session.exitStatus, 0);
+  const auto lines = session.Lines();
+  const int january = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of EARTH   "));
+  ASSERT_GE(january, 0) << session.screen;
+  EXPECT_EQ(Columns(LineAt(lines, january + 3), 2, 36), "2462871.50000  2031 Jan  5  0 00 00");  // 2030's window
+  const int july = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of EARTH   "), january + 1);
+  ASSERT_GE(july, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, july + 3), "Julian Date after last allowed date.");
 }
 
 // Blanks around the year do not change it.
