@@ -55,6 +55,30 @@ auto InOneEdition(Engine& engine, double jdTdb, Computation&& computation) -> de
 Status EphemerisPosition(Engine& engine, double jdTdb, int16_t body, Origin origin, Vector3& position,
                          Vector3& velocity);
 
+// The Earth at an instant as the place reduction wants it, and a body's table
+// at the same instant, summed in as few passes over the series as it takes.
+struct EarthAtInstant {
+  Vector3 barycentric{};   // AU, J2000.0, as EphemerisPosition gives it (cache included)
+  Vector3 velocity{};      // AU/day, about the barycentre
+  Vector3 heliocentric{};  // AU, the Earth about the Sun (when asked for)
+  Vector3 atInstant{};     // AU, summed from the series of the date, never a cached neighbour
+};
+
+// The Earth about the barycentre with its velocity (and about the Sun when
+// heliocentric), and the table of `body` at jdTdb: the barycentric position
+// of a planet or the Sun, the geocentric Moon (Moon minus Earth) for the
+// Moon; no body for the Earth's number or one outside 0 .. 10. Every vector
+// has the bits EphemerisPosition (and GeocentricMoon) would give it, the
+// Earth's cache read and filled as there. Status as EphemerisPosition.
+Status EarthAndBodyAt(Engine& engine, double jdTdb, bool heliocentric, int16_t body, EarthAtInstant& earth,
+                      Vector3& bodyPosition);
+
+// The geocentric Moon at jdTdb and the Earth at jdTdb from the series of the
+// sub-interval of jdReference, in one pass: the bits of GeocentricMoon and
+// EarthPositionInSubIntervalOf. Status as GeocentricMoon.
+Status RetardedMoonAndEarth(Engine& engine, double jdTdb, double jdReference, Vector3& moonAboutEarth,
+                            Vector3& earthPosition);
+
 // Clenshaw sum of c1/2 + c2 T1(t) + ... + cn T(n-1)(t), n >= 2.
 void ChebyshevSum(const double* coefficients, int16_t count, double t, double& result);
 

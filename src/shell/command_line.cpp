@@ -63,7 +63,7 @@ constexpr char kUsage[] =
     "be read or made.\n";
 
 // Where --year fits editions, fixed at build time.
-constexpr char kPython[] = ASTRO_PYTHON;
+constexpr char kPython[] = ASTRO_FIT_PYTHON;
 constexpr char kFitTool[] = ASTRO_FIT_TOOL;
 // The casacore tables of the JPL ephemerides (Debian casacore-data-jpl-*);
 // ASTRO_EPHEMERIS_DIR points the program and the tool elsewhere.
