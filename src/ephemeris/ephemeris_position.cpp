@@ -260,7 +260,8 @@ Status RetardedMoonAndEarth(Engine& engine, double jdTdb, double jdReference, Ve
   Status status = Status::kOk;
   const Edition* moonEdition = EditionAt(engine, jdTdb, status);
   if (moonEdition == nullptr) return status;
-  const Edition* earthEdition = engine.Editions().For(jdReference);
+  const Edition* earthEdition = engine.Caches().pin.edition;
+  if (earthEdition == nullptr) earthEdition = engine.Editions().For(jdReference);
   if (earthEdition == nullptr) earthEdition = &engine.Editions().Primary();
   const Accuracy accuracy = engine.GetAccuracy();
   const int moonK = SubIntervalIndex(*moonEdition, jdTdb);
