@@ -11,10 +11,12 @@ namespace {
 
 constexpr double kHoursPerDay = 24.0;
 
+// Without the blanks and line ends around it, as ParseDateText reads it.
 std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
+  constexpr std::string_view kAround = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kAround);
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return text.substr(first, text.find_last_not_of(kAround) - first + 1);
 }
 
 // A date in full or "now", the zone taken off; nothing for any other text.
