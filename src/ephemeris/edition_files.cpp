@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/regular_file.h"
+
 namespace astrotab {
 
 namespace {
@@ -17,18 +19,6 @@ constexpr std::string_view kEditionFolderName = "/editions";
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The path of the running program; empty when /proc does not tell it.
-std::string ProgramPath() {
-  std::vector<char> buffer(PATH_MAX);
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
-    buffer.resize(buffer.size() * 2);  // cut off: a longer path than PATH_MAX
-  }
-  return {};
 }
 
 // The file that holds this code: the program, or a shared object linking the
@@ -53,7 +43,7 @@ std::string FindEditionFolder(const std::string& program, const std::string& ins
 }
 
 std::string FindEditionFolder() {
-  const std::string besideProgram = FindEditionFolder(ProgramPath(), std::string());
+  const std::string besideProgram = FindEditionFolder(RunningProgramPath(), std::string());
   if (!besideProgram.empty()) return besideProgram;
   return FindEditionFolder(CodeFilePath(), InstalledEditionFolder());
 }

@@ -156,17 +156,31 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
-int Utf8Length(std::string_view text) { return static_cast<int>(DecodeUtf8(text).size()); }
+int Utf8Length(std::string_view text) {
+  int characters = 0;
+  for (size_t i = 0; i < text.size(); ++characters) {
+    char32_t ignored = 0;
+    i += DecodeOne(text, i, ignored);
+  }
+  return characters;
+}
+
+void AppendUtf8ToCp437(std::string_view text, std::string& out) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    char32_t c = 0;
+    i += DecodeOne(text, i, c);
+    out += Cp437Byte(c);
+  }
+}
 
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
-  for (const char32_t c : DecodeUtf8(text)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    out += Cp437Byte(c);
-  }
+  out.reserve(text.size());
+  AppendUtf8ToCp437(text, out);
   return out;
 }
 
@@ -187,22 +201,70 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-Record::Record(char control) : cells_(1, static_cast<char32_t>(static_cast<unsigned char>(control))) {}
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The text every record holds: each byte of a valid UTF-8 character as it
+// is, a byte that starts none as U+FFFD.
+std::string Normalized(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)); }
+
+}  // namespace
+
+Record::Record(char control) { Clear(control); }
+
+void Record::Clear(char control) {
+  bytes_.clear();
+  ascii_ = static_cast<unsigned char>(control) < 0x80;
+  if (ascii_) {
+    bytes_ += control;
+  } else {
+    // A control byte above 0x7F stands for the character of that code.
+    bytes_ = EncodeUtf8(std::u32string(1, static_cast<char32_t>(static_cast<unsigned char>(control))));
+  }
+  length_ = 1;
+}
 
 Record& Record::At(int column, std::string_view text) {
-  const std::u32string chars = DecodeUtf8(text);
   if (column < 2) column = 2;
   const size_t start = static_cast<size_t>(column - 1);
-  if (cells_.size() < start + chars.size()) cells_.resize(start + chars.size(), U' ');
-  cells_.replace(start, chars.size(), chars);
+  if (ascii_ && IsAscii(text)) {
+    // One byte per column: the common case of the tables' numbers.
+    if (bytes_.size() < start + text.size()) bytes_.resize(start + text.size(), ' ');
+    bytes_.replace(start, text.size(), text);
+    length_ = static_cast<int>(bytes_.size());
+    return *this;
+  }
+  AtSlowly(start, text);
   return *this;
+}
+
+void Record::AtSlowly(size_t start, std::string_view text) {
+  std::u32string cells = DecodeUtf8(bytes_);
+  const std::u32string chars = DecodeUtf8(text);
+  if (cells.size() < start + chars.size()) cells.resize(start + chars.size(), U' ');
+  cells.replace(start, chars.size(), chars);
+  bytes_ = EncodeUtf8(cells);
+  length_ = static_cast<int>(cells.size());
+  ascii_ = IsAscii(bytes_);
 }
 
 Record& Record::Append(std::string_view text) {
-  cells_ += DecodeUtf8(text);
+  if (IsAscii(text)) {
+    bytes_ += text;
+    length_ += static_cast<int>(text.size());
+    return *this;
+  }
+  const std::string normalized = Normalized(text);
+  bytes_ += normalized;
+  length_ += Utf8Length(normalized);
+  ascii_ = false;
   return *this;
 }
-
-std::string Record::Text() const { return EncodeUtf8(cells_); }
 
 }  // namespace astrotab
