@@ -226,9 +226,7 @@ int TableRun::Prepare(Accuracy menuAccuracy) {
                                               std::to_string(kLastEditionYear));
     }
     editionYear = static_cast<int16_t>(*year.value);
-    if (editionYear == kBuiltInEditionYear) {
-      editions_ = EditionSet::BuiltIn();
-    } else if (const int status = services_.loadEditions(editionYear, std::string(), editions_); status != kRun) {
+    if (const int status = services_.loadEditions(editionYear, std::string(), editions_); status != kRun) {
       return status;
     }
   } else if (editionGiven) {
@@ -312,7 +310,7 @@ int TableRun::ReadStart(Scale scale, double zone, TypedDate& start, bool& given)
   const auto& text = arguments_.Of(CommandOption::kFrom);
   if (!text) {
     // As the menu takes it: a calendar date of a zone-time table in the zone.
-    start = ToJulianDate(defaults_.startDate);
+    start = StartDateOf(defaults_, JulianDateNow());
     if (scale == Scale::kZoneTime && start.form == DateForm::kCalendar) start.jd -= zone / 24.0;
     return kRun;
   }

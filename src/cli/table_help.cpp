@@ -32,10 +32,15 @@ constexpr std::array<OptionHelp, 13> kCommonOptions = {{
      "  --zone HOURS        the time zone, hours east of Greenwich (zone time minus\n"
      "                      UT): -6, 5.5, 5.75, +05:30, -03:45.\n"},
     {CommandOption::kYear,
-     "  --year YYYY         the edition of that year alone (1961 to 2059; its window of\n"
-     "                      400 days). Without it and --edition every shipped edition\n"
-     "                      serves its dates: 1960 December 15 to 2060 January 19.\n"},
-    {CommandOption::kEdition, "  --edition FILE      the edition in FILE alone.\n"},
+     "  --year YYYY         start at January 1 of YYYY (1961 to 2059) unless --from or\n"
+     "                      EP.DFT says otherwise, as the menu does; its edition is\n"
+     "                      fitted into the cache when it did not come with the\n"
+     "                      program. The shipped editions serve every date from 1960\n"
+     "                      December 15 to 2060 January 19.\n"},
+    {CommandOption::kEdition,
+     "  --edition FILE      the edition in FILE serves the dates of its window, the\n"
+     "                      shipped editions the others; the start is January 1 of its\n"
+     "                      year.\n"},
     {CommandOption::kDeltaT, "  --delta-t SECONDS   TT - UT, in place of the editions' value.\n"},
     {CommandOption::kAccuracy,
      "  --accuracy full|reduced  the engine's accuracy; the menu's for this table\n"

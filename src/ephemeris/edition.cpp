@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -169,6 +170,31 @@ const Edition* EditionSet::For(double jdTdb) const {
     if (const Edition* edition = slot->Get()) return edition;
   }
   return nullptr;
+}
+
+const Edition* EditionSet::ForSpan(double first, double last, double at) const {
+  const auto holdsSpan = [first, last](const EphemerisWindow& window) {
+    return Holds(window, first) && Holds(window, last);
+  };
+  for (const auto& edition : preferred_) {
+    if (holdsSpan(edition->window)) return edition.get();
+  }
+  // Rarely needed (near the ends of windows): the slots that hold the span,
+  // nearest middle first (earlier on a tie), until one reads; without
+  // allocating, as every call of the engine.
+  using Rank = std::pair<double, std::size_t>;  // distance of the middle, index
+  std::optional<Rank> tried;
+  for (;;) {
+    std::optional<Rank> next;
+    for (std::size_t i = 0; i < yearly_.size(); ++i) {
+      if (!holdsSpan(yearly_[i]->window)) continue;
+      const Rank rank{std::fabs(at - yearly_[i]->window.middle), i};
+      if ((!tried || rank > *tried) && (!next || rank < *next)) next = rank;
+    }
+    if (!next) return nullptr;
+    if (const Edition* edition = yearly_[next->second]->Get()) return edition;
+    tried = next;
+  }
 }
 
 Status EditionSet::Check(double jdTdb) const {

@@ -9,7 +9,7 @@ namespace astrotab {
 
 void DailyConfigurationReport(Session& session) {
   session.engine.SetAccuracy(kDailyConfigurationAccuracy);
-  const double t = ToJulianDate(session.initialValues.startDate).jd;
+  const double t = session.StartDate().jd;
   MenuTableSink sink(session.outputFile);
   WriteWindowMessage(DailyConfigurationTable(session.engine, session.catalog, t, sink));
   Pause(session.outputFile);

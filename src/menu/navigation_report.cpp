@@ -55,7 +55,7 @@ void NavigationReport(Session& session) {
   if (!AskObjectOrAll(session, choice)) return;
 
   const InitialValues& values = session.initialValues;
-  const double jdUt = ToJulianDate(values.startDate).jd;
+  const double jdUt = session.StartDate().jd;
   MenuTableSink sink(session.outputFile);
   WriteWindowMessage(
       NavigationTable(session.engine, session.catalog, choice, jdUt, values.latitude, values.longitude, sink));

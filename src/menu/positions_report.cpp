@@ -83,7 +83,7 @@ void PositionsReport(Session& session) {
   }
 
   const InitialValues& values = session.initialValues;
-  const TypedDate start = ToJulianDate(values.startDate);
+  const TypedDate start = session.StartDate();
   const Tabulation dates{start.jd, IntervalInDays(values.interval, start.form), values.lineCount};
   MenuTableSink sink(session.outputFile);
   const Status status =

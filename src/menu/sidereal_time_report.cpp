@@ -13,7 +13,7 @@ namespace astrotab {
 void SiderealTimeReport(Session& session) {
   session.engine.SetAccuracy(kSiderealTimeAccuracy);
   InitialValues& values = session.initialValues;
-  const TypedDate start = ToJulianDate(values.startDate);
+  const TypedDate start = session.StartDate();
   MenuTableSink sink(session.outputFile);
   SiderealTimeTable(session.engine, values.longitude,
                     Tabulation{start.jd, IntervalInDays(values.interval, start.form), values.lineCount}, sink);

@@ -257,17 +257,14 @@ TEST(CommandLineSession, TableEndsAtTheWindow) {
   EXPECT_EQ(e2e::CountOccurrences(shipped.errors, "\n"), 1) << shipped.errors;
   EXPECT_NE(shipped.errors.find("the date lies after the last date of the tables"), std::string::npos);
 
-  // One edition alone: its 400 days.
-  const auto year = RunCommand({"sidereal", "--year", "2027", "--from", "2028-01-18", "--count", "3", "--format",
-                                "csv"});
-  EXPECT_EQ(year.exitStatus, 0) << "sidereal time needs no tables: " << year.errors;
-  const auto horizon = RunCommand({"horizon", "SUN", "--year", "2027", "--from", "2028-01-18T00:00", "--zone", "0",
-                                   "--step", "12h", "--count", "6", "--format", "csv", "--output", "sun.csv"});
+  // Into a file: the lines before the end stand in it.
+  const auto horizon = RunCommand({"horizon", "SUN", "--from", "2060-01-18T00:00", "--zone", "0", "--step", "12h",
+                                   "--count", "6", "--format", "csv", "--output", "sun.csv"});
   EXPECT_EQ(horizon.exitStatus, 1) << horizon.errors;
   EXPECT_EQ(horizon.screen, "");
   const std::string file = horizon.File("sun.csv");
   EXPECT_EQ(file.substr(0, 6), "jd_ut,");
-  // 2028 January 18, 0h and 12h: the 2027 edition ends at 2028 January 19, 0h TDB, a minute before 0h UT.
+  // 2060 January 18, 0h and 12h: the editions end at 2060 January 19, 0h TDB, a minute before 0h UT.
   EXPECT_EQ(e2e::CountOccurrences(file, "\n"), 1 + 2) << file;
   EXPECT_EQ(e2e::CountOccurrences(horizon.errors, "\n"), 1) << horizon.errors;
 }
