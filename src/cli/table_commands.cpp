@@ -148,7 +148,6 @@ class TableRun {
   TableRun(const Command& command, Arguments arguments, const TableCommandServices& services)
       : command_(command), arguments_(std::move(arguments)), services_(services) {}
 
-  const Command& TheCommand() const { return command_; }
   const Arguments& Args() const { return arguments_; }
 
   // "astrotab: --lat 95: latitude must be between -90 and 90"
@@ -171,7 +170,6 @@ class TableRun {
   // The editions, the defaults and the engine; kRun when all is well.
   int Prepare(Accuracy menuAccuracy);
   Engine& TheEngine() { return *engine_; }
-  const InitialValues& Defaults() const { return defaults_; }
 
   // The values of the options, or the defaults; kRun or the exit status.
   int Latitude(double& latitude) const;
@@ -184,7 +182,8 @@ class TableRun {
   int Dates(Scale scale, double zone, std::optional<int> defaultCount, Tabulation& dates);
   int Format(TableFormat& format) const;
   int Output(std::optional<std::string>& path) const;
-  int Atmosphere(astrotab::Atmosphere& air) const;
+  // The air of the refraction: --temperature, --pressure, else the standard air.
+  int Air(Atmosphere& air) const;
 
   // The catalog in memory: the built-in one, or that of --catalog; the name
   // its listing shows.
@@ -397,7 +396,7 @@ int TableRun::Output(std::optional<std::string>& path) const {
   return kRun;
 }
 
-int TableRun::Atmosphere(astrotab::Atmosphere& air) const {
+int TableRun::Air(Atmosphere& air) const {
   if (const auto& text = arguments_.Of(CommandOption::kTemperature)) {
     const OptionValue<double> value =
         ReadDecimalWithin(*text, kLowestTemperatureC, kHighestTemperatureC, "the temperature (degrees Celsius)");
@@ -727,7 +726,7 @@ int RunHorizon(TableRun& run) {
   if (const int status = run.Latitude(site.latitudeDeg); status != kRun) return status;
   if (const int status = run.Longitude(site.longitudeDeg); status != kRun) return status;
   if (const int status = run.Zone(site.zoneHours); status != kRun) return status;
-  if (const int status = run.Atmosphere(site.atmosphere); status != kRun) return status;
+  if (const int status = run.Air(site.atmosphere); status != kRun) return status;
   Tabulation dates;
   if (const int status = run.Dates(Scale::kZoneTime, site.zoneHours, std::nullopt, dates); status != kRun) {
     return status;
