@@ -234,6 +234,25 @@ TEST(ShippedEditions, ADamagedFileOfTheFolderServesNoDate) {
   fs::remove_all(folder);
 }
 
+// Only regular files of the editions' names count: a folder or a stray file
+// of another name serves nothing, a link to an edition serves its year.
+TEST(ShippedEditions, TheFolderHoldsTheEditionsByTheirNames) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("astro_edition_names_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string source = std::string(ASTRO_EDITIONS_DIR) + "/edition-2040.ate";
+  fs::copy_file(source, folder / "edition-2040.ate", fs::copy_options::overwrite_existing);
+  fs::create_directories(folder / "edition-2041.ate");
+  fs::copy_file(source, folder / "edition-2042.ate.tmp", fs::copy_options::overwrite_existing);
+  fs::create_symlink(source, folder / "edition-2043.ate");
+  const auto set = EditionSet::WithFolder({}, folder.string());
+  EXPECT_EQ(set->Size(), 2u);
+  EXPECT_EQ(set->First(), EditionWindow(2040).first);
+  EXPECT_EQ(set->Last(), EditionWindow(2043).last);
+  EXPECT_EQ(set->For(EditionWindow(2040).middle)->year, 2040);
+  fs::remove_all(folder);
+}
+
 // Where two DE405 editions overlap (December 15 to January 19) they give the
 // same places within 1 mas, so a table that runs over a year's end has no
 // seam worth a printed digit.
