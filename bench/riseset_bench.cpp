@@ -13,7 +13,7 @@
 #include "allocation_counter.h"
 #include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 
 namespace astrotab {
 
@@ -46,8 +46,8 @@ void BM_RiseSetDay(benchmark::State& state) {
     if (ComputeRiseSetDay(engine, constants, run, day) != Status::kOk || run.previousTransit > kLastStart) {
       StartRiseSetRun(object, k1990Jan1, kLatitude, kLongitude, kZone, constants, run);
     }
-    benchmark::DoNotOptimize(day.rise);
-    benchmark::DoNotOptimize(day.set);
+    benchmark::DoNotOptimize(day.rise.jd);
+    benchmark::DoNotOptimize(day.set.jd);
   }
   SetAllocations(state, before);
 }
@@ -65,7 +65,7 @@ void BM_RiseSetMoonYear(benchmark::State& state) {
     for (int d = 1; d <= 365 + 2; ++d) {
       if (ComputeRiseSetDay(engine, constants, run, day) != Status::kOk) state.SkipWithError("left the tables");
     }
-    benchmark::DoNotOptimize(day.set);
+    benchmark::DoNotOptimize(day.set.jd);
   }
   SetAllocations(state, before);
 }

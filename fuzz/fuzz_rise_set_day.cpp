@@ -2,10 +2,11 @@
 // body or star of the built-in catalog, a start date inside the window of
 // the tables or any double, any latitude, longitude and time zone.
 // Properties: every status is one the day step promises; a day that is
-// done has every text at its length, with its marks and its side of the
-// zenith among those the table knows; its Greenwich transit is one (the
-// object's Greenwich hour angle there is zero to a few seconds of time),
-// and it follows the previous day's transit by about a day.
+// done has kinds of events its kind of event may have, and the texts the
+// table makes of its numbers have their lengths and marks; its Greenwich
+// transit is one (the object's Greenwich hour angle there is zero to a few
+// seconds of time), and it follows the previous day's transit by about a
+// day.
 
 #include <cmath>
 #include <string>
@@ -13,7 +14,8 @@
 #include "catalog/star_catalog.h"
 #include "ephemeris/place_reduction.h"
 #include "fuzz_support.h"
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
+#include "format/event_texts.h"
 
 namespace astrotab {
 
@@ -50,20 +52,49 @@ double GreenwichHourAngle(Engine& engine, const Target& target, double jd) {
   return hourAngle;
 }
 
-void RequireDayTexts(const RiseSetDay& day, bool twilight) {
-  RequireText(day.transitText, 5, "0123456789 *", "the transit text has five characters");
-  RequireText(day.altitudeText, 2, "0123456789 -.*", "the altitude text has two characters");
-  RequireText(day.riseText, 5, "0123456789 *-", "the rise text has five characters");
-  RequireText(day.setText, 5, "0123456789 *-", "the set text has five characters");
-  RequireText(day.riseAzimuthText, 3, "0123456789 .*-", "the rise azimuth has three characters");
-  RequireText(day.setAzimuthText, 3, "0123456789 .*-", "the set azimuth has three characters");
-  fuzz::Require(IsMark(day.transitMark) && IsMark(day.riseMark) && IsMark(day.setMark), "day marks are marks");
-  fuzz::Require(day.altitudeSide == 's' || day.altitudeSide == 'n', "the zenith has two sides");
+bool IsRiseOrSetKind(EventKind kind) {
+  return kind == EventKind::kOccurs || kind == EventKind::kAlwaysUp || kind == EventKind::kNeverUp ||
+         kind == EventKind::kFromLastSet || kind == EventKind::kFromRise;
+}
+
+bool IsTwilightKind(EventKind kind) {
+  return kind == EventKind::kOccurs || kind == EventKind::kAlwaysUp || kind == EventKind::kAllNight ||
+         kind == EventKind::kAboveDepression || kind == EventKind::kBelowDepression;
+}
+
+// The texts of an event at an instant, as the table makes them.
+void RequireTimeTexts(double instant, double localMidnight, const char* what) {
+  const double hours = (instant - localMidnight) * 24.0;
+  fuzz::Require(IsMark(DayMark(hours)), what);
+  RequireText(HoursMinutesText(hours), 5, "0123456789 *", what);
+}
+
+void RequireEvent(const RiseSetEvent& event, double localMidnight) {
+  fuzz::Require(IsRiseOrSetKind(event.kind), "a rise or set kind");
+  if (event.kind == EventKind::kAlwaysUp || event.kind == EventKind::kNeverUp) return;
+  RequireTimeTexts(event.jd, localMidnight, "a rise or set time has a mark and five characters");
+  if (event.azimuthKind == EventKind::kOccurs) {
+    RequireText(AzimuthText(event.azimuth), 3, "0123456789 .*-", "an azimuth has three characters");
+  } else {
+    fuzz::Require(event.azimuthKind == EventKind::kAlwaysUp || event.azimuthKind == EventKind::kNeverUp,
+                  "a carried azimuth is a number or a mark");
+  }
+}
+
+void RequireDay(const RiseSetDay& day, bool twilight) {
+  RequireTimeTexts(day.localTransit, day.localMidnight, "the transit time has a mark and five characters");
+  RequireText(AltitudeText(day.altitude), 2, "0123456789 -.*", "the altitude text has two characters");
+  RequireEvent(day.rise, day.localMidnight);
+  RequireEvent(day.set, day.localMidnight);
   if (!twilight) return;
-  for (const TwilightText& text : day.twilight) {
-    const std::string shown(text.data(), text.size());
-    RequireText(shown, 6, "0123456789 */-#", "a twilight text has six characters");
-    fuzz::Require(shown.back() == ' ', "a twilight text ends in a blank");
+  for (const auto* events : {&day.morning, &day.evening}) {
+    for (const TwilightEvent& event : *events) {
+      fuzz::Require(IsTwilightKind(event.kind), "a twilight kind");
+      if (event.kind == EventKind::kOccurs) {
+        RequireText(HoursMinutesText((event.jd - day.localMidnight) * 24.0), 5, "0123456789 *",
+                    "a twilight time has five characters");
+      }
+    }
   }
 }
 
@@ -107,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(spacing > 0.9 && spacing < 1.1, "transits follow each other by about a day");
     }
     previousTransit = day.transit;
-    if (d >= 2) RequireDayTexts(day, constants.twilight);
+    if (d >= 2) RequireDay(day, constants.twilight);
   }
   return 0;
 }

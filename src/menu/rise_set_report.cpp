@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astrotab/riseset.h"
 #include "catalog/object_lookup.h"
 #include "menu/object_question.h"
 #include "console/console.h"
@@ -14,12 +15,12 @@
 #include "console/records.h"
 #include "ephemeris/ephemeris_position.h"
 #include "format/angle_format.h"
+#include "format/event_texts.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
 #include "menu/engine_messages.h"
-#include "riseset/rise_set_day.h"
 
 namespace astrotab {
 
@@ -55,13 +56,71 @@ constexpr char kTwilightZone[] = "Time Zone: UT";
 // digits, seconds with one decimal, ten characters ([ 6 05 23.4]).
 constexpr SexagesimalLayout kTransitTimeField{3, 0, 2, 1, 10};
 
-// One printed day of the twilight table.
+constexpr double kHoursPerDay = 24.0;
+
+// Texts in place of a rise or a set, and of its azimuth.
+constexpr char kAlwaysUpText[] = "** **";
+constexpr char kAlwaysUpAzimuth[] = "***";
+constexpr char kNeverUpText[] = "-- --";
+constexpr char kNeverUpAzimuth[] = "---";
+
+// Marks in place of a twilight time.
+constexpr std::string_view kSunUpMark = "** **";            // the Sun stays up
+constexpr std::string_view kAllNightMark = "// //";         // twilight lasts all night
+constexpr std::string_view kAboveDepressionMark = "-- --";  // the Sun neither rises nor goes down so far
+constexpr std::string_view kBelowDepressionMark = "## ##";  // the Sun stays below the depression
+
+// A twilight text: hours and minutes (or a mark) and one blank.
+using TwilightText = std::array<char, 6>;
+
+// One printed day of the twilight table: morning civil, nautical,
+// astronomical, then evening civil, nautical, astronomical.
 struct TwilightRow {
   int16_t year = 0;
   std::array<char, 3> monthName{};
   int16_t day = 0;
   std::array<TwilightText, 2 * kTwilightKinds> texts{};
 };
+
+// The columns of a rise or a set: day mark, time (or a mark of its own) and azimuth.
+struct EventTexts {
+  EventClock time;
+  std::string azimuth;
+};
+
+std::string AzimuthTextOf(EventKind kind, double azimuth) {
+  switch (kind) {
+    case EventKind::kOccurs: return AzimuthText(azimuth);
+    case EventKind::kAlwaysUp: return kAlwaysUpAzimuth;
+    default: return kNeverUpAzimuth;
+  }
+}
+
+EventTexts RiseSetTexts(const RiseSetEvent& event, double localMidnight) {
+  switch (event.kind) {
+    case EventKind::kAlwaysUp: return {{' ', kAlwaysUpText}, kAlwaysUpAzimuth};
+    case EventKind::kNeverUp: return {{' ', kNeverUpText}, kNeverUpAzimuth};
+    default: return {EventClockText(event.jd, localMidnight), AzimuthTextOf(event.azimuthKind, event.azimuth)};
+  }
+}
+
+void SetTwilightText(std::string_view text, TwilightText& field) {
+  field.fill(' ');
+  for (size_t i = 0; i < text.size() && i + 1 < field.size(); ++i) field[i] = text[i];
+}
+
+// A twilight's clock time (hours modulo 24, no day mark) or its mark.
+void TwilightTextOf(const TwilightEvent& event, double localMidnight, TwilightText& field) {
+  switch (event.kind) {
+    case EventKind::kOccurs:
+      SetTwilightText(HoursMinutesText((event.jd - localMidnight) * kHoursPerDay), field);
+      break;
+    case EventKind::kAlwaysUp: SetTwilightText(kSunUpMark, field); break;
+    case EventKind::kAllNight: SetTwilightText(kAllNightMark, field); break;
+    case EventKind::kAboveDepression: SetTwilightText(kAboveDepressionMark, field); break;
+    default: SetTwilightText(kBelowDepressionMark, field); break;
+  }
+}
 
 
 std::string ObjectName(const ObjectDescriptor& object) {
@@ -107,25 +166,31 @@ Record TransitColumns(double jd, TwilightRow& row) {
 }
 
 void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
+  const EventTexts rise = RiseSetTexts(day.rise, day.localMidnight);
+  const EventClock transit = EventClockText(day.localTransit, day.localMidnight);
+  const EventTexts set = RiseSetTexts(day.set, day.localMidnight);
   Record line = TransitColumns(day.shownTransit, row);
-  line.At(43, std::string(1, day.riseMark))
-      .At(44, day.riseText)
+  line.At(43, std::string(1, rise.time.mark))
+      .At(44, rise.time.text)
       .At(49, " (")
-      .At(51, day.riseAzimuthText)
+      .At(51, rise.azimuth)
       .At(54, ")")
-      .At(56, std::string(1, day.transitMark))
-      .At(57, day.transitText)
+      .At(56, std::string(1, transit.mark))
+      .At(57, transit.text)
       .At(62, " (")
-      .At(64, std::string(1, day.altitudeSide))
-      .At(65, day.altitudeText)
+      .At(64, day.northOfZenith ? "n" : "s")
+      .At(65, AltitudeText(day.altitude))
       .At(67, ")")
-      .At(69, std::string(1, day.setMark))
-      .At(70, day.setText)
+      .At(69, std::string(1, set.time.mark))
+      .At(70, set.time.text)
       .At(75, " (")
-      .At(77, day.setAzimuthText)
+      .At(77, set.azimuth)
       .At(80, ")");
   WriteTableRecord(file, line);
-  row.texts = day.twilight;
+  for (size_t k = 0; k < kTwilightKinds; ++k) {
+    TwilightTextOf(day.morning[k], day.localMidnight, row.texts[k]);
+    TwilightTextOf(day.evening[k], day.localMidnight, row.texts[kTwilightKinds + k]);
+  }
 }
 
 // The table of twilight times, record by record to one writer.

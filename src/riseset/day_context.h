@@ -3,7 +3,7 @@
 // object's declination is known at an event estimate. Internal to the day
 // step and its twilight.
 
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 
 namespace astrotab {
 

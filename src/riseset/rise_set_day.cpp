@@ -1,16 +1,13 @@
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
+#include "astrotab/refraction.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
-#include "format/angle_format.h"
 #include "format/astronomical_constants.h"
-#include "format/number_fields.h"
 #include "riseset/day_context.h"
-#include "astrotab/refraction.h"
 #include "riseset/twilight.h"
 
 namespace astrotab {
@@ -18,13 +15,10 @@ namespace astrotab {
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHalfDayHours = 12.0;
 constexpr double kDegreesPerCircle = 360.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kArcsecondsPerDegree = 3600.0;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The day loop begins two sidereal days before the start date, so that the
 // third transit is the first one reported.
@@ -41,19 +35,6 @@ constexpr double kFastSunLatitude = 50.0;
 constexpr double kHorizonRefraction = 2040.0;
 // The altitude at transit gets refraction added at and below this (degrees).
 constexpr double kRefractedAltitudeLimit = 30.0;
-// At and below this altitude at transit (degrees) the text is "--".
-constexpr double kLowestShownAltitude = -2.0;
-
-// The hours-and-minutes text: hours unsigned, two lead digits, rounded to
-// the whole minute, five characters.
-constexpr SexagesimalLayout kHoursMinutesField{3, 0, 2, -1, 5};
-
-// Texts in place of an event.
-constexpr char kAlwaysUpText[] = "** **";
-constexpr char kAlwaysUpAzimuth[] = "***";
-constexpr char kNeverUpText[] = "-- --";
-constexpr char kNeverUpAzimuth[] = "---";
-constexpr char kNoAltitudeText[] = "--";
 
 constexpr double Radians(double degrees) { return degrees * kRadiansPerDegree; }
 
@@ -72,12 +53,6 @@ Status PlaceAt(Engine& engine, double jd, const Target& target, EventPlace& plac
   return result.status;
 }
 
-// The altitude at the local transit and its text.
-void TransitAltitude(double dec, double latitude, RiseSetDay& day) {
-  MeridianAltitude(dec, latitude, day.altitude, day.altitudeSide);
-  day.altitudeText = AltitudeText(day.altitude);
-}
-
 // Azimuth (degrees from north through east, 0 .. 360) of an event at hour
 // angle tau, given its sine and cosine, for an object of declination dec.
 double EventAzimuth(double sinTau, double cosTau, double dec, const RiseSetConstants& constants) {
@@ -88,26 +63,27 @@ double EventAzimuth(double sinTau, double cosTau, double dec, const RiseSetConst
   return azimuth;
 }
 
-void SetEventTime(double instant, double localMidnight, double& event, char& mark, std::string& text) {
-  event = instant;
-  // The mark of the minute the text shows: 23 h 59.7 m is 0 h 00 m of the next date.
-  const double hours = std::round((instant - localMidnight) * kMinutesPerDay) / kMinutesPerHour;
-  mark = DayMark(hours);
-  text = HoursMinutesText(hours);
+void SetComputed(double instant, double azimuth, RiseSetEvent& event) {
+  event.kind = EventKind::kOccurs;
+  event.jd = instant;
+  event.azimuth = azimuth;
+  event.azimuthKind = EventKind::kOccurs;
 }
 
-void SetMarkedRise(double instant, const char* text, const char* azimuthText, RiseSetDay& day) {
-  day.rise = instant;
-  day.riseMark = ' ';
-  day.riseText = text;
-  day.riseAzimuthText = azimuthText;
+// An event that does not happen, marked at an instant of its day.
+void SetMarked(double instant, EventKind kind, RiseSetEvent& event) {
+  event.kind = kind;
+  event.jd = instant;
+  event.azimuth = 0.0;
+  event.azimuthKind = kind;
 }
 
-void SetMarkedSet(double instant, const char* text, const char* azimuthText, RiseSetDay& day) {
-  day.set = instant;
-  day.setMark = ' ';
-  day.setText = text;
-  day.setAzimuthText = azimuthText;
+// An event that stands in for another: its instant and its azimuth.
+void SetTaken(EventKind kind, double instant, double azimuth, EventKind azimuthKind, RiseSetEvent& event) {
+  event.kind = kind;
+  event.jd = instant;
+  event.azimuth = azimuth;
+  event.azimuthKind = azimuthKind;
 }
 
 // The rise of a day that began with the object below the horizon; returns
@@ -122,25 +98,22 @@ Crossing Rise(DayContext& context, double standardAltitude, double halfArc, Rise
   const Crossing crossing = ClassifyCosine(cosine);
   switch (crossing) {
     case Crossing::kCrosses:
-      SetEventTime(context.localTransit - std::acos(cosine) / kTwoPi / run.hourAngleRate, context.localMidnight,
-                   day.rise, day.riseMark, day.riseText);
-      day.riseAzimuth = EventAzimuth(-std::sqrt(1.0 - cosine * cosine), cosine, dec, constants);
-      day.riseAzimuthText = AzimuthText(day.riseAzimuth);
+      SetComputed(context.localTransit - std::acos(cosine) / kTwoPi / run.hourAngleRate,
+                  EventAzimuth(-std::sqrt(1.0 - cosine * cosine), cosine, dec, constants), day.rise);
       run.bodyUp = true;
       break;
     case Crossing::kStaysAbove:
       // Up at the estimated rise: on a reported day the object has been up
       // since the last set.
       if (run.dayCount <= 2) {
-        SetMarkedRise(context.localMidnight, kAlwaysUpText, kAlwaysUpAzimuth, day);
+        SetMarked(context.localMidnight, EventKind::kAlwaysUp, day.rise);
       } else {
-        SetEventTime(run.lastSet, context.localMidnight, day.rise, day.riseMark, day.riseText);
-        day.riseAzimuthText = run.lastSetAzimuthText;
+        SetTaken(EventKind::kFromLastSet, run.lastSet, run.lastSetAzimuth, run.lastSetAzimuthKind, day.rise);
       }
       run.bodyUp = true;
       break;
     case Crossing::kStaysBelow:
-      SetMarkedRise(context.localMidnight, kNeverUpText, kNeverUpAzimuth, day);
+      SetMarked(context.localMidnight, EventKind::kNeverUp, day.rise);
       run.bodyUp = false;
       break;
   }
@@ -159,20 +132,17 @@ Crossing Set(DayContext& context, double standardAltitude, double halfArc, RiseS
   const Crossing crossing = ClassifyCosine(cosine);
   switch (crossing) {
     case Crossing::kCrosses:
-      SetEventTime(context.localTransit + std::acos(cosine) / kTwoPi / run.hourAngleRate, context.localMidnight,
-                   day.set, day.setMark, day.setText);
-      day.setAzimuth = EventAzimuth(std::sqrt(1.0 - cosine * cosine), cosine, dec, constants);
-      day.setAzimuthText = AzimuthText(day.setAzimuth);
+      SetComputed(context.localTransit + std::acos(cosine) / kTwoPi / run.hourAngleRate,
+                  EventAzimuth(std::sqrt(1.0 - cosine * cosine), cosine, dec, constants), day.set);
       run.bodyUp = false;
       break;
     case Crossing::kStaysAbove:
-      SetMarkedSet(context.localMidnight + 1.0, kAlwaysUpText, kAlwaysUpAzimuth, day);
+      SetMarked(context.localMidnight + 1.0, EventKind::kAlwaysUp, day.set);
       run.bodyUp = true;
       break;
     case Crossing::kStaysBelow:
       // Down again at the estimated set: the day's crossing was its rise.
-      SetEventTime(day.rise, context.localMidnight, day.set, day.setMark, day.setText);
-      day.setAzimuthText = day.riseAzimuthText;
+      SetTaken(EventKind::kFromRise, day.rise.jd, day.rise.azimuth, day.rise.azimuthKind, day.set);
       run.bodyUp = false;
       break;
   }
@@ -196,7 +166,6 @@ Status DayEvents(Engine& engine, const RiseSetConstants& constants, const EventP
   day.shownTransit = f <= 0.5 ? run.previousTransit : day.transit;
   day.localMidnight = std::trunc(day.shownTransit - 0.5) - constants.zone / kHoursPerDay + 0.5;
   day.localTransit = (1.0 - f) * run.previousTransit + f * day.transit;
-  SetEventTime(day.localTransit, day.localMidnight, day.localTransit, day.transitMark, day.transitText);
 
   DayContext context{engine, constants, run, day.localTransit, day.localMidnight, 0.0};
   EventPlace local = atTransit;
@@ -208,7 +177,7 @@ Status DayEvents(Engine& engine, const RiseSetConstants& constants, const EventP
   } else {
     transitDec = (1.0 - f) * run.previousDec + f * atTransit.dec;
   }
-  TransitAltitude(transitDec, constants.latitude, day);
+  MeridianAltitude(transitDec, constants.latitude, day.altitude, day.northOfZenith);
 
   // The standard altitude, small enough that the angle serves as its sine.
   const double standardAltitude =
@@ -220,7 +189,7 @@ Status DayEvents(Engine& engine, const RiseSetConstants& constants, const EventP
 
   if (run.bodyUp) {
     // Up since the end of the previous day: no rise today.
-    SetMarkedRise(day.localMidnight, kAlwaysUpText, kAlwaysUpAzimuth, day);
+    SetMarked(day.localMidnight, EventKind::kAlwaysUp, day.rise);
     if (constants.twilight) MorningTwilightAfterPolarDay(day);
   } else {
     const Crossing riseCrossing = Rise(context, standardAltitude, halfArc, run, day);
@@ -231,7 +200,7 @@ Status DayEvents(Engine& engine, const RiseSetConstants& constants, const EventP
     const Crossing setCrossing = Set(context, standardAltitude, halfArc, run, day);
     if (constants.twilight) EveningTwilight(context, setCrossing, twilight, day);
   } else {
-    SetMarkedSet(day.localMidnight + 1.0, kNeverUpText, kNeverUpAzimuth, day);
+    SetMarked(day.localMidnight + 1.0, EventKind::kNeverUp, day.set);
     if (constants.twilight) EveningTwilightWithoutRise(context, twilight, day);
   }
   return context.status;
@@ -322,8 +291,6 @@ Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess,
 
 Status ComputeRiseSetDay(Engine& engine, const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day) {
   ++run.dayCount;
-  day.riseAzimuth = kNaN;
-  day.setAzimuth = kNaN;
   EventPlace atTransit;
   const Status status = EphemerisTransit(engine, constants.target, run.previousTransit + 1.0 / run.hourAngleRate,
                                          run.hourAngleRate, constants.tolerance, day.transit, atTransit);
@@ -341,19 +308,11 @@ Status ComputeRiseSetDay(Engine& engine, const RiseSetConstants& constants, Rise
   run.previousRa = atTransit.ra;
   run.previousDec = atTransit.dec;
   run.hourAngleRate = run.dayRate;
-  run.lastSet = day.set;
-  run.lastSetAzimuthText = day.setAzimuthText;
+  run.lastSet = day.set.jd;
+  run.lastSetAzimuth = day.set.azimuth;
+  run.lastSetAzimuthKind = day.set.azimuthKind;
   return Status::kOk;
 }
-
-char DayMark(double hours) {
-  constexpr char kMarks[] = " <p f>";  // by the number of the date, 1 .. 5
-  const double date = std::trunc(hours / kHoursPerDay + 3.0);
-  if (!(date >= 1.0 && date <= 5.0)) return ' ';
-  return kMarks[static_cast<int>(date)];
-}
-
-std::string HoursMinutesText(double hours) { return FormatSexagesimal(hours, kHoursMinutesField); }
 
 double WrapHours(double hours) {
   if (hours >= kHalfDayHours) return hours - kHoursPerDay;
@@ -361,23 +320,16 @@ double WrapHours(double hours) {
   return hours;
 }
 
-void MeridianAltitude(double dec, double latitude, double& altitude, char& side) {
+void MeridianAltitude(double dec, double latitude, double& altitude, bool& northOfZenith) {
   // The meridian altitude, folded to the side of the zenith the object stands on.
   altitude = dec - latitude + 90.0;
-  side = 's';
+  northOfZenith = false;
   if (altitude > 90.0) {
     altitude = 180.0 - altitude;
-    side = 'n';
+    northOfZenith = true;
   }
   // Low on the meridian the air lifts it.
   if (altitude <= kRefractedAltitudeLimit) altitude += Refraction(altitude);
 }
-
-std::string AltitudeText(double altitude) {
-  if (altitude <= kLowestShownAltitude) return kNoAltitudeText;
-  return FormatFixed(altitude, 3, 0).substr(0, 2);
-}
-
-std::string AzimuthText(double azimuth) { return FormatFixed(azimuth, 4, 0).substr(0, 3); }
 
 }  // namespace astrotab

@@ -1,34 +1,19 @@
 #include "riseset/twilight.h"
 
 #include <cstddef>
-#include <string_view>
 
 namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
-
-// Marks in place of a twilight time.
-// No rise (morning) or no set of its own (evening): the Sun stays up.
-constexpr std::string_view kSunUpMark = "** **";
-// The Sun does not go down to the depression: twilight lasts all night.
-constexpr std::string_view kAllNightMark = "// //";
-// The Sun stays above the depression (it neither rises nor sets, or did not set).
-constexpr std::string_view kAboveDepressionMark = "-- --";
-// The Sun stays below the depression all day.
-constexpr std::string_view kBelowDepressionMark = "## ##";
-
-constexpr size_t kEvening = kTwilightKinds;
-
-void SetText(std::string_view text, TwilightText& field) {
-  field.fill(' ');
-  for (size_t i = 0; i < text.size() && i + 1 < field.size(); ++i) field[i] = text[i];
+void SetKind(EventKind kind, TwilightEvent& event) {
+  event.kind = kind;
+  event.jd = 0.0;
 }
 
-// The clock time (hours modulo 24, no day mark) of a twilight instant.
-void SetTime(double instant, double localMidnight, TwilightText& field) {
-  SetText(HoursMinutesText((instant - localMidnight) * kHoursPerDay), field);
+void SetTime(double instant, TwilightEvent& event) {
+  event.kind = EventKind::kOccurs;
+  event.jd = instant;
 }
 
 }  // namespace
@@ -44,7 +29,7 @@ void TwilightFirstEstimates(const DayContext& context, double transitDec, double
 }
 
 void MorningTwilightAfterPolarDay(RiseSetDay& day) {
-  for (size_t i = 0; i < kTwilightKinds; ++i) SetText(kSunUpMark, day.twilight[i]);
+  for (TwilightEvent& event : day.morning) SetKind(EventKind::kAlwaysUp, event);
 }
 
 void MorningTwilight(DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day) {
@@ -53,16 +38,16 @@ void MorningTwilight(DayContext& context, Crossing riseCrossing, TwilightWork& w
     DeclinationAt(context, context.localTransit - work.halfArc[i], dec, work.rate[i]);
     const double cosine = HourAngleCosine(context.constants.depressionSines[i], dec, context.constants);
     work.morningCosine[i] = cosine;
-    TwilightText& text = day.twilight[i];
+    TwilightEvent& event = day.morning[i];
     switch (ClassifyCosine(cosine)) {
       case Crossing::kCrosses:
-        SetTime(context.localTransit - HalfArc(cosine, work.rate[i]), context.localMidnight, text);
+        SetTime(context.localTransit - HalfArc(cosine, work.rate[i]), event);
         break;
       case Crossing::kStaysAbove:
-        SetText(riseCrossing == Crossing::kCrosses ? kAllNightMark : kAboveDepressionMark, text);
+        SetKind(riseCrossing == Crossing::kCrosses ? EventKind::kAllNight : EventKind::kAboveDepression, event);
         break;
       case Crossing::kStaysBelow:
-        SetText(riseCrossing == Crossing::kCrosses ? kAllNightMark : kBelowDepressionMark, text);
+        SetKind(riseCrossing == Crossing::kCrosses ? EventKind::kAllNight : EventKind::kBelowDepression, event);
         break;
     }
   }
@@ -73,20 +58,22 @@ void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& wo
     double dec = 0.0;
     DeclinationAt(context, context.localTransit + work.halfArc[i], dec, work.rate[i]);
     const double cosine = HourAngleCosine(context.constants.depressionSines[i], dec, context.constants);
-    TwilightText& text = day.twilight[kEvening + i];
+    TwilightEvent& event = day.evening[i];
     if (setCrossing != Crossing::kCrosses) {
-      SetText(kSunUpMark, text);
+      SetKind(EventKind::kAlwaysUp, event);
       continue;
     }
     switch (ClassifyCosine(cosine)) {
       case Crossing::kCrosses:
-        SetTime(context.localTransit + HalfArc(cosine, work.rate[i]), context.localMidnight, text);
+        SetTime(context.localTransit + HalfArc(cosine, work.rate[i]), event);
         break;
       case Crossing::kStaysAbove:
-        SetText(kAllNightMark, text);
+        SetKind(EventKind::kAllNight, event);
         break;
       case Crossing::kStaysBelow:
-        SetText(kAboveDepressionMark, text);
+        // At odds with the set just found; reported as the Sun staying
+        // above the depression.
+        SetKind(EventKind::kAboveDepression, event);
         break;
     }
   }
@@ -95,16 +82,16 @@ void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& wo
 void EveningTwilightWithoutRise(const DayContext& context, const TwilightWork& work, RiseSetDay& day) {
   for (size_t i = 0; i < kTwilightKinds; ++i) {
     const double cosine = work.morningCosine[i];
-    TwilightText& text = day.twilight[kEvening + i];
+    TwilightEvent& event = day.evening[i];
     switch (ClassifyCosine(cosine)) {
       case Crossing::kCrosses:
-        SetTime(context.localTransit + HalfArc(cosine, work.rate[i]), context.localMidnight, text);
+        SetTime(context.localTransit + HalfArc(cosine, work.rate[i]), event);
         break;
       case Crossing::kStaysAbove:
-        SetText(kAboveDepressionMark, text);
+        SetKind(EventKind::kAboveDepression, event);
         break;
       case Crossing::kStaysBelow:
-        SetText(kBelowDepressionMark, text);
+        SetKind(EventKind::kBelowDepression, event);
         break;
     }
   }

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "riseset/day_context.h"
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 
 namespace astrotab {
 
@@ -22,19 +22,19 @@ struct TwilightWork {
 void TwilightFirstEstimates(const DayContext& context, double transitDec, double hourAngleRate,
                             TwilightWork& work);
 
-// Morning texts of a day on which the Sun was up at the end of the previous
-// day (no rise): all marked "** **".
+// Morning of a day on which the Sun was up at the end of the previous day
+// (no rise): the Sun stays up.
 void MorningTwilightAfterPolarDay(RiseSetDay& day);
 
-// Morning texts when the rise was looked for; riseCrossing classifies the
+// Morning twilight when the rise was looked for; riseCrossing classifies the
 // unclamped hour-angle cosine of the rise.
 void MorningTwilight(DayContext& context, Crossing riseCrossing, TwilightWork& work, RiseSetDay& day);
 
-// Evening texts after a set was looked for (the Sun had risen or was up);
+// Evening twilight after a set was looked for (the Sun had risen or was up);
 // setCrossing classifies the unclamped hour-angle cosine of the set.
 void EveningTwilight(DayContext& context, Crossing setCrossing, TwilightWork& work, RiseSetDay& day);
 
-// Evening texts of a day on which the Sun did not rise: the morning's
+// Evening twilight of a day on which the Sun did not rise: the morning's
 // cosines mirrored about the transit.
 void EveningTwilightWithoutRise(const DayContext& context, const TwilightWork& work, RiseSetDay& day);
 

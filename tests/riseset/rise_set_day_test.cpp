@@ -1,4 +1,4 @@
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,10 @@
 
 #include "catalog/star_catalog.h"
 #include "ephemeris/ephemeris_position.h"
-#include "ephemeris/reference_fixture.h"
-#include "printers.h"
 #include "astrotab/refraction.h"
+#include "ephemeris/reference_fixture.h"
+#include "format/event_texts.h"
+#include "printers.h"
 
 namespace astrotab {
 
@@ -56,32 +57,6 @@ class RiseSetDayTest : public ::testing::Test {
   Engine engine{EditionSet::BuiltIn(), Accuracy::kReduced};  // the accuracy of the table
 };
 
-std::string Twilight(const RiseSetDay& day, int index) {
-  return std::string(day.twilight[static_cast<size_t>(index)].data(), 6);
-}
-
-TEST(DayMarkTest, MarksTheDateOfAnEvent) {
-  struct Case {
-    double hours;
-    char mark;
-  };
-  const Case cases[] = {
-      {-48.0, '<'}, {-30.0, '<'}, {-24.0, 'p'}, {-0.5, 'p'}, {0.0, ' '},  {23.99, ' '},  {24.0 + 10.0 / 60.0, 'f'},
-      {47.9, 'f'},  {48.0, '>'},  {71.9, '>'},  {72.0, ' '}, {-48.1, ' '}, {-1e300, ' '}, {1e300, ' '},
-      {kNaN, ' '},  {std::numeric_limits<double>::infinity(), ' '},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DayMark(c.hours), c.mark) << c.hours;
-}
-
-TEST(HoursMinutesTextTest, ClockTimeToTheMinute) {
-  EXPECT_EQ(HoursMinutesText(6.0 + 5.0 / 60.0), " 6 05");
-  EXPECT_EQ(HoursMinutesText(13.5), "13 30");
-  EXPECT_EQ(HoursMinutesText(-0.5), "23 30");       // the previous date's clock
-  EXPECT_EQ(HoursMinutesText(25.2), " 1 12");       // the next date's clock
-  EXPECT_EQ(HoursMinutesText(23.9999), " 0 00");    // rounds up to the full day: the next day's 0 h
-  EXPECT_EQ(HoursMinutesText(23.0 + 59.49 / 60.0), "23 59");
-}
-
 // The day mark and the clock text of an event together name the minute the
 // event rounds to: one in the last half minute of a date is the next date's
 // 0 h 00 m, never a 24 h 00 m of its own date nor a 0 h 00 m without the mark.
@@ -105,22 +80,18 @@ TEST_F(RiseSetDayTest, MarkAndTextNameTheRoundedMinute) {
   const double beforeMidnight = std::remainder(minutesAfterMidnight(days[0].localTransit, days[0]), 1440.0);
   ASSERT_GT(beforeMidnight, -0.5);
   ASSERT_LT(beforeMidnight, 0.0);
-  EXPECT_EQ(days[0].transitText, " 0 00");
+  EXPECT_EQ(EventClockText(days[0].localTransit, days[0].localMidnight).text, " 0 00");
   for (const RiseSetDay& day : days) {
-    const struct {
-      double instant;
-      char mark;
-      const std::string& text;
-    } events[] = {{day.rise, day.riseMark, day.riseText},
-                  {day.localTransit, day.transitMark, day.transitText},
-                  {day.set, day.setMark, day.setText}};
-    for (const auto& e : events) {
-      ASSERT_EQ(e.text.size(), 5u);
-      EXPECT_NE(e.text, "24 00");
-      const double dates = std::string_view("<p f>").find(e.mark) - 2.0;  // the marks of dates -2 .. 2
-      const double clock = std::stod(e.text.substr(0, 2)) * 60.0 + std::stod(e.text.substr(3, 2));
-      const double printed = dates * 1440.0 + clock;
-      EXPECT_EQ(printed, std::round(minutesAfterMidnight(e.instant, day))) << e.mark << e.text;
+    ASSERT_EQ(day.rise.kind, EventKind::kOccurs);
+    ASSERT_EQ(day.set.kind, EventKind::kOccurs);
+    for (const double instant : {day.rise.jd, day.localTransit, day.set.jd}) {
+      const EventClock clock = EventClockText(instant, day.localMidnight);
+      ASSERT_EQ(clock.text.size(), 5u);
+      EXPECT_NE(clock.text, "24 00");
+      const double dates = std::string_view("<p f>").find(clock.mark) - 2.0;  // the marks of dates -2 .. 2
+      const double minutes = std::stod(clock.text.substr(0, 2)) * 60.0 + std::stod(clock.text.substr(3, 2));
+      const double printed = dates * 1440.0 + minutes;
+      EXPECT_EQ(printed, std::round(minutesAfterMidnight(instant, day))) << clock.mark << clock.text;
     }
   }
 }
@@ -128,42 +99,29 @@ TEST_F(RiseSetDayTest, MarkAndTextNameTheRoundedMinute) {
 TEST(MeridianAltitudeTest, FoldedToTheZenithSideAndRefractedWhenLow) {
   struct Case {
     double dec, latitude, altitude;
-    char side;
+    bool north;
   };
   const Case cases[] = {
-      {60.0, 40.0, 70.0, 'n'},     // 110 degrees from the south point: 70 above the north point
-      {-60.0, -40.0, 70.0, 's'},
-      {-19.0, 40.0, 31.0, 's'},    // above 30 degrees no refraction
-      {90.0, 90.0, 90.0, 's'},
+      {60.0, 40.0, 70.0, true},     // 110 degrees from the south point: 70 above the north point
+      {-60.0, -40.0, 70.0, false},
+      {-19.0, 40.0, 31.0, false},   // above 30 degrees no refraction
+      {90.0, 90.0, 90.0, false},
   };
   for (const auto& c : cases) {
     double altitude = 0.0;
-    char side = ' ';
-    MeridianAltitude(c.dec, c.latitude, altitude, side);
+    bool north = false;
+    MeridianAltitude(c.dec, c.latitude, altitude, north);
     EXPECT_NEAR(altitude, c.altitude, 1e-12) << c.dec << " " << c.latitude;
-    EXPECT_EQ(side, c.side);
+    EXPECT_EQ(north, c.north);
   }
   // At 30 degrees and below the apparent altitude: 30 + cot(30.2125 deg) = 30 +
   // 1.717' (Bennett's argument at the altitude itself), and 0 + 29.0'.
   double altitude = 0.0;
-  char side = ' ';
-  MeridianAltitude(-20.0, 40.0, altitude, side);
+  bool north = false;
+  MeridianAltitude(-20.0, 40.0, altitude, north);
   EXPECT_NEAR(altitude, 30.0 + 1.717 / 60.0, 0.002 / 60.0);
-  MeridianAltitude(-50.0, 40.0, altitude, side);
+  MeridianAltitude(-50.0, 40.0, altitude, north);
   EXPECT_NEAR(altitude, 29.0 / 60.0, 0.05 / 60.0);
-}
-
-TEST(AltitudeAndAzimuthTextTest, RoundedThenCut) {
-  EXPECT_EQ(AltitudeText(45.3), "45");
-  EXPECT_EQ(AltitudeText(5.2), " 5");
-  EXPECT_EQ(AltitudeText(89.6), "90");
-  EXPECT_EQ(AltitudeText(-1.9), "-2");
-  EXPECT_EQ(AltitudeText(-2.0), "--");
-  EXPECT_EQ(AltitudeText(-40.0), "--");
-  EXPECT_EQ(AzimuthText(123.4), "123");
-  EXPECT_EQ(AzimuthText(45.0), " 45");
-  EXPECT_EQ(AzimuthText(359.7), "360");
-  EXPECT_EQ(AzimuthText(kNaN), "***");
 }
 
 TEST(WrapHoursTest, OneTurnIntoHalfADayEitherSide) {
@@ -276,15 +234,11 @@ TEST_F(RiseSetDayTest, CircumpolarStarIsUpOnEveryPrintedDay) {
   const auto days = PrintedDays(kPolaris, k1990Jan1, 40.0, -90.0, -6, 5);
   ASSERT_EQ(days.size(), 5u);
   for (const auto& day : days) {
-    EXPECT_EQ(day.riseText, "** **");
-    EXPECT_EQ(day.riseAzimuthText, "***");
-    EXPECT_EQ(day.setText, "** **");
-    EXPECT_EQ(day.setAzimuthText, "***");
-    EXPECT_EQ(day.riseMark, ' ');
-    EXPECT_EQ(day.setMark, ' ');
+    EXPECT_EQ(day.rise.kind, EventKind::kAlwaysUp);
+    EXPECT_EQ(day.set.kind, EventKind::kAlwaysUp);
     // Apparent declination about 89.22 degrees: 40.8 degrees above the north point.
-    EXPECT_EQ(day.altitudeSide, 'n');
-    EXPECT_EQ(day.altitudeText, "41");
+    EXPECT_TRUE(day.northOfZenith);
+    EXPECT_NEAR(day.altitude, 40.78, 0.05);
   }
 }
 
@@ -292,16 +246,12 @@ TEST_F(RiseSetDayTest, StarThatNeverRises) {
   const auto days = PrintedDays(kAchernar, k1990Jan1, 40.0, -90.0, -6, 5);
   ASSERT_EQ(days.size(), 5u);
   for (const auto& day : days) {
-    EXPECT_EQ(day.riseText, "-- --");
-    EXPECT_EQ(day.riseAzimuthText, "---");
-    EXPECT_EQ(day.setText, "-- --");
-    EXPECT_EQ(day.setAzimuthText, "---");
-    EXPECT_EQ(day.riseMark, ' ');
-    EXPECT_EQ(day.setMark, ' ');
-    EXPECT_EQ(day.set, day.localMidnight + 1.0);
+    EXPECT_EQ(day.rise.kind, EventKind::kNeverUp);
+    EXPECT_EQ(day.set.kind, EventKind::kNeverUp);
+    EXPECT_EQ(day.set.jd, day.localMidnight + 1.0);
     // Declination -57.3: 7.3 degrees below the south point.
-    EXPECT_EQ(day.altitudeText, "--");
-    EXPECT_EQ(day.altitudeSide, 's');
+    EXPECT_NEAR(day.altitude, -7.3, 0.1);
+    EXPECT_FALSE(day.northOfZenith);
   }
 }
 
@@ -309,16 +259,18 @@ TEST_F(RiseSetDayTest, TwilightAtSixtyNorthInJune) {
   const auto days = PrintedDays(kSun, k1990Jun15, 60.0, 0.0, 0, 5);
   ASSERT_EQ(days.size(), 5u);
   for (const auto& day : days) {
-    EXPECT_NE(day.riseText, "** **");
-    EXPECT_NE(day.setText, "** **");
-    // Civil twilight has times; the Sun never reaches 12 or 18 degrees below.
-    EXPECT_NE(Twilight(day, 0)[0], '*');
-    EXPECT_NE(Twilight(day, 0)[0], '/');
-    EXPECT_NE(Twilight(day, 3)[0], '/');
-    for (int i : {1, 2, 4, 5}) EXPECT_EQ(Twilight(day, i), "// // ") << i;
-    // A computed time is the five characters and a blank.
-    EXPECT_EQ(Twilight(day, 0)[5], ' ');
-    EXPECT_EQ(Twilight(day, 0)[2], ' ');
+    EXPECT_EQ(day.rise.kind, EventKind::kOccurs);
+    EXPECT_EQ(day.set.kind, EventKind::kOccurs);
+    // Civil twilight has times, before the rise and after the set; the Sun
+    // never reaches 12 or 18 degrees below.
+    EXPECT_EQ(day.morning[0].kind, EventKind::kOccurs);
+    EXPECT_EQ(day.evening[0].kind, EventKind::kOccurs);
+    EXPECT_LT(day.morning[0].jd, day.rise.jd);
+    EXPECT_GT(day.evening[0].jd, day.set.jd);
+    for (size_t i : {1, 2}) {
+      EXPECT_EQ(day.morning[i].kind, EventKind::kAllNight) << i;
+      EXPECT_EQ(day.evening[i].kind, EventKind::kAllNight) << i;
+    }
   }
 }
 
@@ -326,9 +278,12 @@ TEST_F(RiseSetDayTest, PolarDayAtSeventyFiveNorth) {
   const auto days = PrintedDays(kSun, k1990Jun15, 75.0, -90.0, -6, 4);
   ASSERT_EQ(days.size(), 4u);
   for (const auto& day : days) {
-    EXPECT_EQ(day.riseText, "** **");
-    EXPECT_EQ(day.setText, "** **");
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Twilight(day, i), "** ** ") << i;
+    EXPECT_EQ(day.rise.kind, EventKind::kAlwaysUp);
+    EXPECT_EQ(day.set.kind, EventKind::kAlwaysUp);
+    for (size_t i = 0; i < kTwilightKinds; ++i) {
+      EXPECT_EQ(day.morning[i].kind, EventKind::kAlwaysUp) << i;
+      EXPECT_EQ(day.evening[i].kind, EventKind::kAlwaysUp) << i;
+    }
   }
 }
 
@@ -336,21 +291,18 @@ TEST_F(RiseSetDayTest, PolarNightAtSeventyFiveNorth) {
   const auto days = PrintedDays(kSun, k1990Dec15, 75.0, 0.0, 0, 4);
   ASSERT_EQ(days.size(), 4u);
   for (const auto& day : days) {
-    EXPECT_EQ(day.riseText, "-- --");
-    EXPECT_EQ(day.setText, "-- --");
-    EXPECT_EQ(Twilight(day, 0), "## ## ");
-    EXPECT_EQ(Twilight(day, 3), "## ## ");
+    EXPECT_EQ(day.rise.kind, EventKind::kNeverUp);
+    EXPECT_EQ(day.set.kind, EventKind::kNeverUp);
+    EXPECT_EQ(day.morning[0].kind, EventKind::kBelowDepression);
+    EXPECT_EQ(day.evening[0].kind, EventKind::kBelowDepression);
     // Nautical and astronomical twilight stand symmetrically about the
-    // transit, whose clock time is near noon at Greenwich in zone 0.
-    for (int i : {1, 2}) {
-      const std::string morning = Twilight(day, i);
-      const std::string evening = Twilight(day, i + 3);
-      ASSERT_NE(morning[0], '#');
-      const double m = std::stod(morning.substr(0, 2)) * 60.0 + std::stod(morning.substr(3, 2));
-      const double e = std::stod(evening.substr(0, 2)) * 60.0 + std::stod(evening.substr(3, 2));
-      const double transit = std::stod(day.transitText.substr(0, 2)) * 60.0 + std::stod(day.transitText.substr(3, 2));
-      EXPECT_NEAR((m + e) / 2.0, transit, 1.0) << morning << " " << evening;
-      EXPECT_LT(m, e);
+    // transit, near noon at Greenwich.
+    for (size_t i : {1, 2}) {
+      ASSERT_EQ(day.morning[i].kind, EventKind::kOccurs) << i;
+      ASSERT_EQ(day.evening[i].kind, EventKind::kOccurs) << i;
+      EXPECT_NEAR((day.morning[i].jd + day.evening[i].jd) / 2.0, day.localTransit, 1.0 / 1440.0);
+      EXPECT_LT(day.morning[i].jd, day.evening[i].jd);
+      EXPECT_NEAR(day.localTransit - day.localMidnight, 0.5, 0.02);
     }
   }
 }
@@ -379,19 +331,25 @@ TEST_F(RiseSetDayTest, CarriedStateWhereTheMoonTurnsCircumpolar) {
       for (size_t k = 1; k < days.size(); ++k) {
         const RiseSetDay& before = days[k - 1];
         const RiseSetDay& day = days[k];
-        // The day began with the Sun up exactly when the day before ended with "** **".
-        EXPECT_EQ(day.riseText == "** **", before.setText == "** **") << latitude << " " << start << " " << k;
-        if (before.setText != "** **" && day.riseText != "-- --" && std::isnan(day.riseAzimuth) &&
-            day.riseText != "** **") {
+        // The day began with the Moon up exactly when the day before ended up.
+        EXPECT_EQ(day.rise.kind == EventKind::kAlwaysUp, before.set.kind == EventKind::kAlwaysUp)
+            << latitude << " " << start << " " << k;
+        if (day.rise.kind == EventKind::kFromLastSet) {
           ++fromLastSet;
-          EXPECT_EQ(day.rise, before.set);
-          EXPECT_EQ(day.riseAzimuthText, before.setAzimuthText);
+          EXPECT_EQ(day.rise.jd, before.set.jd);
+          EXPECT_EQ(day.rise.azimuthKind, before.set.azimuthKind);
+          if (day.rise.azimuthKind == EventKind::kOccurs) {
+            EXPECT_EQ(day.rise.azimuth, before.set.azimuth);
+          }
         }
-        if (day.setText == "** **") ++upAtSet;
-        if (std::isnan(day.setAzimuth) && day.setText != "** **" && day.setText != "-- --") {
+        if (day.set.kind == EventKind::kAlwaysUp) ++upAtSet;
+        if (day.set.kind == EventKind::kFromRise) {
           ++fromRise;
-          EXPECT_EQ(day.set, day.rise);
-          EXPECT_EQ(day.setAzimuthText, day.riseAzimuthText);
+          EXPECT_EQ(day.set.jd, day.rise.jd);
+          EXPECT_EQ(day.set.azimuthKind, day.rise.azimuthKind);
+          if (day.set.azimuthKind == EventKind::kOccurs) {
+            EXPECT_EQ(day.set.azimuth, day.rise.azimuth);
+          }
         }
       }
     }
@@ -411,12 +369,12 @@ TEST_F(RiseSetDayTest, AbsurdSitesGiveTextsNotCrashes) {
         RiseSetDay day;
         ASSERT_EQ(ComputeRiseSetDay(engine, constants, run, day), Status::kOk) << latitude << " " << longitude;
         if (d < 2) continue;
-        EXPECT_EQ(day.riseText.size(), 5u);
-        EXPECT_EQ(day.setText.size(), 5u);
-        EXPECT_EQ(day.transitText.size(), 5u);
-        EXPECT_EQ(day.altitudeText.size(), 2u);
-        EXPECT_EQ(day.riseAzimuthText.size(), 3u);
-        EXPECT_EQ(day.setAzimuthText.size(), 3u);
+        EXPECT_EQ(EventClockText(day.rise.jd, day.localMidnight).text.size(), 5u);
+        EXPECT_EQ(EventClockText(day.set.jd, day.localMidnight).text.size(), 5u);
+        EXPECT_EQ(EventClockText(day.localTransit, day.localMidnight).text.size(), 5u);
+        EXPECT_EQ(AltitudeText(day.altitude).size(), 2u);
+        EXPECT_EQ(AzimuthText(day.rise.azimuth).size(), 3u);
+        EXPECT_EQ(AzimuthText(day.set.azimuth).size(), 3u);
       }
     }
   }
@@ -533,20 +491,21 @@ TEST_F(RiseSetDayTest, EventsAgreeWithExactSolutions) {
       worst.altitude = std::fmax(worst.altitude, std::fabs(day.altitude - shown));
 
       const struct {
-        double instant, azimuth;
+        const RiseSetEvent& event;
         int kind;
         double* worstTime;
-      } crossings[] = {{day.rise, day.riseAzimuth, kRise, &worst.rise}, {day.set, day.setAzimuth, kSet, &worst.set}};
+      } crossings[] = {{day.rise, kRise, &worst.rise}, {day.set, kSet, &worst.set}};
       for (const auto& crossing : crossings) {
-        if (std::isnan(crossing.azimuth)) continue;  // not computed on this day
+        const RiseSetEvent& event = crossing.event;
+        if (event.kind != EventKind::kOccurs) continue;  // not computed on this day
         ++computed;
-        const ReferenceEvent* exact = Nearest(byKind[crossing.kind], crossing.instant);
+        const ReferenceEvent* exact = Nearest(byKind[crossing.kind], event.jd);
         ASSERT_NE(exact, nullptr) << where;
-        const double minutes = (crossing.instant - exact->jd) * kMinutesPerDay;
+        const double minutes = (event.jd - exact->jd) * kMinutesPerDay;
         EXPECT_LT(std::fabs(minutes), tolerance) << where << " kind " << crossing.kind;
-        EXPECT_NEAR(crossing.azimuth, exact->value, 0.2) << where << " kind " << crossing.kind;
+        EXPECT_NEAR(event.azimuth, exact->value, 0.2) << where << " kind " << crossing.kind;
         *crossing.worstTime = std::fmax(*crossing.worstTime, std::fabs(minutes));
-        worst.azimuth = std::fmax(worst.azimuth, std::fabs(crossing.azimuth - exact->value));
+        worst.azimuth = std::fmax(worst.azimuth, std::fabs(event.azimuth - exact->value));
       }
     }
     // Every case rises and sets on (nearly) every day: the comparison is not empty.

@@ -9,11 +9,11 @@
 //
 // One Julian-date number serves as the TDT instant of the places and,
 // unchanged, as the UT instant of sidereal time; events are given as that
-// number, their texts in zone time. Nothing here writes to the screen.
+// number. The results are numbers and kinds; nothing here makes a text or
+// writes to the screen.
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "astrotab/engine.h"
 #include "astrotab/types.h"
@@ -32,8 +32,33 @@ inline constexpr int kTransitPassLimit = 50;
 inline constexpr int kTwilightKinds = 3;  // civil, nautical, astronomical
 inline constexpr std::array<double, kTwilightKinds> kTwilightDepressions = {-6.0, -12.0, -18.0};  // degrees
 
-// A twilight text: hours and minutes (or a mark) and one blank.
-using TwilightText = std::array<char, 6>;
+// How an event of the day happens, or why it does not.
+enum class EventKind : int16_t {
+  kOccurs,           // at its instant
+  kAlwaysUp,         // rise, set: the object stays above the horizon; twilight: the Sun stays up
+  kNeverUp,          // rise, set: the object stays below the horizon
+  kAllNight,         // twilight: the Sun rises or sets but does not go down to the depression
+  kAboveDepression,  // twilight: the Sun neither rises nor sets and stays above the depression
+  kBelowDepression,  // twilight: the Sun stays below the depression
+  kFromLastSet,      // rise: up at the estimated rise, so the last set stands for it
+  kFromRise,         // set: down at the estimated set, so the day's rise stands for it
+};
+
+// A rise or a set.
+struct RiseSetEvent {
+  EventKind kind = EventKind::kNeverUp;
+  double jd = 0.0;        // the instant; for a mark, the local midnight (a rise) or the next one (a set)
+  double azimuth = 0.0;   // degrees from north through east, when azimuthKind is kOccurs
+  // kOccurs: the azimuth is a number; kAlwaysUp, kNeverUp: the mark of the
+  // event it was taken from (a rise from the last set, a set from the rise).
+  EventKind azimuthKind = EventKind::kNeverUp;
+};
+
+// A twilight: its instant, or the reason there is none.
+struct TwilightEvent {
+  EventKind kind = EventKind::kBelowDepression;
+  double jd = 0.0;
+};
 
 // Set once per run.
 struct RiseSetConstants {
@@ -63,37 +88,24 @@ struct RiseSetRun {
   double dayRate = kSiderealRate;        // the transit-derived hourAngleRate
   bool bodyUp = false;           // above the horizon at the end of the day
   double lastSet = 0.0;          // JD of the last set (or the end of its day)
-  std::string lastSetAzimuthText = "   ";
+  double lastSetAzimuth = 0.0;   // degrees, when lastSetAzimuthKind is kOccurs
+  EventKind lastSetAzimuthKind = EventKind::kNeverUp;
   int32_t dayCount = 0;          // days begun
 };
 
-// One day's results. Instants are Julian dates; texts are those of the table.
+// One day's results. Instants are Julian dates.
 struct RiseSetDay {
   double transit = 0.0;        // Greenwich transit
   double shownTransit = 0.0;   // the transit the day's line reports
   double localMidnight = 0.0;  // 0 h zone time of the reported date
   double localTransit = 0.0;
-  char transitMark = ' ';
-  std::string transitText;     // [hh mm]
   double altitude = 0.0;       // degrees at the local transit, refraction added at 30 and below
-  std::string altitudeText;    // two characters
-  char altitudeSide = 's';     // 's' south of the zenith, 'n' north
-
-  double rise = 0.0;
-  char riseMark = ' ';
-  std::string riseText;         // [hh mm] or a mark
-  std::string riseAzimuthText;  // three characters
-  double riseAzimuth = 0.0;     // degrees; NaN unless the rise was computed this day
-
-  double set = 0.0;
-  char setMark = ' ';
-  std::string setText;
-  std::string setAzimuthText;
-  double setAzimuth = 0.0;      // degrees; NaN unless the set was computed this day
-
-  // Morning civil, nautical, astronomical, then evening civil, nautical,
-  // astronomical (the Sun only).
-  std::array<TwilightText, 2 * kTwilightKinds> twilight{};
+  bool northOfZenith = false;  // the object culminates north of the zenith
+  RiseSetEvent rise;
+  RiseSetEvent set;
+  // Civil, nautical, astronomical (the Sun only).
+  std::array<TwilightEvent, kTwilightKinds> morning{};
+  std::array<TwilightEvent, kTwilightKinds> evening{};
 };
 
 // The run constants and the first state of a run.
@@ -134,32 +146,14 @@ struct EventPlace {
 //                      correction)
 //   Status:   that of the place, or kNotConverged.
 Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess, double hourAngleRate, double tolerance,
-                         double& transit, EventPlace& place);
-
-// The day mark of an event `hours` after local midnight: "<" and "p" for
-// two and one dates before, ">" and "f" after, a blank on the date (and for
-// times outside -48 h to 72 h or not finite).
-char DayMark(double hours);
-
-// [hh mm]: hours modulo 24, rounded to the whole minute (five characters);
-// 23 h 59.5 m and later show as [ 0 00].
-std::string HoursMinutesText(double hours);
+                        double& transit, EventPlace& place);
 
 // The altitude of an object on the local meridian (above the horizon on the
 // side of the zenith it stands on).
 //   Given:    dec, latitude  degrees
 //   Returned: altitude       degrees; refraction added at 30 degrees and below
-//             side           's' south of the zenith, 'n' north of it
-void MeridianAltitude(double dec, double latitude, double& altitude, char& side);
-
-// Two characters of the altitude at transit: the first two of the rounded
-// number and its point ([45] for 45.3, [ 5] for 5.2, [-2] for -1.9), "--" at
-// -2 degrees and below.
-std::string AltitudeText(double altitude);
-
-// Three characters of an azimuth in degrees: the first three of the rounded
-// number and its point ([123] for 123.4, [ 45] for 45).
-std::string AzimuthText(double azimuth);
+//             northOfZenith  whether it culminates north of the zenith
+void MeridianAltitude(double dec, double latitude, double& altitude, bool& northOfZenith);
 
 // Hours brought into -12 .. 12 by adding or subtracting 24 once.
 double WrapHours(double hours);
