@@ -1,161 +1,182 @@
 #pragma once
-// Day-by-day transit, rise and set of an object, and the Sun's twilight, in
-// the manner of a printed ephemeris: each Greenwich transit is found by
-// iteration, the local transit is interpolated between two of them by the
-// observer's longitude, and the rise and set follow from the semi-diurnal
-// arc at a standard altitude in one refinement step. Rates and the state of
-// the object at the end of the day carry from one day to the next, so the
-// days are computed in order.
+// Transits, rises, sets and the Sun's twilights of a target seen from a
+// place on the Earth, as exact events: every instant is the crossing itself
+// (of the meridian, or of the event's altitude by the object's place at that
+// instant), found by iteration until the estimate moves less than a second.
 //
-// One Julian-date number serves as the TDT instant of the places and,
-// unchanged, as the UT instant of sidereal time; events are given as that
-// number. The results are numbers and kinds; nothing here makes a text or
-// writes to the screen.
+//   Rise and set:  the geocentric altitude of the centre crosses the
+//                  standard altitude hp - sd - 34' (horizontal parallax,
+//                  semidiameter, and 34' of refraction at the horizon): the
+//                  upper limb on the apparent horizon. Stars: -34'.
+//   Twilight:      the centre of the Sun crosses -6 (civil), -12 (nautical)
+//                  or -18 degrees (astronomical).
+//   Transit:       the local hour angle is 0 (upper) or 12 h (lower); the
+//                  altitude at the upper transit is the topocentric one.
+//
+// Two ways of asking:
+//   - the lines of the rise and set table (RiseSetRun::StartTable, NextLine):
+//     one line per Greenwich transit from the first on or after 0 h of the
+//     start date; each line reports the diurnal cycle of the local transit
+//     its Greenwich transit leads to, from the lower transit before it to
+//     the one after it, with its date that of the Greenwich transit;
+//   - local dates (RiseSetRun::EventsOfDate, EventsOfDates, and for many
+//     latitudes at one longitude EventsForLatitudes): the events from 0 h to
+//     24 h zone time of a date.
+// Both find the same events the same way (the same instants to the bit for
+// the same engine history), and differ only in the span they report.
+//
+// Time: one Julian-date number names each instant (see TimeConvention); the
+// table's convention, kOneNumber, takes it as the TDT of the places and, as
+// it is, as the UT of sidereal time. Zone times are that number plus the
+// zone; local dates begin at 0 h zone time.
+//
+// Places: from the engine on a grid (every half day for the Moon, every day
+// for Mercury, every two days for the others) and between the grid's nodes
+// from the polynomial of degree five through the six nearest nodes, within
+// 0.1" of the engine's for the Moon and 0.05" for the others (1990). A day
+// of the Sun with its twilights costs half a place from the engine and
+// about a dozen evaluations of the polynomials with their sines. A run
+// allocates once, when it is made; the days never do. Nothing here writes
+// anything.
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
 
 #include "astrotab/engine.h"
 #include "astrotab/types.h"
 
 namespace astrotab {
 
-// Revolutions of a fixed star's hour angle per day: mean solar day over mean
-// sidereal day (IAU 1982 sidereal time).
-inline constexpr double kSiderealRate = 1.002737909350795;
-
-// A Greenwich transit that does not settle within this many passes of its
-// iteration gives Status::kNotConverged; real objects settle in two to four.
-inline constexpr int kTransitPassLimit = 50;
-
-// The twilights, by the Sun's depression below the horizon.
+// The twilights, by the Sun's altitude.
 inline constexpr int kTwilightKinds = 3;  // civil, nautical, astronomical
-inline constexpr std::array<double, kTwilightKinds> kTwilightDepressions = {-6.0, -12.0, -18.0};  // degrees
+inline constexpr std::array<double, kTwilightKinds> kTwilightAltitudes = {-6.0, -12.0, -18.0};  // degrees
 
-// How an event of the day happens, or why it does not.
+// Refraction at the horizon (arc seconds) in the standard altitude.
+inline constexpr double kHorizonRefractionArcsec = 2040.0;
+
+// An event's iteration stops when the estimate moves less than this
+// (seconds), and gives EventKind::kNotConverged after this many passes.
+inline constexpr double kEventSettleSeconds = 1.0;
+inline constexpr int kEventPassLimit = 60;
+
+// How one Julian-date number is read.
+enum class TimeConvention : int16_t {
+  kUt,         // UT: sidereal time at the number, places at the number plus the engine's Delta T
+  kOneNumber,  // the table's: the number is the TDT of the places and the UT of sidereal time
+};
+
+// Where the events are seen from.
+struct Observer {
+  double latitudeDeg = 0.0;   // north positive, -90 .. 90
+  double longitudeDeg = 0.0;  // east positive (beyond +-180 brought in by one turn)
+  double zoneHours = 0.0;     // zone time minus UT
+};
+
+// How an event happens, or why it does not.
 enum class EventKind : int16_t {
   kOccurs,           // at its instant
-  kAlwaysUp,         // rise, set: the object stays above the horizon; twilight: the Sun stays up
-  kNeverUp,          // rise, set: the object stays below the horizon
+  kAlwaysUp,         // rise, set: above the horizon all along; twilight: the Sun stays up
+  kNeverUp,          // rise, set: below the horizon all along
   kAllNight,         // twilight: the Sun rises or sets but does not go down to the depression
   kAboveDepression,  // twilight: the Sun neither rises nor sets and stays above the depression
-  kBelowDepression,  // twilight: the Sun stays below the depression
-  kFromLastSet,      // rise: up at the estimated rise, so the last set stands for it
-  kFromRise,         // set: down at the estimated set, so the day's rise stands for it
+  kBelowDepression,  // twilight: the Sun stays below the depression all along
+  kNoneOnDate,       // local dates: not on this date, though the object does cross on the dates around it
+  kNotConverged,     // the iteration did not settle: jd holds its last estimate
+  kNotComputed,      // twilight of a target that is not the Sun
 };
 
-// A rise or a set.
-struct RiseSetEvent {
-  EventKind kind = EventKind::kNeverUp;
-  double jd = 0.0;        // the instant; for a mark, the local midnight (a rise) or the next one (a set)
-  double azimuth = 0.0;   // degrees from north through east, when azimuthKind is kOccurs
-  // kOccurs: the azimuth is a number; kAlwaysUp, kNeverUp: the mark of the
-  // event it was taken from (a rise from the last set, a set from the rise).
-  EventKind azimuthKind = EventKind::kNeverUp;
+// A rise, a set or a twilight.
+struct CrossingEvent {
+  EventKind kind = EventKind::kNotComputed;
+  double jd = std::numeric_limits<double>::quiet_NaN();          // the instant (kOccurs, kNotConverged)
+  double azimuthDeg = std::numeric_limits<double>::quiet_NaN();  // from north through east, [0, 360)
+  int16_t count = 0;  // crossings of this direction in the span reported (2 or more: the object grazes the altitude)
 };
 
-// A twilight: its instant, or the reason there is none.
-struct TwilightEvent {
-  EventKind kind = EventKind::kBelowDepression;
-  double jd = 0.0;
+// The upper transit over the observer's meridian.
+struct TransitEvent {
+  EventKind kind = EventKind::kNotComputed;  // kOccurs, kNoneOnDate (a local date of the Moon), kNotConverged
+  double jd = std::numeric_limits<double>::quiet_NaN();
+  // Seen from the observer on a spherical Earth of the equatorial radius
+  // (the parallax in altitude taken off), on the side of the zenith the
+  // object culminates on, degrees: without the air, and with the
+  // refraction added at 30 degrees and below (as the table shows it).
+  double altitudeDeg = std::numeric_limits<double>::quiet_NaN();
+  double apparentAltitudeDeg = std::numeric_limits<double>::quiet_NaN();
+  bool northOfZenith = false;
 };
 
-// Set once per run.
-struct RiseSetConstants {
-  Target target = Body::kSun;
-  int16_t bodyNumber = -1;         // the body's number; -1 for a star
-  double startInstant = 0.0;       // JD, two sidereal days before the start date
-  double latitude = 0.0;           // degrees, north positive
-  double sinLatitude = 0.0;
-  double cosLatitude = 1.0;
-  double longitude = 0.0;          // degrees east, brought once towards -180 .. 180
-  double longitudeFraction = 0.0;  // f: how far the local meridian trails Greenwich, days
-  double zone = 0.0;               // hours, zone time minus UT
-  double tolerance = 1e-4;         // days, the transit iteration's last correction
-  bool fastBody = false;           // places at the event estimates instead of interpolation
-  bool twilight = false;           // the Sun: twilight times too
-  std::array<double, kTwilightKinds> depressionSines{};
+// The events of one line of the table, or of one local date.
+struct DayEvents {
+  double greenwichTransit = std::numeric_limits<double>::quiet_NaN();  // the line's; dates: the first on the date
+  double localMidnight = 0.0;  // 0 h zone time of the date
+  TransitEvent transit;
+  CrossingEvent rise;
+  CrossingEvent set;
+  // Civil, nautical, astronomical: the Sun coming up to the depression in
+  // the morning, going down to it in the evening.
+  std::array<CrossingEvent, kTwilightKinds> morning{};
+  std::array<CrossingEvent, kTwilightKinds> evening{};
 };
 
-// Carried from one day to the next.
-struct RiseSetRun {
-  double previousTransit = 0.0;  // JD of the previous Greenwich transit
-  double previousRa = 0.0;       // hours, at that transit
-  double previousDec = 0.0;      // degrees, at that transit
-  double raRate = 0.0;           // hours per day between the last two transits
-  double decRate = 0.0;          // degrees per day between the last two transits
-  double hourAngleRate = kSiderealRate;  // revolutions of the hour angle per day
-  double dayRate = kSiderealRate;        // the transit-derived hourAngleRate
-  bool bodyUp = false;           // above the horizon at the end of the day
-  double lastSet = 0.0;          // JD of the last set (or the end of its day)
-  double lastSetAzimuth = 0.0;   // degrees, when lastSetAzimuthKind is kOccurs
-  EventKind lastSetAzimuthKind = EventKind::kNeverUp;
-  int32_t dayCount = 0;          // days begun
+struct RiseSetScan;
+
+// The events of one target seen by one observer, worked forwards in time.
+// Statuses: kOk; kBeforeWindow / kAfterWindow when a place the search needs
+// lies outside the engine's tables (the table looks up to two days before
+// its start date, a date up to a quarter day before its midnight, and both a
+// day or two ahead); kNoPlace for the Earth, for star values that give no
+// place and for an observer whose latitude, longitude or zone is not a
+// finite number; kUnknownTarget.
+class RiseSetRun {
+ public:
+  RiseSetRun(const Target& target, const Observer& observer, TimeConvention convention);
+  RiseSetRun(RiseSetRun&&) noexcept;
+  RiseSetRun& operator=(RiseSetRun&&) noexcept;
+  ~RiseSetRun();
+
+  // The table: its first line is the first Greenwich transit on or after
+  // 0 h of the date of startJd (that number in the run's convention).
+  Status StartTable(Engine& engine, double startJd);
+  // The next line (each call one Greenwich transit later). On a failure the
+  // table ends there; then, before StartTable and after EventsOfDate, the
+  // status is kNotConverged.
+  Status NextLine(Engine& engine, DayEvents& line);
+  // The Greenwich transit before the last line's (the line the table opens
+  // with east of Greenwich).
+  double TransitBeforeLine() const;
+
+  // The events of the local date that contains the instant date (0 h to
+  // 24 h zone time of that date, the date taken at UT). Dates asked in
+  // increasing order reuse what the previous ones found.
+  Status EventsOfDate(Engine& engine, double date, DayEvents& day);
+
+  const Observer& GetObserver() const;
+
+ private:
+  std::unique_ptr<RiseSetScan> scan_;
 };
 
-// One day's results. Instants are Julian dates.
-struct RiseSetDay {
-  double transit = 0.0;        // Greenwich transit
-  double shownTransit = 0.0;   // the transit the day's line reports
-  double localMidnight = 0.0;  // 0 h zone time of the reported date
-  double localTransit = 0.0;
-  double altitude = 0.0;       // degrees at the local transit, refraction added at 30 and below
-  bool northOfZenith = false;  // the object culminates north of the zenith
-  RiseSetEvent rise;
-  RiseSetEvent set;
-  // Civil, nautical, astronomical (the Sun only).
-  std::array<TwilightEvent, kTwilightKinds> morning{};
-  std::array<TwilightEvent, kTwilightKinds> evening{};
-};
+// The events of dateCount consecutive local dates from the date of firstDate.
+//   Returned: days  days[k] the k-th date (it must hold dateCount)
+//   Status:   that of the first date that failed (the dates before it are
+//             filled), or kOk.
+Status EventsOfDates(Engine& engine, const Target& target, const Observer& observer, TimeConvention convention,
+                     double firstDate, std::span<DayEvents> days);
 
-// The run constants and the first state of a run.
-//   Given:    target      a body or a star
-//             startJd     the start date as a Julian date
-//             latitude, longitude  degrees, north and east positive
-//             timeZone    hours, zone time minus UT
-void StartRiseSetRun(const Target& target, double startJd, double latitude, double longitude, int16_t timeZone,
-                     RiseSetConstants& constants, RiseSetRun& run);
-
-// One day: the Greenwich transit and (from the second day on) the local
-// transit, rise, set and, for the Sun, twilight.
-//   Returned: day     the day's results (the first day: the transit only)
-//             run     advanced to the next day
-//   Status:   kOk; a window status when a place of the day lies outside the
-//             tables; kNoPlace for an object without one; kNotConverged
-//             when the transit does not settle. A failure ends the run: when
-//             the transit fails, run is left as it was apart from dayCount;
-//             when a later place of a fast body fails (near the ends of the
-//             tables), day holds the transit and run is part-way through the
-//             day.
-Status ComputeRiseSetDay(Engine& engine, const RiseSetConstants& constants, RiseSetRun& run, RiseSetDay& day);
-
-// The apparent place the day step uses.
-struct EventPlace {
-  double ra = 0.0;             // hours
-  double dec = 0.0;            // degrees
-  double horizParallax = 0.0;  // seconds of arc
-  double semidiameter = 0.0;   // seconds of arc
-};
-
-// The Greenwich transit nearest a first guess: the instant at which the
-// object's Greenwich apparent hour angle is zero.
-//   Given:    target, firstGuess (JD), hourAngleRate (revolutions per
-//             day), tolerance (days)
-//   Returned: transit  JD, after the first correction of at most tolerance
-//             place    the apparent place of the last pass (before that
-//                      correction)
-//   Status:   that of the place, or kNotConverged.
-Status EphemerisTransit(Engine& engine, const Target& target, double firstGuess, double hourAngleRate, double tolerance,
-                        double& transit, EventPlace& place);
-
-// The altitude of an object on the local meridian (above the horizon on the
-// side of the zenith it stands on).
-//   Given:    dec, latitude  degrees
-//   Returned: altitude       degrees; refraction added at 30 degrees and below
-//             northOfZenith  whether it culminates north of the zenith
-void MeridianAltitude(double dec, double latitude, double& altitude, bool& northOfZenith);
-
-// Hours brought into -12 .. 12 by adding or subtracting 24 once.
-double WrapHours(double hours);
+// The same for many latitudes at one longitude and zone, each latitude
+// exactly as EventsOfDates would give it, the places shared.
+//   Given:    latitudesDeg  the observers' latitudes
+//   Returned: days          date by date, latitude by latitude:
+//                           days[date * latitudes + latitude] (as many dates
+//                           as it holds, at most dateCount)
+//   Status:   as EventsOfDates (the dates before a failure are filled for
+//             every latitude).
+Status EventsForLatitudes(Engine& engine, const Target& target, double longitudeDeg, double zoneHours,
+                          std::span<const double> latitudesDeg, TimeConvention convention, double firstDate,
+                          int dateCount, std::span<DayEvents> days);
 
 }  // namespace astrotab

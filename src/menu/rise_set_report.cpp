@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "astrotab/riseset.h"
@@ -28,9 +30,9 @@ namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
 constexpr char kNameNotFound[] = " Name not found.  Try again.";
-// The day step's failures that the engine has not told the user about.
+// The search's failures that the engine has not told the user about.
 constexpr char kNoPlace[] = " No place can be formed for this object.";
-constexpr char kTransitNotFound[] = " The transit iteration did not settle; the table ends here.";
+constexpr char kNotSettled[] = " An event's iteration did not settle; the table ends here.";
 
 constexpr char kTitle[] = "Topocentric Ephemeris of ";
 constexpr char kGreenwichBox[] = "│   for Greenwich Meridian  │";
@@ -88,19 +90,11 @@ struct EventTexts {
   std::string azimuth;
 };
 
-std::string AzimuthTextOf(EventKind kind, double azimuth) {
-  switch (kind) {
-    case EventKind::kOccurs: return AzimuthText(azimuth);
-    case EventKind::kAlwaysUp: return kAlwaysUpAzimuth;
-    default: return kNeverUpAzimuth;
-  }
-}
-
-EventTexts RiseSetTexts(const RiseSetEvent& event, double localMidnight) {
+EventTexts RiseSetTexts(const CrossingEvent& event, double localMidnight) {
   switch (event.kind) {
     case EventKind::kAlwaysUp: return {{' ', kAlwaysUpText}, kAlwaysUpAzimuth};
     case EventKind::kNeverUp: return {{' ', kNeverUpText}, kNeverUpAzimuth};
-    default: return {EventClockText(event.jd, localMidnight), AzimuthTextOf(event.azimuthKind, event.azimuth)};
+    default: return {EventClockText(event.jd, localMidnight), AzimuthText(event.azimuthDeg)};
   }
 }
 
@@ -110,7 +104,7 @@ void SetTwilightText(std::string_view text, TwilightText& field) {
 }
 
 // A twilight's clock time (hours modulo 24, no day mark) or its mark.
-void TwilightTextOf(const TwilightEvent& event, double localMidnight, TwilightText& field) {
+void TwilightTextOf(const CrossingEvent& event, double localMidnight, TwilightText& field) {
   switch (event.kind) {
     case EventKind::kOccurs:
       SetTwilightText(HoursMinutesText((event.jd - localMidnight) * kHoursPerDay), field);
@@ -121,7 +115,6 @@ void TwilightTextOf(const TwilightEvent& event, double localMidnight, TwilightTe
     default: SetTwilightText(kBelowDepressionMark, field); break;
   }
 }
-
 
 std::string ObjectName(const ObjectDescriptor& object) {
   return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
@@ -165,11 +158,11 @@ Record TransitColumns(double jd, TwilightRow& row) {
   return line;
 }
 
-void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
+void WriteDayLine(OutputFile& file, const DayEvents& day, TwilightRow& row) {
   const EventTexts rise = RiseSetTexts(day.rise, day.localMidnight);
-  const EventClock transit = EventClockText(day.localTransit, day.localMidnight);
+  const EventClock transit = EventClockText(day.transit.jd, day.localMidnight);
   const EventTexts set = RiseSetTexts(day.set, day.localMidnight);
-  Record line = TransitColumns(day.shownTransit, row);
+  Record line = TransitColumns(day.greenwichTransit, row);
   line.At(43, std::string(1, rise.time.mark))
       .At(44, rise.time.text)
       .At(49, " (")
@@ -178,8 +171,8 @@ void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
       .At(56, std::string(1, transit.mark))
       .At(57, transit.text)
       .At(62, " (")
-      .At(64, day.northOfZenith ? "n" : "s")
-      .At(65, AltitudeText(day.altitude))
+      .At(64, day.transit.northOfZenith ? "n" : "s")
+      .At(65, AltitudeText(day.transit.apparentAltitudeDeg))
       .At(67, ")")
       .At(69, std::string(1, set.time.mark))
       .At(70, set.time.text)
@@ -246,11 +239,39 @@ bool WantsTwilight() {
   }
 }
 
-// The message for a failure of the day step.
+// The message for a failure of the search.
 void ReportDayFailure(Status status) {
   WriteWindowMessage(status);
   if (status == Status::kNoPlace || status == Status::kUnknownTarget) WriteScreenRecord(kNoPlace);
-  if (status == Status::kNotConverged) WriteScreenRecord(kTransitNotFound);
+  if (status == Status::kNotConverged) WriteScreenRecord(kNotSettled);
+}
+
+// Whether an event of the line did not settle (the table cannot show it).
+bool HasUnsettledEvent(const DayEvents& day) {
+  if (day.transit.kind == EventKind::kNotConverged) return true;
+  for (const CrossingEvent* event : {&day.rise, &day.set}) {
+    if (event->kind == EventKind::kNotConverged) return true;
+  }
+  for (const auto* events : {&day.morning, &day.evening}) {
+    for (const CrossingEvent& event : *events) {
+      if (event.kind == EventKind::kNotConverged) return true;
+    }
+  }
+  return false;
+}
+
+// The longitude as the heading shows it: brought towards -180 .. 180 by
+// one turn.
+double ShownLongitude(double longitude) {
+  constexpr double kDegreesPerCircle = 360.0;
+  if (longitude > 180.0) return longitude - kDegreesPerCircle;
+  if (longitude < -180.0) return longitude + kDegreesPerCircle;
+  return longitude;
+}
+
+bool EastOfGreenwich(double longitude) {
+  const double inRange = std::remainder(longitude, 360.0);
+  return inRange > 0.0 && inRange < 180.0;
 }
 
 }  // namespace
@@ -265,42 +286,41 @@ void RiseSetReport(Session& session) {
   const double startJd = ToJulianDate(values.startDate).jd;
   const int16_t zone = values.timeZone;
   const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
-  RiseSetConstants constants;
-  RiseSetRun run;
-  StartRiseSetRun(target.value, startJd, values.latitude, values.longitude, zone, constants, run);
-  double longitude = constants.longitude;
+  double longitude = ShownLongitude(values.longitude);
   std::string longitudeText;
   std::string latitudeText;
   FormatLocation(longitude, values.latitude, longitudeText, latitudeText);
   WriteHeadings(file, object, longitudeText, latitudeText, zone);
 
-  // One twilight row for every line, made before the day loop, which then
-  // never allocates. Two lead-in days, never printed, give the first
-  // reported day its rates.
-  std::vector<TwilightRow> twilightRows(static_cast<size_t>(std::max<int>(values.lineCount, 0)));
-  const int days = values.lineCount + 2;
+  // One twilight row for every line, made before the lines, whose search
+  // then never allocates.
+  const int lines = std::max<int>(values.lineCount, 0);
+  std::vector<TwilightRow> twilightRows(static_cast<size_t>(lines));
+  RiseSetRun run(target.value, Observer{values.latitude, values.longitude, static_cast<double>(zone)},
+                 TimeConvention::kOneNumber);
+  Status status = target.Ok() ? run.StartTable(session.engine, startJd) : target.status;
   int printed = 0;
-  RiseSetDay day;
-  for (int d = 1; d <= days; ++d) {
-    const double previousTransit = run.previousTransit;
-    const Status status = target.Ok() ? ComputeRiseSetDay(session.engine, constants, run, day) : target.status;
-    if (status != Status::kOk) {
-      ReportDayFailure(status);
-      Pause(file);
-      return;
-    }
-    if (d < 3) continue;
-    // East of Greenwich the lines report this day's transit; the transit
-    // before the first one opens the table.
-    if (d == 3 && constants.longitudeFraction > 0.5) {
+  DayEvents day;
+  for (int k = 0; k < lines && status == Status::kOk; ++k) {
+    status = run.NextLine(session.engine, day);
+    if (status == Status::kOk && HasUnsettledEvent(day)) status = Status::kNotConverged;
+    if (status != Status::kOk) break;
+    // East of Greenwich the local transit follows the transit before the
+    // line's: it opens the table.
+    if (k == 0 && EastOfGreenwich(values.longitude)) {
       TwilightRow unused;
-      WriteTableRecord(file, TransitColumns(previousTransit, unused));
+      WriteTableRecord(file, TransitColumns(run.TransitBeforeLine(), unused));
     }
     WriteDayLine(file, day, twilightRows[static_cast<size_t>(printed)]);
     ++printed;
   }
+  if (status != Status::kOk) {
+    ReportDayFailure(status);
+    Pause(file);
+    return;
+  }
 
-  if (constants.twilight) {
+  if (target.Ok() && std::holds_alternative<Body>(target.value) && std::get<Body>(target.value) == Body::kSun) {
     if (!WantsTwilight()) return;
     const auto toScreen = [](std::string_view record) { WriteScreenRecord(record); };
     const auto toFile = [&file](std::string_view record) { WriteFileRecord(file, record); };
