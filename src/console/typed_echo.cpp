@@ -1,5 +1,6 @@
 #include "console/typed_echo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -44,7 +45,10 @@ void TypedEcho::Show(const std::string& line, size_t cursor) {
   line_ = line;
   cursorByte_ = cursor;
   std::vector<std::string> characters = Characters(line);
-  const size_t target = Characters(std::string_view(line).substr(0, cursor)).size();
+  // A cursor between the bytes of a character may count more characters
+  // before it than the line has: it stands no farther than the line's end.
+  const size_t target =
+      std::min(Characters(std::string_view(line).substr(0, cursor)).size(), characters.size());
   if (placesCursor_) {
     ShowPlaced(std::move(characters), target);
   } else {

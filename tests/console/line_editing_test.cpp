@@ -385,6 +385,23 @@ TEST(TypedEcho, WithoutCursorAddressingOnlyBackspacesMove) {
   EditOnScreen(typed, EchoLayout{false, false, 19, 80}, nullptr);
 }
 
+// Bytes typed one by one can leave the cursor between the bytes of a
+// character (here U+493E, three bytes, after its second): the echo keeps it
+// on the line instead of moving it past the end.
+TEST(TypedEcho, ACursorInsideACharacterStaysOnTheLine) {
+  for (const bool placed : {false, true}) {
+    std::string written;
+    TypedEcho echo(EchoLayout{placed, false, 19, 80}, [&written](std::string_view bytes) { written += bytes; });
+    EXPECT_NO_THROW(echo.Show("\xe4\xa4\xbe", 2)) << placed;
+    EXPECT_NO_THROW(echo.Show("ab\xe4\xa4\xbe", 4)) << placed;
+    ScreenModel screen(80, true);
+    screen.Type(std::string(19, '>'));
+    screen.Feed(written);
+    EXPECT_EQ(screen.Text(19, 3), U"ab\u493E") << placed;
+    EXPECT_LE(screen.Column(), 22) << placed;
+  }
+}
+
 }  // namespace
 
 }  // namespace astrotab
