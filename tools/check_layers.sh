@@ -9,7 +9,8 @@
 #   riseset/ navigation/           front end; its public headers are
 #                                  include/astrotab/, which include only
 #                                  each other
-#   menu/ (and the other front ends)  the library, the console, format
+#   menu/ almanac/ (and the other     the library, the console, format
+#   front ends)
 #   shell/                         everything
 
 set -u
@@ -26,7 +27,7 @@ allowed() {
     format) echo "" ;;
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
-    menu) echo "astrotab format console $library" ;;
+    menu|almanac) echo "astrotab format console $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

@@ -10,6 +10,7 @@
 //   const auto mars = engine.PlaceOf(astrotab::Body::kMars, 2447892.5);
 //   if (mars.Ok()) std::printf("%.6f h %.5f deg\n", mars.value.raHours, mars.value.decDeg);
 
+#include "astrotab/almanac.h"
 #include "astrotab/edition.h"
 #include "astrotab/engine.h"
 #include "astrotab/navigation.h"

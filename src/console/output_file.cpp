@@ -40,11 +40,12 @@ int OutputFile::Close() {
 int OutputFile::Write(std::string_view record) {
   if (file_ == nullptr) return 0;
   const char control = record.empty() ? ' ' : record.front();
-  std::string line;
+  std::string& line = line_;  // kept between records: no allocation per line
+  line.clear();
   // A table that does not begin with a line or page of its own.
   if (tableEnded_ && holdsLines_ && control != '0' && control != '1') line += '\n';
   tableEnded_ = false;
-  line += OutputFileLine(record, encoding_);
+  AppendOutputFileLine(record, encoding_, line);
   errno = 0;
   const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
   // Flushed at once: a Ctrl+C or a crash loses nothing already shown.

@@ -42,6 +42,7 @@ class OutputFile {
  private:
   std::FILE* file_ = nullptr;
   std::string name_;
+  std::string line_;
   OutputEncoding encoding_ = OutputEncoding::kCodePage437;
   // Whether the file holds a line, and whether a pause came since the last
   // table record: the next table is then set off by an empty line.

@@ -15,5 +15,7 @@ enum class OutputEncoding { kCodePage437, kUtf8 };
 // overprint in a text file and gets a line of its own. Trailing blanks are
 // dropped.
 std::string OutputFileLine(std::string_view record, OutputEncoding encoding);
+// The same bytes appended to `line`.
+void AppendOutputFileLine(std::string_view record, OutputEncoding encoding, std::string& line);
 
 }  // namespace astrotab

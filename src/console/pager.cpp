@@ -79,16 +79,19 @@ void ScreenPager::Before(Console& console, std::string_view record, bool questio
 
 void ScreenPager::After(std::string_view record) {
   if (depth_ == 0) return;
-  recent_.emplace_back(record);
-  if (recent_.size() > kMostHeadingRecords) recent_.pop_front();
+  recent_[recentNext_].assign(record);
+  recentNext_ = (recentNext_ + 1) % kMostHeadingRecords;
+  if (recentCount_ < kMostHeadingRecords) ++recentCount_;
 }
 
 void ScreenPager::MarkHeadings(int records) {
   headings_.clear();
   if (depth_ == 0 || records <= 0) return;
   CatchUpWithInput();
-  const size_t count = static_cast<size_t>(records) < recent_.size() ? static_cast<size_t>(records) : recent_.size();
-  headings_.assign(recent_.end() - static_cast<std::ptrdiff_t>(count), recent_.end());
+  const size_t count = static_cast<size_t>(records) < recentCount_ ? static_cast<size_t>(records) : recentCount_;
+  for (size_t k = count; k > 0; --k) {
+    headings_.push_back(recent_[(recentNext_ + kMostHeadingRecords - k) % kMostHeadingRecords]);
+  }
 }
 
 }  // namespace astrotab

@@ -8,7 +8,8 @@
 // not stop at a screenful (a script, TERM=dumb) is never paged, and the
 // output file never is.
 
-#include <deque>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,11 @@ class ScreenPager {
   unsigned long inputsSeen_ = 0;
   int rows_ = 0;         // rows written since the last question or page
   bool nonStop_ = false;  // Q: the rest without stopping
-  std::deque<std::string> recent_;
+  // The last screen records, oldest first from recentNext_ once the ring is
+  // full; their strings are reused, so a record costs no allocation.
+  std::array<std::string, kMostHeadingRecords> recent_;
+  size_t recentCount_ = 0;
+  size_t recentNext_ = 0;
   std::vector<std::string> headings_;
 };
 

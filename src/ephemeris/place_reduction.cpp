@@ -37,14 +37,17 @@ double TdbOfTdt(double jdTdt) {
   return jdTdt + deltaSeconds / kSecondsPerDay;
 }
 
-// The body at jdTdb as seen from the Earth at eb, corrected for light time:
-// the light arriving at jdTdb left the body at the retarded date.
+// The body at jdTdb as seen from the Earth, corrected for light time: the
+// light arriving at jdTdb left the body at the retarded date.
+//   Given:    earth     the Earth at jdTdb
+//             atInstant the body's table at jdTdb (the geocentric Moon for
+//                       the Moon), as EarthAndBodyAt gives it
 //   Returned: p         geocentric vector of the body at the retarded date
 //             tau       light time of the last pass, days
 //             distance  geometric distance at jdTdb, AU
-//   Status:   kOk, or the window status of EphemerisPosition
-Status RetardedVector(Engine& engine, double jdTdb, int16_t body, const Vector3& eb, Vector3& p, double& tau,
-                      double& distance) {
+//   Status:   kOk, or the window status of the tables at a retarded date
+Status RetardedVector(Engine& engine, double jdTdb, int16_t body, const EarthAtInstant& earth,
+                      const Vector3& atInstant, Vector3& p, double& tau, double& distance) {
   const bool reduced = engine.GetAccuracy() == Accuracy::kReduced;
   Vector3 target{0.0, 0.0, 0.0};
   Vector3 unusedVelocity{0.0, 0.0, 0.0};
@@ -54,19 +57,15 @@ Status RetardedVector(Engine& engine, double jdTdb, int16_t body, const Vector3&
   // Moon at t1 minus the Earth at jdTdb, i.e. GeocentricMoon(t1) + E(t1) -
   // E(jdTdb); both Earth positions come from the series of the sub-interval of
   // jdTdb, so that the truncation errors of the shortened series cancel also
-  // when t1 lies in the previous sub-interval. E(jdTdb) is evaluated afresh
-  // rather than taken from eb: eb may come from the Earth cache, filled at full
-  // accuracy (in reduced accuracy) or for a date up to 1e-8 day away (which
+  // when t1 lies in the previous sub-interval. E(jdTdb) is the Earth summed
+  // afresh, never a cached neighbour: the cache may hold a full-accuracy
+  // Earth (in reduced accuracy) or one for a date up to 1e-8 day away (which
   // would move the Moon by 0.01").
-  Vector3 earthAtInstant{0.0, 0.0, 0.0};
   if (moon) {
-    if (const Status status = GeocentricMoon(engine, jdTdb, p); status != Status::kOk) return status;
+    p = atInstant;
     tau = Norm(p) / kLightAuPerDay;
-    EarthPositionInSubIntervalOf(engine, jdTdb, jdTdb, earthAtInstant);
   } else {
-    const Status status = EphemerisPosition(engine, jdTdb, body, Origin::kBarycentre, target, unusedVelocity);
-    if (status != Status::kOk) return status;
-    GeocentricVector(target, eb, p, tau);
+    GeocentricVector(atInstant, earth.barycentric, p, tau);
   }
   distance = tau * kLightAuPerDay;
 
@@ -74,14 +73,16 @@ Status RetardedVector(Engine& engine, double jdTdb, int16_t body, const Vector3&
   for (int pass = 1;; ++pass) {
     if (moon) {
       Vector3 moonAboutEarth{0.0, 0.0, 0.0};
-      if (const Status status = GeocentricMoon(engine, t1, moonAboutEarth); status != Status::kOk) return status;
-      EarthPositionInSubIntervalOf(engine, t1, jdTdb, target);
+      if (const Status status = RetardedMoonAndEarth(engine, t1, jdTdb, moonAboutEarth, target);
+          status != Status::kOk) {
+        return status;
+      }
       for (int i = 0; i < 3; ++i) target[i] += moonAboutEarth[i];
-      GeocentricVector(target, earthAtInstant, p, tau);
+      GeocentricVector(target, earth.atInstant, p, tau);
     } else {
       const Status status = EphemerisPosition(engine, t1, body, Origin::kBarycentre, target, unusedVelocity);
       if (status != Status::kOk) return status;
-      GeocentricVector(target, eb, p, tau);
+      GeocentricVector(target, earth.barycentric, p, tau);
     }
     const double t2 = jdTdb - tau;
     if (std::fabs(t2 - t1) < kLightTimeConvergence || reduced || pass >= kMaxLightTimePasses) break;
@@ -115,18 +116,14 @@ void ApparentDirection(Engine& engine, const Vector3& p, const Vector3& eh, cons
 Status StarPlace(Engine& engine, bool apparent, double jdTdt, const Star& star, double& ra, double& dec) {
   // The Earth at the TDT date, taken as TDB: the difference (< 2e-8 day) moves
   // a star by less than 1e-7".
-  Vector3 eb{0.0, 0.0, 0.0};
-  Vector3 vb{0.0, 0.0, 0.0};
-  Vector3 eh{0.0, 0.0, 0.0};
-  Vector3 unusedVelocity{0.0, 0.0, 0.0};
-  if (const Status status = EphemerisPosition(engine, jdTdt, kEarth, Origin::kBarycentre, eb, vb);
+  EarthAtInstant earth;
+  Vector3 noBody{0.0, 0.0, 0.0};
+  const bool heliocentric = apparent && engine.GetAccuracy() == Accuracy::kFull;
+  if (const Status status = EarthAndBodyAt(engine, jdTdt, heliocentric, kEarth, earth, noBody);
       status != Status::kOk) {
     ra = 0.0;
     dec = 0.0;
     return status;
-  }
-  if (apparent && engine.GetAccuracy() == Accuracy::kFull) {
-    EphemerisPosition(engine, jdTdt, kEarth, Origin::kSun, eh, unusedVelocity);
   }
 
   // The star at the date, moved along its space motion from J2000.0.
@@ -139,12 +136,12 @@ Status StarPlace(Engine& engine, bool apparent, double jdTdt, const Star& star, 
 
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  GeocentricVector(atDate, eb, p, tau);
+  GeocentricVector(atDate, earth.barycentric, p, tau);
   if (!apparent) {
     VectorToRaDec(p, ra, dec);
     return Status::kOk;
   }
-  ApparentDirection(engine, p, eh, vb, tau, jdTdt, ra, dec);
+  ApparentDirection(engine, p, earth.heliocentric, earth.velocity, tau, jdTdt, ra, dec);
   return Status::kOk;
 }
 
@@ -255,37 +252,36 @@ void ApplySpaceMotion(double epochFrom, const Vector3& position, const Vector3& 
   for (int i = 0; i < 3; ++i) vectorOut[i] = position[i] + velocity[i] * days;
 }
 
+namespace {
+// The retarded geocentric vector of a body at jdTdb and the Earth's state,
+// the Earth about the Sun only when the deflection wants it.
+Status GeocentricBody(Engine& engine, double jdTdb, int16_t body, bool heliocentric, EarthAtInstant& earth,
+                      Vector3& p, double& tau, double& distance) {
+  Vector3 atInstant{0.0, 0.0, 0.0};
+  const Status status = EarthAndBodyAt(engine, jdTdb, heliocentric, body, earth, atInstant);
+  if (status != Status::kOk) return status;
+  return RetardedVector(engine, jdTdb, body, earth, atInstant, p, tau, distance);
+}
+}  // namespace
+
 Status BodyApparentPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
   const double jdTdb = TdbOfTdt(jdTdt);
-  Vector3 eb{0.0, 0.0, 0.0};
-  Vector3 vb{0.0, 0.0, 0.0};
-  Vector3 eh{0.0, 0.0, 0.0};
-  Vector3 unusedVelocity{0.0, 0.0, 0.0};
-  Status status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kBarycentre, eb, vb);
-  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
-  // The Earth about the Sun, for the deflection (full accuracy only).
-  if (engine.GetAccuracy() == Accuracy::kFull) {
-    EphemerisPosition(engine, jdTdb, kEarth, Origin::kSun, eh, unusedVelocity);
-  }
-
+  EarthAtInstant earth;
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  status = RetardedVector(engine, jdTdb, body, eb, p, tau, distance);
+  const bool deflection = engine.GetAccuracy() == Accuracy::kFull;
+  const Status status = GeocentricBody(engine, jdTdb, body, deflection, earth, p, tau, distance);
   if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
-
-  ApparentDirection(engine, p, eh, vb, tau, jdTdb, ra, dec);
+  ApparentDirection(engine, p, earth.heliocentric, earth.velocity, tau, jdTdb, ra, dec);
   return Status::kOk;
 }
 
 Status BodyAstrometricPlace(Engine& engine, double jdTdt, int16_t body, double& ra, double& dec, double& distance) {
   const double jdTdb = TdbOfTdt(jdTdt);
-  Vector3 eb{0.0, 0.0, 0.0};
-  Vector3 vb{0.0, 0.0, 0.0};
-  Status status = EphemerisPosition(engine, jdTdb, kEarth, Origin::kBarycentre, eb, vb);
-  if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
+  EarthAtInstant earth;
   Vector3 p{0.0, 0.0, 0.0};
   double tau = 0.0;
-  status = RetardedVector(engine, jdTdb, body, eb, p, tau, distance);
+  const Status status = GeocentricBody(engine, jdTdb, body, false, earth, p, tau, distance);
   if (status != Status::kOk) return ZeroPlace(ra, dec, distance, status);
   VectorToRaDec(p, ra, dec);
   return Status::kOk;
@@ -314,9 +310,11 @@ Result<Place> BodyPlace(Engine& engine, double jdTdt, PlaceKind kind, Body targe
     return result;
   }
   Place& place = result.value;
-  result.status = kind == PlaceKind::kApparent
-                      ? BodyApparentPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu)
-                      : BodyAstrometricPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu);
+  result.status = InOneEdition(engine, TdbOfTdt(jdTdt), [&] {
+    return kind == PlaceKind::kApparent
+               ? BodyApparentPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu)
+               : BodyAstrometricPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu);
+  });
   if (!result.Ok()) return result;
   const double d = place.distanceAu;
   const double radius = BodyRadiusTable[body];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "format/astronomical_constants.h"
 #include "format/number_fields.h"
@@ -33,17 +34,33 @@ int32_t Trunc(double x) { return static_cast<int32_t>(x); }
 double Fmod(double a, double b) { return a - Trunc(a / b) * b; }
 
 void FillAsterisks(int length, std::string& text) { text.assign(length > 0 ? static_cast<size_t>(length) : 0, '*'); }
-
-// Two digits, zero-filled ([05]); "**" outside 0 to 99.
-std::string TwoDigits(int32_t value) {
-  if (value < 0 || value > 99) return "**";
-  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+void FillAsterisks(int length, char* out) {
+  if (length > 0) std::memset(out, '*', static_cast<size_t>(length));
 }
 
-// `body` right-aligned in `length` characters; the caller has checked that it fits.
-void RightAlign(const std::string& body, int length, std::string& text) {
-  text.assign(static_cast<size_t>(length) - body.size(), ' ');
-  text += body;
+// Two digits, zero-filled ([05]); "**" outside 0 to 99.
+char* TwoDigits(int32_t value, char* out) {
+  if (value < 0 || value > 99) {
+    out[0] = out[1] = '*';
+  } else {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+  }
+  return out + 2;
+}
+
+// Blanks before a body of `width` characters that ends a text of `length`;
+// where the body starts. The caller has checked that it fits.
+char* BlanksBefore(int width, int length, char* out) {
+  std::memset(out, ' ', static_cast<size_t>(length - width));
+  return out + (length - width);
+}
+
+// A text of `length` characters made by `write` into `out`.
+template <typename Writer>
+void AssignText(int length, std::string& text, Writer write) {
+  text.assign(length > 0 ? static_cast<size_t>(length) : 0, ' ');
+  write(text.data());
 }
 
 // Seconds of time (units 1 and 3) or of arc (others) in a value of `unit`.
@@ -71,15 +88,24 @@ char SexagesimalSign(int16_t signMode, double x) {
 }
 
 // The navigation text of an angle in arcminutes, rounded to 0.1' already and
-// non-negative; false when its degrees do not fit 32 bits.
-bool NavigationBody(double m, int16_t mode, char letter, std::string& body) {
+// non-negative, right-aligned in `length`; false when its degrees do not fit
+// 32 bits.
+bool NavigationBody(double m, int16_t mode, char letter, int length, char* out) {
   if (!TruncFitsInt32(m / 60.0)) return false;
   const int32_t d = Trunc(m / 60.0);
   const double r = m - 60.0 * d;
   const int32_t i = Trunc(r);
   const double h = r - i;
-  body = mode == 1 ? FormatInteger(d, 3) : letter + FormatInteger(d, 2);
-  body += ' ' + TwoDigits(i) + FormatFixed(h, 2, 1);
+  char* p = BlanksBefore(kNavigationWidth, length, out);
+  if (mode == 1) {
+    WriteInteger(d, 3, false, p);
+  } else {
+    p[0] = letter;
+    WriteInteger(d, 2, false, p + 1);
+  }
+  p[3] = ' ';
+  p = TwoDigits(i, p + 4);
+  WriteFixed(h, 2, 1, false, p);
   return true;
 }
 
@@ -99,17 +125,17 @@ void LocationText(double value, char positive, char negative, std::string& text)
 
 }  // namespace
 
-void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
-                       int16_t length, std::string& text) {
+void WriteSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                      int16_t length, char* out) {
   if (leadDigits < 1 || length < 4 || length > kMaxLength || leadDigits + decimals + 4 > length) {
-    FillAsterisks(length, text);
+    FillAsterisks(length, out);
     return;
   }
   double x = ToSeconds(value, unit);
   if (signMode == 0) {
     const double turn = SecondsPerTurn(unit);
     if (!TruncFitsInt32(x / turn)) {  // also NaN and infinities
-      FillAsterisks(length, text);
+      FillAsterisks(length, out);
       return;
     }
     x = Fmod(x, turn);
@@ -124,8 +150,9 @@ void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t lea
 
   const char sign = SexagesimalSign(signMode, x);
   x = std::fabs(x);
-  if (!TruncFitsInt32(x / 3600.0) || length < SexagesimalWidth(signMode, leadDigits, decimals)) {
-    FillAsterisks(length, text);
+  const int width = SexagesimalWidth(signMode, leadDigits, decimals);
+  if (!TruncFitsInt32(x / 3600.0) || length < width) {
+    FillAsterisks(length, out);
     return;
   }
   const int32_t a = Trunc(x / 3600.0);
@@ -134,23 +161,34 @@ void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t lea
   const int32_t c = Trunc(s);
   const double g = s - c;
 
-  std::string body;
-  if (signMode != 0) body += sign;
-  body += FormatInteger(a, leadDigits) + ' ' + TwoDigits(b);
-  if (decimals >= 0) body += ' ' + TwoDigits(c);
-  if (decimals > 0) body += FormatFixed(g, decimals + 1, decimals);
-  RightAlign(body, length, text);
+  char* p = BlanksBefore(width, length, out);
+  if (signMode != 0) *p++ = sign;
+  WriteInteger(a, leadDigits, false, p);
+  p += leadDigits;
+  *p++ = ' ';
+  p = TwoDigits(b, p);
+  if (decimals >= 0) {
+    *p++ = ' ';
+    p = TwoDigits(c, p);
+  }
+  if (decimals > 0) WriteFixed(g, decimals + 1, decimals, false, p);
 }
 
-void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::string& text) {
+void FormatSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                       int16_t length, std::string& text) {
+  AssignText(length, text,
+             [&](char* out) { WriteSexagesimal(value, unit, signMode, leadDigits, decimals, length, out); });
+}
+
+void WriteNavigationAngle(double value, int16_t mode, int16_t length, char* out) {
   if (length < kNavigationWidth || length > kMaxLength || mode < 1 || mode > 3) {
-    FillAsterisks(length, text);
+    FillAsterisks(length, out);
     return;
   }
   double m = value * 60.0;
   if (mode == 1) {
     if (!TruncFitsInt32(m / kArcminutesPerTurn)) {  // also NaN and infinities
-      FillAsterisks(length, text);
+      FillAsterisks(length, out);
       return;
     }
     m = Fmod(m, kArcminutesPerTurn);
@@ -163,12 +201,13 @@ void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::stri
   char letter = ' ';
   if (mode == 2 && m != 0.0) letter = m > 0.0 ? 'n' : 's';
   if (mode == 3 && m != 0.0) letter = m > 0.0 ? '+' : '-';
-  std::string body;
-  if (!NavigationBody(std::fabs(m), mode, letter, body)) {  // also NaN and infinities
-    FillAsterisks(length, text);
-    return;
+  if (!NavigationBody(std::fabs(m), mode, letter, length, out)) {  // also NaN and infinities
+    FillAsterisks(length, out);
   }
-  RightAlign(body, length, text);
+}
+
+void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::string& text) {
+  AssignText(length, text, [&](char* out) { WriteNavigationAngle(value, mode, length, out); });
 }
 
 void FormatLocation(double& longitude, double latitude, std::string& longitudeText, std::string& latitudeText) {
@@ -182,6 +221,21 @@ std::string FormatSexagesimal(double value, const SexagesimalLayout& layout) {
   std::string text;
   FormatSexagesimal(value, layout.unit, layout.signMode, layout.leadDigits, layout.decimals, layout.length, text);
   return text;
+}
+
+FieldText SexagesimalField(double value, const SexagesimalLayout& layout) {
+  FieldText field;
+  char* out = field.Resize(layout.length);
+  const auto length = static_cast<int16_t>(field.View().size());
+  WriteSexagesimal(value, layout.unit, layout.signMode, layout.leadDigits, layout.decimals, length, out);
+  return field;
+}
+
+FieldText NavigationAngleField(double value, int16_t mode, int16_t length) {
+  FieldText field;
+  char* out = field.Resize(length);
+  WriteNavigationAngle(value, mode, static_cast<int16_t>(field.View().size()), out);
+  return field;
 }
 
 }  // namespace astrotab

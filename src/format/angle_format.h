@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "format/number_fields.h"
+
 namespace astrotab {
 
 // Hours or degrees, minutes, seconds and decimals of seconds (or whole minutes).
@@ -59,6 +61,7 @@ inline constexpr SexagesimalLayout kCatalogDeclinationField{4, 2, 2, 3, 16};
 
 // FormatSexagesimal of value in a named layout.
 std::string FormatSexagesimal(double value, const SexagesimalLayout& layout);
+FieldText SexagesimalField(double value, const SexagesimalLayout& layout);
 // The same layout in another length.
 inline constexpr SexagesimalLayout WithLength(SexagesimalLayout layout, int16_t length) {
   layout.length = length;
@@ -78,6 +81,12 @@ inline constexpr SexagesimalLayout WithLength(SexagesimalLayout layout, int16_t 
 //   count of turns do not fit a 32-bit integer gives asterisks; degrees
 //   wider than their field show as asterisks in that field.
 void FormatNavigationAngle(double value, int16_t mode, int16_t length, std::string& text);
+FieldText NavigationAngleField(double value, int16_t mode, int16_t length);
+
+// The texts above written at `out`, exactly max(length, 0) characters.
+void WriteSexagesimal(double value, int16_t unit, int16_t signMode, int16_t leadDigits, int16_t decimals,
+                      int16_t length, char* out);
+void WriteNavigationAngle(double value, int16_t mode, int16_t length, char* out);
 
 // The observer's longitude and latitude with hemisphere letters, ten
 // characters each: "E ", "W ", "N " or "S ", then FormatNavigationAngle of the

@@ -1,7 +1,8 @@
 #include "format/number_fields.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace astrotab {
 
@@ -10,12 +11,22 @@ namespace {
 constexpr int kMaxDecimals = 30;
 // Anything of more than 40 integer digits can never fit a table field.
 constexpr double kTooLarge = 1e40;
+// The digits of a magnitude below 1e40 with up to 31 decimals, a carry digit
+// and a sign: 40 + 1 + 31 + 1 + 1.
+constexpr int kDigitsCapacity = 80;
 
-std::string Asterisks(int width) { return std::string(width > 0 ? static_cast<size_t>(width) : 0, '*'); }
+void FillAsterisks(int width, char* out) {
+  if (width > 0) std::memset(out, '*', static_cast<size_t>(width));
+}
 
-std::string RightAlign(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) > width) return Asterisks(width);
-  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+// text (n characters) right-aligned in width, or asterisks when it is longer.
+void RightAlign(const char* text, int n, int width, char* out) {
+  if (n > width) {
+    FillAsterisks(width, out);
+    return;
+  }
+  std::memset(out, ' ', static_cast<size_t>(width - n));
+  std::memcpy(out + (width - n), text, static_cast<size_t>(n));
 }
 
 // Whether `magnitude` lies exactly half-way between two values of `decimals`
@@ -24,57 +35,101 @@ bool IsHalfWay(double magnitude, int decimals) {
   return std::fmod(std::ldexp(magnitude, decimals + 1), 2.0) == 1.0;
 }
 
-// Adds one unit of the last digit to a text of digits and at most one point.
-void IncrementLastDigit(std::string& digits) {
-  for (size_t k = digits.size(); k-- > 0;) {
-    if (digits[k] == '.') continue;
-    if (digits[k] != '9') {
-      ++digits[k];
+// Adds one unit of the last digit to the digits [first, last) (at most one
+// point among them); a carry out of the first digit is written before it, at
+// first - 1, and first moves there.
+void IncrementLastDigit(char*& first, char* last) {
+  for (char* p = last; p-- > first;) {
+    if (*p == '.') continue;
+    if (*p != '9') {
+      ++*p;
       return;
     }
-    digits[k] = '0';
+    *p = '0';
   }
-  digits.insert(digits.begin(), '1');
+  *--first = '1';
 }
 
 // The digits of a finite magnitude below 1e40 with `decimals` decimals, halves
-// rounded up (printf would round them to even).
-std::string MagnitudeDigits(double magnitude, int decimals) {
-  char buffer[128];
+// rounded up (the shortest correct rounding would take them to even), at
+// [first, last); first has a character of room before it.
+void MagnitudeDigits(double magnitude, int decimals, char*& first, char*& last, char* end) {
   if (!IsHalfWay(magnitude, decimals)) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
-    return buffer;
+    last = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals).ptr;
+    return;
   }
   // Exact with one more decimal, whose last digit is then a 5.
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 1, magnitude);
-  std::string digits = buffer;
-  digits.pop_back();
-  if (decimals == 0) digits.pop_back();  // the point
-  IncrementLastDigit(digits);
-  return digits;
+  last = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals + 1).ptr;
+  --last;
+  if (decimals == 0) --last;  // the point
+  IncrementLastDigit(first, last);
 }
 
 }  // namespace
 
+char* FieldText::Resize(int length) {
+  length_ = length < 0 ? 0 : (length > kCapacity ? kCapacity : length);
+  return text_;
+}
+
+void WriteInteger(int64_t value, int width, bool showPlus, char* out) {
+  if (width < 1) return;
+  char buffer[24];
+  char* first = buffer + 1;
+  char* last = std::to_chars(first, buffer + sizeof buffer, value).ptr;
+  if (showPlus && value >= 0) *--first = '+';
+  RightAlign(first, static_cast<int>(last - first), width, out);
+}
+
+void WriteFixed(double value, int width, int decimals, bool showPlus, char* out) {
+  if (width < 1) return;
+  if (!std::isfinite(value) || decimals < 0 || decimals > kMaxDecimals || std::fabs(value) >= kTooLarge) {
+    FillAsterisks(width, out);
+    return;
+  }
+  char buffer[kDigitsCapacity];
+  char* first = buffer + 2;  // room for a carry and a sign
+  char* last = first;
+  MagnitudeDigits(std::fabs(value), decimals, first, last, buffer + sizeof buffer);
+  if (decimals == 0) *last++ = '.';
+  const bool hasSign = value < 0.0 || showPlus;
+  if (static_cast<int>(last - first) + (hasSign ? 1 : 0) > width && last - first > 1 && first[0] == '0' &&
+      first[1] == '.') {
+    // No room for the leading zero: "0.500" becomes ".500", "-0.5" becomes "-.5".
+    ++first;
+  }
+  if (value < 0.0) {
+    *--first = '-';
+  } else if (showPlus) {
+    *--first = '+';
+  }
+  RightAlign(first, static_cast<int>(last - first), width, out);
+}
+
 std::string FormatInteger(int64_t value, int width, bool showPlus) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, showPlus ? "%+lld" : "%lld", static_cast<long long>(value));
-  return RightAlign(buffer, width);
+  std::string text(width > 0 ? static_cast<size_t>(width) : 0, ' ');
+  WriteInteger(value, width, showPlus, text.data());
+  return text;
 }
 
 std::string FormatFixed(double value, int width, int decimals, bool showPlus) {
-  if (width < 1) return {};
-  if (!std::isfinite(value) || decimals < 0 || decimals > kMaxDecimals) return Asterisks(width);
-  if (std::fabs(value) >= kTooLarge) return Asterisks(width);
-  std::string digits = MagnitudeDigits(std::fabs(value), decimals);
-  if (decimals == 0) digits += '.';
-  if (static_cast<int>(digits.size()) + ((value < 0.0 || showPlus) ? 1 : 0) > width && digits.size() > 1 &&
-      digits[0] == '0' && digits[1] == '.') {
-    // No room for the leading zero: "0.500" becomes ".500", "-0.5" becomes "-.5".
-    digits.erase(0, 1);
-  }
-  if (value < 0.0) return RightAlign('-' + digits, width);
-  return RightAlign(showPlus ? '+' + digits : digits, width);
+  std::string text(width > 0 ? static_cast<size_t>(width) : 0, ' ');
+  WriteFixed(value, width, decimals, showPlus, text.data());
+  return text;
+}
+
+FieldText IntegerField(int64_t value, int width, bool showPlus) {
+  FieldText field;
+  char* out = field.Resize(width);
+  WriteInteger(value, static_cast<int>(field.View().size()), showPlus, out);
+  return field;
+}
+
+FieldText FixedField(double value, int width, int decimals, bool showPlus) {
+  FieldText field;
+  char* out = field.Resize(width);
+  WriteFixed(value, static_cast<int>(field.View().size()), decimals, showPlus, out);
+  return field;
 }
 
 }  // namespace astrotab

@@ -156,17 +156,35 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
-int Utf8Length(std::string_view text) { return static_cast<int>(DecodeUtf8(text).size()); }
+int Utf8Length(std::string_view text) {
+  int characters = 0;
+  for (size_t i = 0; i < text.size(); ++characters) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t ignored = 0;
+    i += DecodeOne(text, i, ignored);
+  }
+  return characters;
+}
+
+void AppendUtf8ToCp437(std::string_view text, std::string& out) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    char32_t c = 0;
+    i += DecodeOne(text, i, c);
+    out += Cp437Byte(c);
+  }
+}
 
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
-  for (const char32_t c : DecodeUtf8(text)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    out += Cp437Byte(c);
-  }
+  out.reserve(text.size());
+  AppendUtf8ToCp437(text, out);
   return out;
 }
 
@@ -187,22 +205,105 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-Record::Record(char control) : cells_(1, static_cast<char32_t>(static_cast<unsigned char>(control))) {}
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The text every record holds: each byte of a valid UTF-8 character as it
+// is, a byte that starts none as U+FFFD.
+std::string Normalized(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)); }
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    const size_t bytes = DecodeOne(text, i, c);
+    if (c == kReplacement && bytes == 1) return false;
+    i += bytes;
+  }
+  return true;
+}
+
+}  // namespace
+
+Record::Record(char control) { Clear(control); }
+
+void Record::Clear(char control) {
+  bytes_.clear();
+  ascii_ = static_cast<unsigned char>(control) < 0x80;
+  if (ascii_) {
+    bytes_ += control;
+  } else {
+    // A control byte above 0x7F stands for the character of that code.
+    bytes_ = EncodeUtf8(std::u32string(1, static_cast<char32_t>(static_cast<unsigned char>(control))));
+  }
+  length_ = 1;
+}
 
 Record& Record::At(int column, std::string_view text) {
-  const std::u32string chars = DecodeUtf8(text);
   if (column < 2) column = 2;
   const size_t start = static_cast<size_t>(column - 1);
-  if (cells_.size() < start + chars.size()) cells_.resize(start + chars.size(), U' ');
-  cells_.replace(start, chars.size(), chars);
+  if (ascii_ && IsAscii(text)) {
+    // One byte per column: the common case of the tables' numbers.
+    if (bytes_.size() < start + text.size()) bytes_.resize(start + text.size(), ' ');
+    bytes_.replace(start, text.size(), text);
+    length_ = static_cast<int>(bytes_.size());
+    return *this;
+  }
+  AtSlowly(start, text);
   return *this;
+}
+
+// Byte offset of the character `characters` characters after byte `from`
+// of a record's (valid UTF-8) bytes, or the end.
+size_t Record::ByteOffset(size_t from, size_t characters) const {
+  if (ascii_) return from + characters < bytes_.size() ? from + characters : bytes_.size();
+  size_t at = from;
+  for (size_t n = 0; n < characters && at < bytes_.size(); ++n) {
+    // Valid UTF-8: the lead byte tells the length.
+    const auto lead = static_cast<unsigned char>(bytes_[at]);
+    at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  }
+  return at < bytes_.size() ? at : bytes_.size();
+}
+
+void Record::AtSlowly(size_t start, std::string_view text) {
+  // The record keeps valid UTF-8: a text with a byte that starts no
+  // character is placed as its decoding (U+FFFD for that byte).
+  std::string normalized;
+  if (!IsValidUtf8(text)) {
+    normalized = Normalized(text);
+    text = normalized;
+  }
+  const size_t characters = static_cast<size_t>(Utf8Length(text));
+  const size_t length = static_cast<size_t>(length_);
+  if (length < start) {
+    bytes_.append(start - length, ' ');
+    length_ = static_cast<int>(start);
+  }
+  const size_t first = ByteOffset(0, start);
+  const size_t last = ByteOffset(first, characters);
+  bytes_.replace(first, last - first, text);
+  if (static_cast<size_t>(length_) < start + characters) length_ = static_cast<int>(start + characters);
+  ascii_ = ascii_ && IsAscii(text);
 }
 
 Record& Record::Append(std::string_view text) {
-  cells_ += DecodeUtf8(text);
+  if (IsAscii(text)) {
+    bytes_ += text;
+    length_ += static_cast<int>(text.size());
+    return *this;
+  }
+  AtSlowly(static_cast<size_t>(length_), text);
   return *this;
 }
-
-std::string Record::Text() const { return EncodeUtf8(cells_); }
 
 }  // namespace astrotab

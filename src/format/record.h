@@ -20,16 +20,26 @@ class Record {
   Record& At(int column, std::string_view text);
   // Places `text` right after the last character of the record.
   Record& Append(std::string_view text);
+  // Back to a record of the control character alone, keeping the room
+  // already taken (a line made again and again costs no allocation).
+  void Clear(char control = ' ');
 
   // The whole record, control character first, as UTF-8.
-  std::string Text() const;
+  std::string Text() const { return bytes_; }
+  std::string_view View() const { return bytes_; }
   operator std::string() const { return Text(); }
+  operator std::string_view() const { return View(); }
 
   // Characters in the record, the control character included.
-  int Length() const { return static_cast<int>(cells_.size()); }
+  int Length() const { return length_; }
 
  private:
-  std::u32string cells_;
+  void AtSlowly(size_t start, std::string_view text);
+  size_t ByteOffset(size_t from, size_t characters) const;
+
+  std::string bytes_;  // UTF-8; while ascii_, one byte per column
+  int length_ = 1;
+  bool ascii_ = true;
 };
 
 // UTF-8 helpers shared by the console and the output file.
@@ -49,6 +59,7 @@ std::string FirstCharacters(std::string_view text, size_t characters);
 // Characters CP437 lacks become "?"; ASCII passes unchanged, and the glyphs
 // of the control bytes (U+263A for 0x01 ...) become those bytes again.
 std::string Utf8ToCp437(std::string_view text);
+void AppendUtf8ToCp437(std::string_view text, std::string& out);
 // Every byte has a character: 0x00 a blank, the other control bytes and 0x7F
 // their glyphs (a line feed becomes U+25D9), so convert a file line by line.
 std::string Cp437ToUtf8(std::string_view bytes);

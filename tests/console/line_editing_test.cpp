@@ -385,20 +385,22 @@ TEST(TypedEcho, WithoutCursorAddressingOnlyBackspacesMove) {
   EditOnScreen(typed, EchoLayout{false, false, 19, 80}, nullptr);
 }
 
-// Bytes typed one by one can leave the cursor between the bytes of a
-// character (here U+493E, three bytes, after its second): the echo keeps it
-// on the line instead of moving it past the end.
-TEST(TypedEcho, ACursorInsideACharacterStaysOnTheLine) {
+// Bytes typed apart that make one character together ("\xe4", then Left,
+// then "\xa4\xa4" before it... or the fuzzer's find): the cursor can fall
+// inside a character. It then stands after that character, on both kinds of
+// screen, and nothing is written past the line.
+TEST(TypedEcho, ACursorInsideACharacterStandsAfterIt) {
   for (const bool placed : {false, true}) {
     std::string written;
-    TypedEcho echo(EchoLayout{placed, false, 19, 80}, [&written](std::string_view bytes) { written += bytes; });
-    EXPECT_NO_THROW(echo.Show("\xe4\xa4\xbe", 2)) << placed;
-    EXPECT_NO_THROW(echo.Show("ab\xe4\xa4\xbe", 4)) << placed;
-    ScreenModel screen(80, true);
+    TypedEcho echo(EchoLayout{placed, placed, 19, 80}, [&written](std::string_view bytes) { written += bytes; });
+    echo.Show("A\xe4\xa4\xa4", 1);
+    echo.Show("A\xe4\xa4\xa4", 3);  // inside the three bytes of U+4924
+    echo.Show("A\xe4\xa4\xa4" "B", 5);
+    ScreenModel screen(80, placed);
     screen.Type(std::string(19, '>'));
     screen.Feed(written);
-    EXPECT_EQ(screen.Text(19, 3), U"ab\u493E") << placed;
-    EXPECT_LE(screen.Column(), 22) << placed;
+    EXPECT_EQ(screen.Text(19, 3), U"A\u4924B") << placed;
+    EXPECT_EQ(screen.Column(), 22) << placed;
   }
 }
 

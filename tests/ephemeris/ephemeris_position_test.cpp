@@ -485,6 +485,82 @@ TEST_F(EphemerisPositionTest, ReducedAccuracyStaysNearDe200) {
   }
 }
 
+// ---------------------------------------------------------------- interleaved sums
+
+// The place reduction sums the Earth, its velocity, the Sun and the body in
+// pairs; each vector must keep the bits of the call it replaces, with the
+// Earth cache read and filled alike (empty, hit at the date, or a reduced
+// neighbour 0.5e-8 day away).
+TEST_F(EphemerisPositionTest, PairedSumsKeepTheBitsOfSeparateCalls) {
+  enum class Primed { kNothing, kSameDate, kNeighbour };
+  const double jd = 2448115.5 - 0.0625;  // close to a sub-interval boundary
+  for (const Accuracy accuracy : {Accuracy::kFull, Accuracy::kReduced}) {
+    for (const Primed primed : {Primed::kNothing, Primed::kSameDate, Primed::kNeighbour}) {
+      for (const bool heliocentric : {false, true}) {
+        for (int16_t body = kSun; body <= kMoon + 1; ++body) {
+          SCOPED_TRACE(testing::Message() << "accuracy " << static_cast<int>(accuracy) << " primed "
+                                          << static_cast<int>(primed) << " heliocentric " << heliocentric
+                                          << " body " << body);
+          Engine paired{EditionSet::BuiltIn()};
+          Engine separate{EditionSet::BuiltIn()};
+          for (Engine* e : {&paired, &separate}) {
+            // The primer fills the cache at full accuracy, as a table at
+            // full accuracy before a reduced one would.
+            Vector3 unused{}, unusedVelocity{};
+            if (primed == Primed::kSameDate) EphemerisPosition(*e, jd, kEarth, Origin::kBarycentre, unused, unusedVelocity);
+            if (primed == Primed::kNeighbour) {
+              EphemerisPosition(*e, jd + 0.5e-8, kEarth, Origin::kBarycentre, unused, unusedVelocity);
+            }
+            e->SetAccuracy(accuracy);
+          }
+          EarthAtInstant earth;
+          Vector3 bodyPosition{kSentinel, kSentinel, kSentinel};
+          ASSERT_EQ(EarthAndBodyAt(paired, jd, heliocentric, body, earth, bodyPosition), Status::kOk);
+
+          Vector3 eb{}, vb{}, eh{}, unusedVelocity{}, expectedBody{kSentinel, kSentinel, kSentinel}, fresh{};
+          EphemerisPosition(separate, jd, kEarth, Origin::kBarycentre, eb, vb);
+          if (heliocentric) EphemerisPosition(separate, jd, kEarth, Origin::kSun, eh, unusedVelocity);
+          if (body == kMoon) {
+            GeocentricMoon(separate, jd, expectedBody);
+          } else if (body != kEarth && body <= kMoon) {
+            EphemerisPosition(separate, jd, body, Origin::kBarycentre, expectedBody, unusedVelocity);
+          }
+          EarthPositionInSubIntervalOf(separate, jd, jd, fresh);
+          ExpectSame(earth.barycentric, eb);
+          ExpectSame(earth.velocity, vb);
+          if (heliocentric) ExpectSame(earth.heliocentric, eh);
+          if (body == kMoon) ExpectSame(earth.atInstant, fresh);
+          ExpectSame(bodyPosition, expectedBody);
+          ExpectSame(paired.Caches().earth.position, separate.Caches().earth.position);
+          EXPECT_EQ(paired.Caches().earth.date, separate.Caches().earth.date);
+        }
+      }
+    }
+  }
+}
+
+// The retarded Moon may fall in the sub-interval before the one of the
+// instant, or outside the window altogether.
+TEST_F(EphemerisPositionTest, RetardedMoonAndEarthKeepTheBitsOfSeparateCalls) {
+  const double boundary = kBoundaries[1];
+  for (const Accuracy accuracy : {Accuracy::kFull, Accuracy::kReduced}) {
+    engine.SetAccuracy(accuracy);
+    for (const double retarded : {boundary - 0.004, boundary + 0.25, kFirst - 0.001, kLast + 0.001}) {
+      for (const double reference : {boundary + 0.0005, boundary - 1.0, kFirst + 0.001}) {
+        SCOPED_TRACE(testing::Message() << retarded << " " << reference);
+        Vector3 moon{kSentinel, kSentinel, kSentinel}, earth{}, expectedMoon{kSentinel, kSentinel, kSentinel},
+            expectedEarth{};
+        const Status status = RetardedMoonAndEarth(engine, retarded, reference, moon, earth);
+        EXPECT_EQ(status, GeocentricMoon(engine, retarded, expectedMoon));
+        if (status != Status::kOk) continue;
+        EarthPositionInSubIntervalOf(engine, retarded, reference, expectedEarth);
+        ExpectSame(moon, expectedMoon);
+        ExpectSame(earth, expectedEarth);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace astrotab

@@ -20,12 +20,19 @@ std::string Sexagesimal(double value, int16_t unit, int16_t signMode, int16_t le
                         int16_t length) {
   std::string text = "garbage";
   FormatSexagesimal(value, unit, signMode, leadDigits, decimals, length, text);
+  // The field held in place gives the same text wherever it has room.
+  if (length <= FieldText::kCapacity) {
+    EXPECT_EQ(SexagesimalField(value, {unit, signMode, leadDigits, decimals, length}).View(), text);
+  }
   return text;
 }
 
 std::string Navigation(double value, int16_t mode, int16_t length = 8) {
   std::string text = "garbage";
   FormatNavigationAngle(value, mode, length, text);
+  if (length <= FieldText::kCapacity) {
+    EXPECT_EQ(NavigationAngleField(value, mode, length).View(), text);
+  }
   return text;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace astrotab {
@@ -35,6 +38,7 @@ TEST(FormatIntegerTest, Fields) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatInteger(c.value, c.width, c.showPlus), c.expected) << c.value << " I" << c.width;
+    EXPECT_EQ(IntegerField(c.value, c.width, c.showPlus).View(), c.expected) << c.value << " I" << c.width;
   }
   EXPECT_EQ(FormatInteger(5, 0), "");
   EXPECT_EQ(FormatInteger(5, -3), "");
@@ -89,6 +93,8 @@ TEST(FormatFixedTest, Fields) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.showPlus), c.expected)
         << c.value << " F" << c.width << "." << c.decimals;
+    EXPECT_EQ(FixedField(c.value, c.width, c.decimals, c.showPlus).View(), c.expected)
+        << c.value << " F" << c.width << "." << c.decimals;
   }
 }
 
@@ -110,6 +116,36 @@ TEST(FormatFixedTest, UnrepresentableValuesGiveAsterisks) {
   EXPECT_EQ(widest.find('*'), std::string::npos);
   EXPECT_EQ(widest.substr(0, 3), " 99");
   EXPECT_EQ(widest[41], '.');  // a blank, 40 digits, the point, 30 decimals
+}
+
+// The digits are the exact decimal rounding of the binary value, as the C
+// library's %.*f makes them: compared over values of every magnitude a table
+// shows. Exact halves (the house rounds them away from zero, the table above)
+// are told by the exact expansion and left out.
+TEST(FormatFixedTest, DigitsAgreeWithPrintf) {
+  std::mt19937_64 random(20261221);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-30, 100);
+  std::uniform_int_distribution<int> decimals(0, 12);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = (i % 2 == 0 ? 1.0 : -1.0) * std::ldexp(mantissa(random), exponent(random));
+    const int d = decimals(random);
+    char exact[256];
+    std::snprintf(exact, sizeof exact, "%.120f", value);
+    const std::string tail = std::string(exact).substr(std::string(exact).find('.') + 1 + d);
+    if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos) continue;
+    char expected[256];
+    std::snprintf(expected, sizeof expected, d == 0 ? "%.*f." : "%.*f", d, value);
+    const std::string shown = FormatFixed(value, 60, d);
+    ASSERT_EQ(shown.substr(shown.find_first_not_of(' ')), expected) << value << " " << d;
+  }
+}
+
+// A table's field of every width the records hold, and none beyond them.
+TEST(FormatFixedTest, FieldTextKeepsItsCapacity) {
+  EXPECT_EQ(FixedField(9.99e39, 72, 30).View(), FormatFixed(9.99e39, 72, 30));
+  EXPECT_EQ(FixedField(1.5, FieldText::kCapacity + 20, 1).View().size(), static_cast<size_t>(FieldText::kCapacity));
+  EXPECT_EQ(FixedField(1.5, -4, 1).View(), "");
 }
 
 }  // namespace

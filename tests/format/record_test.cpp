@@ -51,6 +51,40 @@ TEST(RecordTest, BoxDrawingCharactersTakeOneColumn) {
   EXPECT_EQ(Record().At(2, "°  '  \"").At(10, "±").Length(), 10);
 }
 
+// Plain texts take one byte per column; a record that holds a glyph counts
+// its columns in characters, also for the texts placed after it.
+TEST(RecordTest, AsciiAndGlyphsMixInEitherOrder) {
+  struct Case {
+    Record record;
+    std::string text;
+    int length;
+  };
+  const Case cases[] = {
+      {Record().At(2, "abc").At(3, "│"), " a│c", 4},
+      {Record().At(3, "│").At(2, "abc"), " abc", 4},
+      {Record().At(2, "°°°").At(3, "xy").At(7, "z"), " °xy  z", 7},
+      {Record().At(2, "±").Append("ab").At(3, "Z"), " ±Zb", 4},
+      {Record().Append("\xff").At(3, "q"), " \xef\xbf\xbdq", 3},
+      {Record('\xb3').At(2, "x"), "\xc2\xb3x", 2},  // a control byte above 0x7F is that code's character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.record.Text(), c.text);
+    EXPECT_EQ(c.record.Length(), c.length) << c.text;
+    EXPECT_EQ(Utf8Length(c.record.View()), c.length) << c.text;
+  }
+}
+
+TEST(RecordTest, ClearStartsAgainWithAnyControl) {
+  Record record('0');
+  record.At(2, "╔═╗").At(10, "x");
+  record.Clear('1');
+  EXPECT_EQ(record.Text(), "1");
+  EXPECT_EQ(record.Length(), 1);
+  record.At(4, "ab");
+  EXPECT_EQ(record.Text(), "1  ab");
+  EXPECT_EQ(record.Length(), 5);
+}
+
 TEST(RecordTest, InvalidUtf8BecomesReplacementCharacters) {
   struct Case {
     std::string bytes;

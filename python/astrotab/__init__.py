@@ -1,0 +1,265 @@
+"""Astrotabulator from Python: the numbers of the program's tables.
+
+Places of the Sun, the Moon, the planets and stars, sidereal time, the
+physical ephemeris of the planets and the Moon and the navigation
+quantities, from the Chebyshev tables of the program's editions: the 1990
+edition fitted to JPL DE200 (built in) and an edition fitted to JPL DE405
+for every year from 1961 to 2059, with the IAU 1976 precession, the IAU 1980
+nutation and the IAU 1982 sidereal time.
+
+    >>> import astrotab
+    >>> engine = astrotab.Engine()
+    >>> engine.place("MARS", 2447892.5)            # 1990 January 1, 0h TDT
+    Place(ra_hours=16.53207605..., dec_deg=-21.9273376..., ...)
+
+Dates are Julian dates; each function says on which time scale (TDT for
+places, UT for sidereal time and navigation). Arrays of dates (numpy) give
+structured arrays and are computed in C++ without the GIL.
+
+Threads: an Engine may be used from one thread at a time (a second thread
+waits for the first); separate engines may run in separate threads at once,
+and give the same numbers as one engine would.
+"""
+
+from __future__ import annotations
+
+import math
+from typing import Iterable, NamedTuple, Sequence, Union
+
+import numpy as np
+
+from . import _astrotab
+
+__all__ = [
+    "Engine", "Star", "Place", "CatalogStar", "catalog", "jd_from_iso", "iso_from_jd", "delta_t",
+    "AstrotabError", "OutsideWindowError", "UnknownObjectError", "NoPlaceError", "NotConvergedError",
+    "BODIES",
+]
+
+Star = _astrotab.Star
+Star.__doc__ = """A star by its catalog values, J2000.0 (mean equator and equinox).
+
+    Star(ra_hours, dec_deg, pm_ra=0, pm_dec=0, parallax=0, rv=0, magnitude=0)
+
+ra_hours and dec_deg the position; pm_ra in seconds of time and pm_dec in
+seconds of arc per Julian century; parallax in seconds of arc (0: none
+measured, taken as very far); rv the radial velocity in km/s, positive
+receding."""
+
+#: The bodies of the tables, by number.
+BODIES = ("Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon")
+
+
+class AstrotabError(Exception):
+    """Something the engine could not answer."""
+
+
+class OutsideWindowError(AstrotabError, ValueError):
+    """A date (or the date the light left the body) lies outside the editions.
+
+    Attributes: first_jd and last_jd, the first and last allowed dates (TDB
+    Julian dates), and jd, the date asked for."""
+
+    def __init__(self, message: str, first_jd: float, last_jd: float, jd: float):
+        super().__init__(message)
+        self.first_jd = first_jd
+        self.last_jd = last_jd
+        self.jd = jd
+
+
+class UnknownObjectError(AstrotabError, LookupError):
+    """No body or star of that name or number."""
+
+
+class NoPlaceError(AstrotabError, ValueError):
+    """The target has no such place: the Earth seen from the Earth, a star
+    whose values give none, or a star asked for a physical ephemeris."""
+
+
+class NotConvergedError(AstrotabError, ArithmeticError):
+    """An iteration did not settle."""
+
+
+_astrotab.register_errors(OutsideWindowError, UnknownObjectError, NoPlaceError, NotConvergedError)
+
+
+class Place(NamedTuple):
+    """A geocentric place."""
+
+    ra_hours: float  #: right ascension, hours, [0, 24)
+    dec_deg: float  #: declination, degrees
+    distance_au: float  #: geometric distance at the instant (bodies; 0 for stars)
+    parallax_arcsec: float  #: equatorial horizontal parallax (bodies; 0 for stars)
+    semidiameter_arcsec: float  #: semidiameter (bodies; 0 for stars)
+
+
+class CatalogStar(NamedTuple):
+    """A star of a catalog file."""
+
+    number: int  #: its catalog number
+    names: tuple  #: its three names as bytes (code page 437), blanks stripped
+    star: "Star"  #: its catalog values
+
+
+Target = Union[str, int, "Star"]
+
+
+def _target(target: Target):
+    if isinstance(target, str):
+        return _astrotab.target_of_name(target)
+    if isinstance(target, (bool, np.bool_)):
+        raise UnknownObjectError("a target is a body name or number, a built-in star's name, or a Star")
+    if isinstance(target, (int, np.integer)):
+        return _astrotab.target_of_number(int(target))
+    if isinstance(target, _astrotab.Star):
+        return _astrotab.target_of_star(target)
+    raise UnknownObjectError("a target is a body name or number, a built-in star's name, or a Star, not %r" % (target,))
+
+
+def _is_scalar(value) -> bool:
+    return np.ndim(value) == 0
+
+
+class Engine:
+    """An engine over the program's editions.
+
+    Engine(year=None, edition=None, accuracy="full")
+
+    year      None: every shipped edition, any date from 1960 December 15 to
+              2060 January 19 (the 1990 edition inside its window, DE405
+              editions elsewhere); a year 1961 .. 2059: that year's edition
+              alone (1990: the built-in DE200 edition).
+    edition   the path of an edition file, alone.
+    accuracy  "full" (the default: the same call gives the same bits whatever
+              was asked before) or "reduced" (about an arcsecond, as the
+              program's navigation, rise and set, physical and configuration
+              tables; it reuses matrices within a day, so its answers depend
+              on what the engine was asked before).
+
+    An Engine may be used from one thread at a time; separate engines may
+    run in separate threads at once.
+    """
+
+    def __init__(self, year: int | None = None, edition: str | None = None, accuracy: str = "full"):
+        self._engine = _astrotab.Engine(year, edition, accuracy)
+
+    @property
+    def accuracy(self) -> str:
+        """"full" or "reduced"."""
+        return self._engine.accuracy
+
+    @property
+    def first_jd(self) -> float:
+        """The first date the editions serve (TDB Julian date)."""
+        return self._engine.first_jd
+
+    @property
+    def last_jd(self) -> float:
+        """The last date the editions serve (TDB Julian date)."""
+        return self._engine.last_jd
+
+    def place(self, target: Target, jd_tdt, kind: str = "apparent"):
+        """The geocentric place of a body or a star.
+
+        target  a body name ("Mars", "MOON") or number (0 Sun .. 10 Moon), a
+                star of the built-in catalog by name ("SIRIUS", "ALP  CMA"),
+                or a Star
+        jd_tdt  Julian date, TDT: a number or an array of numbers
+        kind    "apparent" (true equator and equinox of date: light time,
+                deflection by the Sun, aberration, precession, nutation) or
+                "astrometric" (mean equator and equinox of J2000.0: light time)
+
+        Returns a Place for a number, or a structured numpy array of the same
+        shape with the fields ra_hours, dec_deg, distance_au, parallax_arcsec
+        and semidiameter_arcsec for an array. Raises OutsideWindowError,
+        UnknownObjectError or NoPlaceError (the Earth; star values that give
+        no finite place) instead of giving a number it does not have.
+        """
+        handle = _target(target)
+        if _is_scalar(jd_tdt):
+            return Place(*self._engine.place1(handle, float(jd_tdt), kind))
+        return self._engine.places(handle, np.asarray(jd_tdt, dtype=np.float64), kind)
+
+    def sidereal_time(self, jd_ut, kind: str = "apparent"):
+        """Greenwich sidereal time, hours [0, 24).
+
+        jd_ut  Julian date, UT: a number or an array
+        kind   "apparent" (with the equation of the equinoxes, IAU 1980
+               nutation) or "mean" (IAU 1982)
+
+        A date that is not finite gives NaN.
+        """
+        times = self._engine.sidereal_times(np.asarray(jd_ut, dtype=np.float64), kind)
+        return float(times) if _is_scalar(jd_ut) else times
+
+    def physical(self, body: Target, jd_tdt: float) -> dict:
+        """The physical ephemeris of a planet or the Moon at a date.
+
+        body    Mercury .. Pluto or the Moon (name or number)
+        jd_tdt  Julian date of dynamical time (the table's instant)
+
+        Returns a dict: light_time_min, magnitude and surface_brightness
+        (None for the Moon), equatorial_diameter_arcsec,
+        polar_diameter_arcsec, illuminated_fraction (0 .. 1), phase_angle_deg,
+        defect_arcsec, the sub-Earth and sub-solar longitudes and latitudes
+        (degrees), and the distances (arcseconds, negative on the far side)
+        and position angles (degrees) of the sub-solar point and the north
+        pole on the disk.
+        """
+        return self._engine.physical(_target(body), float(jd_tdt))
+
+    def navigation(self, targets: Union[str, Iterable[Target]], jd_ut: float, lat: float, lon: float) -> list:
+        """The navigation quantities at one instant and assumed position.
+
+        targets  "all" (the Sun, the Moon, Venus, Mars, Jupiter, Saturn and
+                 the 57 navigational stars) or a list of targets
+        jd_ut    Julian date, UT (the places are taken at UT + Delta T)
+        lat, lon the assumed position, degrees, north and east positive
+
+        Returns a list of dicts, one per target with a place: name, gha_deg,
+        dec_deg, hc_deg (computed altitude), zn_deg (azimuth from north
+        through east), and refraction_arcmin, semidiameter_arcmin,
+        parallax_arcmin, total_arcmin (None below -0.5 degrees); last the
+        GHA of Aries (name "ARIES", gha_deg).
+        """
+        if isinstance(targets, str):
+            if targets.lower() != "all":
+                raise ValueError("targets must be 'all' or a list of targets")
+            return self._engine.navigation_list(float(jd_ut), float(lat), float(lon))
+        targets = list(targets)
+        names = [t if isinstance(t, str) else (BODIES[int(t)] if isinstance(t, (int, np.integer)) else "STAR")
+                 for t in targets]
+        return self._engine.navigation([_target(t) for t in targets], names, float(jd_ut), float(lat), float(lon))
+
+    def delta_t(self, jd_ut: float) -> float:
+        """Delta T = TT - UT, seconds, at a UT Julian date, as this engine uses it."""
+        return self._engine.delta_t(float(jd_ut))
+
+
+def catalog(name_or_path: Union[str, int]) -> list:
+    """The stars of a catalog: "builtin" (or 1) for the built-in 200 stars,
+    or the path of a catalog file (68-byte records, as F9 reads them).
+
+    Returns a list of CatalogStar(number, names, star)."""
+    rows = _astrotab.catalog_stars(str(name_or_path))
+    return [CatalogStar(row["number"], row["names"], row["star"]) for row in rows]
+
+
+def jd_from_iso(text: str) -> float:
+    """The Julian date of a date written as "2027-03-15", "2027-03-15 18:30",
+    "2027-03-15T18:30:00+05:30" (a zone is taken off: the result is UT when
+    the zone is given) or "now" (the current UTC instant); a Julian date or
+    a packed date yymmdd.hhmmss as the program reads them."""
+    return _astrotab.jd_from_iso(text)
+
+
+def iso_from_jd(jd: float) -> str:
+    """A Julian date as "YYYY-MM-DDTHH:MM:SS.sss" (the same time scale)."""
+    return _astrotab.iso_from_jd(float(jd))
+
+
+def delta_t(jd_ut: float) -> float:
+    """Delta T = TT - UT, seconds, at a UT Julian date: 57.1 s inside the
+    1990 window (the built-in edition's value), elsewhere the observed value
+    interpolated at the instant, extrapolated after the last measurement."""
+    return Engine().delta_t(jd_ut)
