@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "format/astronomical_constants.h"
+
 namespace astrotab {
 
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
-constexpr double kSecondsPerDay = 86400.0;
 // Revolutions of the equinox's hour angle per day: mean solar day over mean
 // sidereal day (IAU 1982 sidereal time).
 constexpr double kSiderealRate = 1.002737909350795;
@@ -117,7 +118,7 @@ void PlaceTrack::FillCell(Engine& engine, Cell& cell) {
   }
   if (cell.status != Status::kOk) return;
 
-  std::array<std::array<double, kStencil>, 4> values{};
+  std::array<std::array<double, kStencil>, 6> values{};
   double ra = stencil[0]->ra;
   for (size_t k = 0; k < kStencil; ++k) {
     ra = WrapBetween(stencil[k]->ra, ra);  // right ascension without its jumps at 24 h
@@ -125,6 +126,9 @@ void PlaceTrack::FillCell(Engine& engine, Cell& cell) {
     values[1][k] = stencil[k]->dec;
     values[2][k] = stencil[k]->horizParallax;
     values[3][k] = stencil[k]->semidiameter;
+    // The declination's sine and cosine too, which every altitude wants.
+    values[4][k] = std::sin(stencil[k]->dec * kRadiansPerDegree);
+    values[5][k] = std::cos(stencil[k]->dec * kRadiansPerDegree);
   }
   for (size_t q = 0; q < values.size(); ++q) {
     std::array<double, kStencil> d = values[q];
@@ -167,6 +171,10 @@ Status PlaceTrack::At(Engine& engine, double t, TrackPoint& point) {
   point.greenwichHourAngleRate = (cell.gastStep - RateAt(cell.powers[0], u)) * inverseSpacing_;
   point.dec = ValueAt(cell.powers[1], u);
   point.decRate = RateAt(cell.powers[1], u) * inverseSpacing_;
+  point.sinDec = ValueAt(cell.powers[4], u);
+  point.cosDec = ValueAt(cell.powers[5], u);
+  point.sinDecRate = RateAt(cell.powers[4], u) * inverseSpacing_;
+  point.cosDecRate = RateAt(cell.powers[5], u) * inverseSpacing_;
   point.horizParallax = disk_ ? ValueAt(cell.powers[2], u) : 0.0;
   point.semidiameter = disk_ ? ValueAt(cell.powers[3], u) : 0.0;
   return Status::kOk;

@@ -26,6 +26,8 @@ struct TrackPoint {
   double greenwichHourAngleRate = 0.0;  // hours per day
   double dec = 0.0;                 // degrees
   double decRate = 0.0;             // degrees per day
+  double sinDec = 0.0, cosDec = 1.0;            // of the declination
+  double sinDecRate = 0.0, cosDecRate = 0.0;    // per day
   double horizParallax = 0.0;       // seconds of arc (0 for a star)
   double semidiameter = 0.0;        // seconds of arc (0 for a star)
 };
@@ -64,7 +66,7 @@ class PlaceTrack {
   struct Cell {
     int64_t index = kNoIndex;
     Status status = Status::kOk;
-    std::array<std::array<double, kStencil>, 4> powers{};  // ra, dec, parallax, semidiameter
+    std::array<std::array<double, kStencil>, 6> powers{};  // ra, dec, parallax, semidiameter, sin and cos dec
     double gast = 0.0;   // hours at the interval's first node
     double gastStep = 0.0;  // hours to the next node
   };

@@ -68,10 +68,19 @@ const SkyEvent* LastBefore(const EventRing& ring, double to) {
   return nullptr;
 }
 
-int CountIn(const EventRing& ring, double from, double to) {
-  int count = 0;
-  for (int k = ring.Size() - 1; k >= 0 && ring.At(k).t >= from; --k) count += ring.At(k).t < to ? 1 : 0;
-  return count;
+// The events of a ring in [from, to): indices first .. end - 1.
+struct Span {
+  int first = 0;
+  int end = 0;
+  int Count() const { return end - first; }
+};
+
+Span SpanOf(const EventRing& ring, double from, double to) {
+  Span span{ring.Size(), ring.Size()};
+  while (span.end > 0 && ring.At(span.end - 1).t >= to) --span.end;
+  span.first = span.end;
+  while (span.first > 0 && ring.At(span.first - 1).t >= from) --span.first;
+  return span;
 }
 
 // Searches on, an interval at a time, until the ring holds an event at or
@@ -145,8 +154,8 @@ void ClearDay(bool twilight, DayEvents& day) {
 }
 
 // The crossings of [from, to) that a line or a date reports, and the kinds
-// of those it has none of. choose(ring, up) picks one of a ring's crossings
-// in the span; above(altitude, up) says whether the object stands above the
+// of those it has none of. choose(ring, span, up) picks one of the ring's
+// crossings in the span (it holds one or more); above(altitude, up) says whether the object stands above the
 // altitude where the span begins (up: a rise, a morning) or ends (a set, an
 // evening). A local date (noneOnDate) has none of a crossing it has the
 // other way on the date itself: the crossing falls on the dates around it.
@@ -158,12 +167,12 @@ void FillCrossings(const SkyScan& scan, double from, double to, bool noneOnDate,
       const EventRing& ring = scan.Ring(up ? SkyEventType::kUp : SkyEventType::kDown, a);
       const EventRing& other = scan.Ring(up ? SkyEventType::kDown : SkyEventType::kUp, a);
       CrossingEvent& crossing = CrossingOf(day, a, up);
-      const int count = CountIn(ring, from, to);
+      const Span span = SpanOf(ring, from, to);
       if (ring.LostBefore(from) || other.LostBefore(from)) {
         SetNone(EventKind::kNotConverged, crossing);
-      } else if (count > 0) {
-        SetCrossing(choose(ring, up), count, crossing);
-      } else if (noneOnDate && CountIn(other, from, to) > 0) {
+      } else if (span.Count() > 0) {
+        SetCrossing(choose(ring, span, up), span.Count(), crossing);
+      } else if (noneOnDate && SpanOf(other, from, to).Count() > 0) {
         SetNone(EventKind::kNoneOnDate, crossing);
       } else {
         SetNone(Missing(above(a, up), a, up ? day.rise.kind : day.set.kind), crossing);
@@ -248,13 +257,12 @@ Status TableLine(Engine& engine, RiseSetScan& run, DayEvents& line) {
   // A rise (a morning) before the transit if there is one, a set (an
   // evening) after it; without one, the object's side of the altitude
   // where the line's time begins (a rise) or ends (a set).
-  const auto choose = [&](const EventRing& ring, bool up) -> const SkyEvent& {
-    const SkyEvent* beforeTransit = LastBefore(ring, std::nextafter(transitTime, INFINITY));
-    if (beforeTransit != nullptr && beforeTransit->t < start->t) beforeTransit = nullptr;
-    const SkyEvent* afterTransit = FirstFrom(ring, std::nextafter(transitTime, INFINITY));
-    if (afterTransit != nullptr && afterTransit->t >= end->t) afterTransit = nullptr;
-    if (up) return beforeTransit != nullptr ? *beforeTransit : *afterTransit;
-    return afterTransit != nullptr ? *afterTransit : *beforeTransit;
+  const auto choose = [&](const EventRing& ring, const Span& span, bool up) -> const SkyEvent& {
+    int after = span.first;  // the first after the transit
+    while (after < span.end && ring.At(after).t <= transitTime) ++after;
+    const bool before = after > span.first;
+    if (up) return ring.At(before ? after - 1 : after);
+    return ring.At(after < span.end ? after : after - 1);
   };
   const uint8_t aboveAtStart = start->above;
   const uint8_t aboveAtEnd = end->above;
@@ -303,7 +311,9 @@ Status DateEventsOf(Engine& engine, PlaceTrack& track, SkyScan& scan, bool& begu
   }
   // The first crossing of the date; without one, none on this date if it
   // crosses the other way, else its side of the altitude all day.
-  const auto choose = [&](const EventRing& ring, bool) -> const SkyEvent& { return *FirstFrom(ring, midnight); };
+  const auto choose = [](const EventRing& ring, const Span& span, bool) -> const SkyEvent& {
+    return ring.At(span.first);
+  };
   const auto above = [&](int a, bool) { return scan.Above(atMidnight, a); };
   FillCrossings(scan, midnight, next, true, choose, above, day);
   return Status::kOk;

@@ -180,38 +180,40 @@ Status SkyScan::Sample(Engine& engine, PlaceTrack& track, double t, SkySample& s
   sample.greenwichHourAngle = Wrap(point.greenwichHourAngle);
   sample.hourAngleRate = point.greenwichHourAngleRate;
   const double h = Radians(sample.hourAngle * kDegreesPerHour);
-  const double d = Radians(point.dec);
   sample.sinHourAngle = std::sin(h);
   sample.cosHourAngle = std::cos(h);
-  sample.sinDec = std::sin(d);
-  sample.cosDec = std::cos(d);
+  sample.sinDec = point.sinDec;
+  sample.cosDec = point.cosDec;
   sample.dec = point.dec;
   sample.horizParallax = point.horizParallax;
   sample.sinAltitude = sinLatitude_ * sample.sinDec + cosLatitude_ * sample.cosDec * sample.cosHourAngle;
-  const double decRate = Radians(point.decRate);
   const double hourAngleRate = Radians(point.greenwichHourAngleRate * kDegreesPerHour);
-  sample.sinAltitudeRate =
-      (sinLatitude_ * sample.cosDec - cosLatitude_ * sample.sinDec * sample.cosHourAngle) * decRate -
-      cosLatitude_ * sample.cosDec * sample.sinHourAngle * hourAngleRate;
+  sample.sinAltitudeRate = sinLatitude_ * point.sinDecRate +
+                           cosLatitude_ * (point.cosDecRate * sample.cosHourAngle -
+                                           sample.cosDec * sample.sinHourAngle * hourAngleRate);
   const double standard =
       (point.horizParallax - point.semidiameter - kHorizonRefractionArcsec) / kArcsecondsPerDegree;
   sample.sinStandardAltitude = SmallAngleSine(Radians(standard));
   return Status::kOk;
 }
 
-double SkyScan::HourAngleEstimate(const TrackPoint& point, int altitude, bool rising, double t) const {
-  double sinEventAltitude = sinAltitudes_[static_cast<size_t>(altitude)];
-  if (altitude == kHorizon) {
-    const double standard =
-        (point.horizParallax - point.semidiameter - kHorizonRefractionArcsec) / kArcsecondsPerDegree;
-    sinEventAltitude = SmallAngleSine(Radians(standard));
-  }
-  const double d = Radians(point.dec);
-  const double cosine = (sinEventAltitude - sinLatitude_ * std::sin(d)) / (cosLatitude_ * std::cos(d));
-  if (!(std::fabs(cosine) < 1.0) || !(point.greenwichHourAngleRate > 0.0)) return kNaN;
+double SkyScan::HourAngleEstimate(const SkySample& a, const SkySample& b, int altitude, double t) const {
+  // The declination's sine and cosine, the event altitude and the hour
+  // angle at t, along the straight lines between the interval's ends.
+  const double s = (t - a.t) / (b.t - a.t);
+  const double sinDec = a.sinDec + s * (b.sinDec - a.sinDec);
+  const double cosDec = a.cosDec + s * (b.cosDec - a.cosDec);
+  const double sinEventAltitude =
+      altitude == kHorizon ? a.sinStandardAltitude + s * (b.sinStandardAltitude - a.sinStandardAltitude)
+                           : sinAltitudes_[static_cast<size_t>(altitude)];
+  const double step = b.hourAngle - a.hourAngle;
+  const double now = Wrap(a.hourAngle + s * (step + (Negative(step) ? kHoursPerDay : 0.0)));
+  const double rate = a.hourAngleRate + s * (b.hourAngleRate - a.hourAngleRate);
+  const double cosine = (sinEventAltitude - sinLatitude_ * sinDec) / (cosLatitude_ * cosDec);
+  if (!(std::fabs(cosine) < 1.0) || !(rate > 0.0)) return kNaN;
   const double arc = std::acos(cosine) / kRadiansPerDegree / kDegreesPerHour;  // hours
-  const double now = Wrap(point.greenwichHourAngle + longitudeHours_);
-  return t + Wrap((rising ? -arc : arc) - now) / point.greenwichHourAngleRate;
+  const bool rising = Excess(a, altitude) < 0.0;
+  return t + Wrap((rising ? -arc : arc) - now) / rate;
 }
 
 double SkyScan::Excess(const SkySample& sample, int a) const {
@@ -331,13 +333,10 @@ Status SkyScan::AddCrossing(Engine& engine, PlaceTrack& track, int altitude, con
   double estimate = a.t + width * CubicZero(fa, fb, width * a.sinAltitudeRate, width * b.sinAltitudeRate);
   // Closer: the hour angle at which the declination of that moment meets
   // the event altitude, reached at the moment's rate of the hour angle.
-  TrackPoint point;
-  Status status = track.At(engine, estimate, point);
-  if (status != Status::kOk) return status;
-  const double closer = HourAngleEstimate(point, altitude, Negative(fa), estimate);
+  const double closer = HourAngleEstimate(a, b, altitude, estimate);
   if (closer > a.t && closer < b.t && std::fabs(closer - estimate) < kEstimateReach) estimate = closer;
   Root root;
-  status = Solve(a.t, fa, b.t, fb, estimate, evaluate, root);
+  const Status status = Solve(a.t, fa, b.t, fb, estimate, evaluate, root);
   if (status != Status::kOk) return status;
   SkyEvent event;
   event.t = root.t;

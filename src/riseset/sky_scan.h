@@ -61,7 +61,7 @@ struct SkyEvent {
 // The events of one kind in time order; the oldest are dropped.
 class EventRing {
  public:
-  static constexpr int kCapacity = 128;  // a power of two
+  static constexpr int kCapacity = 64;  // a power of two
   static constexpr size_t kMask = kCapacity - 1;
   void Clear() { count_ = 0; }
   void Add(const SkyEvent& event);
@@ -108,10 +108,11 @@ class SkyScan {
   Status Crossings(Engine& engine, PlaceTrack& track, const SkySample& a, const SkySample& b);
   Status AddCrossing(Engine& engine, PlaceTrack& track, int altitude, const SkySample& a, const SkySample& b);
   double Azimuth(const SkySample& sample) const;
-  // The instant near t at which an object of the point's declination stands
-  // at event altitude a, rising or setting, at the point's hour-angle rate;
+  // The instant near t (between the samples a and b, whose side of event
+  // altitude k says rising or setting) at which an object of the
+  // declination of t stands at that altitude, at the hour-angle rate of t;
   // NaN where it does not reach it.
-  double HourAngleEstimate(const TrackPoint& point, int altitude, bool rising, double t) const;
+  double HourAngleEstimate(const SkySample& a, const SkySample& b, int k, double t) const;
   static size_t RingIndex(SkyEventType type, int altitude);
 
   static constexpr int kTransitRings = 3;
