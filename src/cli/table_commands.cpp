@@ -758,12 +758,6 @@ int RunRiseSet(TableRun& run) {
   if (const int status = run.Latitude(site.latitudeDeg); status != kRun) return status;
   if (const int status = run.Longitude(site.longitudeDeg); status != kRun) return status;
   if (const int status = run.Zone(site.zoneHours); status != kRun) return status;
-  // The day step counts the zone in whole hours.
-  if (site.zoneHours != std::trunc(site.zoneHours)) {
-    char zone[32];
-    std::snprintf(zone, sizeof zone, "%g", site.zoneHours);
-    return run.Mistake(std::string("the rise and set table takes a zone of whole hours, not ") + zone);
-  }
   Tabulation dates;
   if (const int status = run.Dates(Scale::kZoneDate, site.zoneHours, std::nullopt, dates); status != kRun) {
     return status;
@@ -837,9 +831,9 @@ const std::array<Command, 8> kCommands = {{
      "                        [--from DATE] [--count N] [OPTIONS]\n"
      "Day by day the Greenwich transit (TDT) and the rise, transit and set of an\n"
      "object for the observer, with the azimuths and the altitude at transit, in\n"
-     "the time of the zone: the menu's F6 table. The lines begin at DATE, read as\n"
-     "written (the table's one number: the TDT of the places, the UT of sidereal\n"
-     "time), one day apart. The zone is in whole hours.\n"
+     "the time of the zone: the menu's F6 table. The first line is the first\n"
+     "Greenwich transit on or after 0 h of the date of DATE, read as written (the\n"
+     "table's one number: the TDT of the places, the UT of sidereal time).\n"
      "\n"
      "  --twilight          for the Sun: the table of civil, nautical and astronomical\n"
      "                      twilight after the lines (as F1 answers the menu's\n"

@@ -15,9 +15,9 @@ namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
 constexpr char kNameNotFound[] = " Name not found.  Try again.";
-// The day step's failures that the engine has not told the user about.
+// The search's failures that the engine has not told the user about.
 constexpr char kNoPlace[] = " No place can be formed for this object.";
-constexpr char kTransitNotFound[] = " The transit iteration did not settle; the table ends here.";
+constexpr char kNotSettled[] = " An event's iteration did not settle; the table ends here.";
 
 constexpr char kTwilightQuestion[] = " Would you like to see the times of twilight?";
 constexpr char kTwilightKeys[] = " If so, press F1.  If not, press F2...";
@@ -33,11 +33,11 @@ bool WantsTwilight() {
   }
 }
 
-// The message for a failure of the day step.
+// The message for a failure of the search.
 void ReportDayFailure(Status status) {
   WriteWindowMessage(status);
   if (status == Status::kNoPlace || status == Status::kUnknownTarget) WriteScreenRecord(kNoPlace);
-  if (status == Status::kNotConverged) WriteScreenRecord(kTransitNotFound);
+  if (status == Status::kNotConverged) WriteScreenRecord(kNotSettled);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "format/angle_format.h"
+#include "format/event_texts.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
@@ -38,21 +39,66 @@ constexpr char kTwilightZone[] = "Time Zone: UT";
 // digits, seconds with one decimal, ten characters ([ 6 05 23.4]).
 constexpr SexagesimalLayout kTransitTimeField{3, 0, 2, 1, 10};
 
-constexpr double kMinutesPerDay = 1440.0;
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerHour = 60.0;
 
-// The texts the day step gives in place of a time.
-constexpr std::string_view kAlwaysUpText = "** **";  // rise, set: up all day; twilight: the Sun stays up
-constexpr std::string_view kNeverUpText = "-- --";   // rise, set: down all day; twilight: above the depression
-constexpr std::string_view kAllNightText = "// //";  // twilight lasts all night
-constexpr std::string_view kBelowText = "## ##";     // the Sun stays below the depression
+// Texts in place of a rise or a set, and of its azimuth.
+constexpr char kAlwaysUpText[] = "** **";
+constexpr char kAlwaysUpAzimuth[] = "***";
+constexpr char kNeverUpText[] = "-- --";
+constexpr char kNeverUpAzimuth[] = "---";
+
+// Marks in place of a twilight time.
+constexpr std::string_view kSunUpMark = "** **";            // the Sun stays up
+constexpr std::string_view kAllNightMark = "// //";         // twilight lasts all night
+constexpr std::string_view kAboveDepressionMark = "-- --";  // the Sun neither rises nor goes down so far
+constexpr std::string_view kBelowDepressionMark = "## ##";  // the Sun stays below the depression
+
+// The columns of a rise or a set: day mark, time (or a mark of its own) and azimuth.
+struct EventTexts {
+  EventClock time;
+  std::string azimuth;
+};
+
+EventTexts RiseSetTexts(const CrossingEvent& event, double localMidnight) {
+  switch (event.kind) {
+    case EventKind::kAlwaysUp: return {{' ', kAlwaysUpText}, kAlwaysUpAzimuth};
+    case EventKind::kNeverUp: return {{' ', kNeverUpText}, kNeverUpAzimuth};
+    default: return {EventClockText(event.jd, localMidnight), AzimuthText(event.azimuthDeg)};
+  }
+}
+
+void SetTwilightText(std::string_view text, TwilightText& field) {
+  field.fill(' ');
+  for (size_t i = 0; i < text.size() && i + 1 < field.size(); ++i) field[i] = text[i];
+}
+
+// A twilight's clock time (hours modulo 24, no day mark) or its mark.
+void TwilightTextOf(const CrossingEvent& event, double localMidnight, TwilightText& field) {
+  switch (event.kind) {
+    case EventKind::kOccurs:
+      SetTwilightText(HoursMinutesText((event.jd - localMidnight) * kHoursPerDay), field);
+      break;
+    case EventKind::kAlwaysUp: SetTwilightText(kSunUpMark, field); break;
+    case EventKind::kAllNight: SetTwilightText(kAllNightMark, field); break;
+    case EventKind::kAboveDepression: SetTwilightText(kAboveDepressionMark, field); break;
+    default: SetTwilightText(kBelowDepressionMark, field); break;
+  }
+}
 
 std::string_view View(const std::array<char, 3>& name) { return {name.data(), name.size()}; }
 std::string_view View(const TwilightText& text) { return {text.data(), text.size()}; }
 
 // The zone in three columns as the menu's whole hours show it ([ -6], [ +8]
-// with showPlus).
+// with showPlus); a zone of quarter hours as hours and minutes after a
+// blank ([ +5:30]).
 std::string ZoneText(double zone, bool showPlus) {
-  return FormatInteger(static_cast<int64_t>(std::trunc(zone)), 3, showPlus);
+  if (zone == std::trunc(zone) && std::fabs(zone) < 100.0) {
+    return FormatInteger(static_cast<int64_t>(zone), 3, showPlus);
+  }
+  const long minutes = std::lround(std::fabs(zone) * kMinutesPerHour);
+  const std::string sign = zone < 0.0 ? "-" : (showPlus ? "+" : "");
+  return " " + sign + std::to_string(minutes / 60) + ":" + (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
 }
 
 void WriteHeadings(TableSink& sink, const ObjectDescriptor& object, const TwilightDays& days) {
@@ -89,30 +135,75 @@ Record TransitColumns(double jd, TwilightRow& row) {
   return line;
 }
 
-Record DayLine(const RiseSetDay& day, TwilightRow& row) {
-  Record line = TransitColumns(day.shownTransit, row);
-  line.At(43, std::string(1, day.riseMark))
-      .At(44, day.riseText)
+Record DayLine(const DayEvents& day, TwilightRow& row) {
+  const EventTexts rise = RiseSetTexts(day.rise, day.localMidnight);
+  const EventClock transit = EventClockText(day.transit.jd, day.localMidnight);
+  const EventTexts set = RiseSetTexts(day.set, day.localMidnight);
+  Record line = TransitColumns(day.greenwichTransit, row);
+  line.At(43, std::string(1, rise.time.mark))
+      .At(44, rise.time.text)
       .At(49, " (")
-      .At(51, day.riseAzimuthText)
+      .At(51, rise.azimuth)
       .At(54, ")")
-      .At(56, std::string(1, day.transitMark))
-      .At(57, day.transitText)
+      .At(56, std::string(1, transit.mark))
+      .At(57, transit.text)
       .At(62, " (")
-      .At(64, std::string(1, day.altitudeSide))
-      .At(65, day.altitudeText)
+      .At(64, day.transit.northOfZenith ? "n" : "s")
+      .At(65, AltitudeText(day.transit.apparentAltitudeDeg))
       .At(67, ")")
-      .At(69, std::string(1, day.setMark))
-      .At(70, day.setText)
+      .At(69, std::string(1, set.time.mark))
+      .At(70, set.time.text)
       .At(75, " (")
-      .At(77, day.setAzimuthText)
+      .At(77, set.azimuth)
       .At(80, ")");
-  row.texts = day.twilight;
+  for (size_t k = 0; k < kTwilightKinds; ++k) {
+    TwilightTextOf(day.morning[k], day.localMidnight, row.texts[k]);
+    TwilightTextOf(day.evening[k], day.localMidnight, row.texts[kTwilightKinds + k]);
+  }
   return line;
 }
 
-// The date of a line, ISO 8601: that of its transit as the line shows it
-// (a transit that rounds to 24 h is on the next date).
+// How an event happens, or why it does not, as the columns name it.
+std::string_view KindName(EventKind kind) {
+  switch (kind) {
+    case EventKind::kOccurs: return "occurs";
+    case EventKind::kAlwaysUp: return "always_up";
+    case EventKind::kNeverUp: return "never_up";
+    case EventKind::kAllNight: return "all_night";
+    case EventKind::kAboveDepression: return "above_depression";
+    case EventKind::kBelowDepression: return "below_depression";
+    case EventKind::kNoneOnDate: return "none_on_date";
+    case EventKind::kNotConverged: return "not_converged";
+    case EventKind::kNotComputed: return "not_computed";
+  }
+  return "not_computed";
+}
+
+// One kind for an event that begins and one that ends: both happen
+// (`both`), only one does (`first`, `second`), or why neither does.
+std::string PairKind(EventKind begins, EventKind ends, std::string_view both, std::string_view first,
+                     std::string_view second) {
+  const bool a = begins == EventKind::kOccurs;
+  const bool b = ends == EventKind::kOccurs;
+  if (a && b) return std::string(both);
+  if (a) return std::string(first);
+  if (b) return std::string(second);
+  return std::string(KindName(begins));
+}
+
+// An event's instant in the zone, or nothing.
+TableCell InstantCell(const CrossingEvent& event, double zone) {
+  if (event.kind != EventKind::kOccurs || !std::isfinite(event.jd)) return std::monostate{};
+  return ZoneInstant{event.jd, zone};
+}
+
+TableCell NumberCell(double value, bool present) {
+  if (!present || !std::isfinite(value)) return std::monostate{};
+  return value;
+}
+
+// The date of a line, ISO 8601: that of its Greenwich transit as the line
+// shows it (a transit that rounds to 24 h is on the next date).
 std::string LineDate(double transit) {
   const CalendarDate date = ShownCalendarDate(transit, kTransitTimeField);
   if (date.year < 1 || date.month < 1 || date.day < 1) return {};
@@ -121,53 +212,11 @@ std::string LineDate(double transit) {
   return text;
 }
 
-// Whether an event happens, by the text the day step gave it: "occurs", or
-// the name of its mark.
-std::string_view RiseSetKind(std::string_view text) {
-  if (text == kAlwaysUpText) return "always_up";
-  if (text == kNeverUpText) return "never_up";
-  return "occurs";
-}
-
-std::string_view TwilightKind(std::string_view text) {
-  if (text.substr(0, 5) == kAlwaysUpText) return "always_up";
-  if (text.substr(0, 5) == kNeverUpText) return "above_depression";
-  if (text.substr(0, 5) == kAllNightText) return "all_night";
-  if (text.substr(0, 5) == kBelowText) return "below_depression";
-  return "occurs";
-}
-
-// One kind for an event that begins and one that ends: both happen
-// (`both`), only one does (`first`, `second`), or why neither does.
-std::string PairKind(std::string_view begins, std::string_view ends, std::string_view both, std::string_view first,
-                     std::string_view second) {
-  const bool a = begins == "occurs";
-  const bool b = ends == "occurs";
-  if (a && b) return std::string(both);
-  if (a) return std::string(first);
-  if (b) return std::string(second);
-  return std::string(begins);
-}
-
-// A twilight's instant from its text [hh mm] of the line's date (the day
-// step gives the twilights as texts: to the minute).
-TableCell TwilightCell(std::string_view text, double localMidnight, double zone) {
-  int hours = 0;
-  int minutes = 0;
-  if (TwilightKind(text) != "occurs" || std::sscanf(std::string(text).c_str(), "%d %d", &hours, &minutes) != 2) {
-    return std::monostate{};
-  }
-  return ZoneInstant{localMidnight + (hours * 60 + minutes) / kMinutesPerDay, zone};
-}
-
-TableCell NumberCell(double value) {
-  if (!std::isfinite(value)) return std::monostate{};
-  return value;
-}
-
 TableColumns ColumnsOf(bool twilight) {
-  TableColumns columns = {"date", "transit_jd_tdt", "rise", "rise_azimuth_deg", "transit", "transit_altitude_deg",
-                          "transit_apparent_altitude_deg", "set", "set_azimuth_deg", "kind"};
+  TableColumns columns = {"date",          "transit_jd_tdt",       "rise",
+                          "rise_azimuth_deg", "transit",           "transit_altitude_deg",
+                          "transit_apparent_altitude_deg", "set",  "set_azimuth_deg",
+                          "kind"};
   if (!twilight) return columns;
   constexpr std::array<std::array<std::string_view, 3>, kTwilightKinds> kTwilightColumns = {{
       {"civil_morning", "civil_evening", "civil_kind"},
@@ -178,29 +227,55 @@ TableColumns ColumnsOf(bool twilight) {
   return columns;
 }
 
-TableRow RowOf(const RiseSetDay& day, double zone, bool twilight) {
-  const std::string_view rise = RiseSetKind(day.riseText);
-  const std::string_view set = RiseSetKind(day.setText);
-  TableRow row = {LineDate(day.shownTransit),
-                  day.shownTransit,
-                  rise == "occurs" ? TableCell(ZoneInstant{day.rise, zone}) : TableCell(std::monostate{}),
-                  rise == "occurs" ? NumberCell(day.riseAzimuth) : TableCell(std::monostate{}),
-                  ZoneInstant{day.localTransit, zone},
-                  // The day step gives the altitude at transit with its refraction only.
-                  std::monostate{},
-                  NumberCell(day.altitude),
-                  set == "occurs" ? TableCell(ZoneInstant{day.set, zone}) : TableCell(std::monostate{}),
-                  set == "occurs" ? NumberCell(day.setAzimuth) : TableCell(std::monostate{}),
-                  PairKind(rise, set, "rises_and_sets", "rises_only", "sets_only")};
+TableRow RowOf(const DayEvents& day, double zone, bool twilight) {
+  const bool riseAzimuth = day.rise.kind == EventKind::kOccurs;
+  const bool setAzimuth = day.set.kind == EventKind::kOccurs;
+  TableRow row = {LineDate(day.greenwichTransit),
+                  day.greenwichTransit,
+                  InstantCell(day.rise, zone),
+                  NumberCell(day.rise.azimuthDeg, riseAzimuth),
+                  day.transit.kind == EventKind::kOccurs ? TableCell(ZoneInstant{day.transit.jd, zone})
+                                                         : TableCell(std::monostate{}),
+                  NumberCell(day.transit.altitudeDeg, true),
+                  NumberCell(day.transit.apparentAltitudeDeg, true),
+                  InstantCell(day.set, zone),
+                  NumberCell(day.set.azimuthDeg, setAzimuth),
+                  PairKind(day.rise.kind, day.set.kind, "rises_and_sets", "rises_only", "sets_only")};
   if (!twilight) return row;
   for (size_t k = 0; k < kTwilightKinds; ++k) {
-    const std::string_view morning = View(day.twilight[k]);
-    const std::string_view evening = View(day.twilight[kTwilightKinds + k]);
-    row.push_back(TwilightCell(morning, day.localMidnight, zone));
-    row.push_back(TwilightCell(evening, day.localMidnight, zone));
-    row.push_back(PairKind(TwilightKind(morning), TwilightKind(evening), "begins_and_ends", "begins_only", "ends_only"));
+    row.push_back(InstantCell(day.morning[k], zone));
+    row.push_back(InstantCell(day.evening[k], zone));
+    row.push_back(PairKind(day.morning[k].kind, day.evening[k].kind, "begins_and_ends", "begins_only", "ends_only"));
   }
   return row;
+}
+
+// Whether an event of the line did not settle (the table cannot show it).
+bool HasUnsettledEvent(const DayEvents& day) {
+  if (day.transit.kind == EventKind::kNotConverged) return true;
+  for (const CrossingEvent* event : {&day.rise, &day.set}) {
+    if (event->kind == EventKind::kNotConverged) return true;
+  }
+  for (const auto* events : {&day.morning, &day.evening}) {
+    for (const CrossingEvent& event : *events) {
+      if (event.kind == EventKind::kNotConverged) return true;
+    }
+  }
+  return false;
+}
+
+// The longitude as the heading shows it: brought towards -180 .. 180 by
+// one turn.
+double ShownLongitude(double longitude) {
+  constexpr double kDegreesPerCircle = 360.0;
+  if (longitude > 180.0) return longitude - kDegreesPerCircle;
+  if (longitude < -180.0) return longitude + kDegreesPerCircle;
+  return longitude;
+}
+
+bool EastOfGreenwich(double longitude) {
+  const double inRange = std::remainder(longitude, 360.0);
+  return inRange > 0.0 && inRange < 180.0;
 }
 
 }  // namespace
@@ -212,41 +287,34 @@ bool HasTwilight(const Result<Target>& target) {
 Status RiseSetTable(Engine& engine, const ObjectDescriptor& object, const Result<Target>& target, double startJd,
                     int lines, const RiseSetSite& site, bool twilight, TableSink& sink, TwilightDays& days) {
   sink.Columns(ColumnsOf(twilight));
-  const auto zone = static_cast<int16_t>(std::trunc(site.zoneHours));
-  RiseSetConstants constants;
-  RiseSetRun run;
-  StartRiseSetRun(target.value, startJd, site.latitudeDeg, site.longitudeDeg, zone, constants, run);
-  double longitude = constants.longitude;
+  double longitude = ShownLongitude(site.longitudeDeg);
   FormatLocation(longitude, site.latitudeDeg, days.longitudeText, days.latitudeText);
-  days.zoneHours = zone;
+  days.zoneHours = site.zoneHours;
   WriteHeadings(sink, object, days);
 
-  // One twilight row for every line, made before the day loop, which then
-  // never allocates. Two lead-in days, never printed, give the first
-  // reported day its rates.
+  // One twilight row for every line, made before the lines, whose search
+  // then never allocates.
   days.rows.assign(static_cast<size_t>(lines > 0 ? lines : 0), TwilightRow{});
-  const int dayCount = lines + 2;
+  RiseSetRun run(target.value, Observer{site.latitudeDeg, site.longitudeDeg, site.zoneHours},
+                 TimeConvention::kOneNumber);
+  Status status = target.Ok() ? run.StartTable(engine, startJd) : target.status;
   int printed = 0;
-  RiseSetDay day;
-  for (int d = 1; d <= dayCount; ++d) {
-    const double previousTransit = run.previousTransit;
-    const Status status = target.Ok() ? ComputeRiseSetDay(engine, constants, run, day) : target.status;
-    if (status != Status::kOk) {
-      days.rows.resize(static_cast<size_t>(printed));
-      return status;
-    }
-    if (d < 3) continue;
-    // East of Greenwich the lines report this day's transit; the transit
-    // before the first one opens the table.
-    if (d == 3 && constants.longitudeFraction > 0.5) {
+  DayEvents day;
+  for (int k = 0; k < lines && status == Status::kOk; ++k) {
+    status = run.NextLine(engine, day);
+    if (status == Status::kOk && HasUnsettledEvent(day)) status = Status::kNotConverged;
+    if (status != Status::kOk) break;
+    // East of Greenwich the local transit follows the transit before the
+    // line's: it opens the table.
+    if (k == 0 && EastOfGreenwich(site.longitudeDeg)) {
       TwilightRow unused;
-      sink.Line(TransitColumns(previousTransit, unused));
+      sink.Line(TransitColumns(run.TransitBeforeLine(), unused));
     }
-    sink.Row(DayLine(day, days.rows[static_cast<size_t>(printed)]), RowOf(day, zone, twilight));
+    sink.Row(DayLine(day, days.rows[static_cast<size_t>(printed)]), RowOf(day, site.zoneHours, twilight));
     ++printed;
   }
   days.rows.resize(static_cast<size_t>(printed));
-  return Status::kOk;
+  return status;
 }
 
 void TwilightTable(const TwilightDays& days, TableSink& sink) {

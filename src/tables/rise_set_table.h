@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astrotab/engine.h"
-#include "riseset/rise_set_day.h"
+#include "astrotab/riseset.h"
 #include "catalog/object_lookup.h"
 #include "tables/table_sink.h"
 
@@ -23,6 +23,9 @@ struct RiseSetSite {
   double longitudeDeg = 0.0;  // east positive
   double zoneHours = 0.0;     // zone time minus UT (whole hours in the menu; quarters allowed)
 };
+
+// A twilight text: hours and minutes (or a mark) and one blank.
+using TwilightText = std::array<char, 6>;
 
 // One printed day of the twilight table: morning civil, nautical,
 // astronomical, then evening civil, nautical, astronomical.
@@ -43,8 +46,8 @@ struct TwilightDays {
 
 // The headings and one line per Greenwich transit.
 //   Given:    startJd   the start date (the table's one number: TDT of the
-//                       places, UT of sidereal time)
-//             site      the zone in whole hours (the day step's)
+//                       places, UT of sidereal time); the first line is the
+//                       first Greenwich transit on or after 0 h of its date
 //             lines     the number of lines
 //             twilight  whether the rows carry the twilight columns (the Sun)
 //   Returned: days      the twilight texts of the lines written

@@ -172,6 +172,7 @@ TEST(CommandLineSession, MidnightSunInTheKindColumn) {
     EXPECT_EQ(row.at("civil_morning"), "");
     EXPECT_NE(row.at("transit").find("T12:"), std::string::npos) << row.at("transit");
   }
+  EXPECT_EQ(june.front().at("date"), "2027-06-10");
 
   const auto december = RiseSetRows({"riseset", "SUN", "--twilight", "--format", "csv", "--lat", "70", "--lon",
                                      "25", "--zone", "2", "--from", "2027-12-15", "--count", "3"});
@@ -187,11 +188,22 @@ TEST(CommandLineSession, MidnightSunInTheKindColumn) {
   const auto ordinary = RiseSetRows({"riseset", "SUN", "--twilight", "--format", "csv", "--lat", "40", "--lon",
                                      "-90", "--zone", "-6", "--from", "2027-03-20", "--count", "2"});
   ASSERT_EQ(ordinary.size(), 2u);
+  EXPECT_EQ(ordinary[0].at("date"), "2027-03-20");
   EXPECT_EQ(ordinary[0].at("kind"), "rises_and_sets");
-  ASSERT_EQ(ordinary[0].at("rise").size(), 25u) << ordinary[0].at("rise");
+  EXPECT_EQ(ordinary[0].at("rise").substr(0, 11), "2027-03-20T");
   EXPECT_EQ(ordinary[0].at("rise").substr(19), "-06:00");
-  EXPECT_EQ(ordinary[0].at("set").substr(19), "-06:00");
   EXPECT_EQ(ordinary[0].at("astronomical_kind"), "begins_and_ends");
+
+  // A zone of three quarters of an hour: the instants carry it.
+  const auto nepal = RiseSetRows({"riseset", "SUN", "--format", "csv", "--lat", "27.7", "--lon", "85.3", "--zone",
+                                  "5.75", "--from", "2027-01-20", "--count", "2"});
+  ASSERT_EQ(nepal.size(), 2u);
+  EXPECT_EQ(nepal[0].at("kind"), "rises_and_sets");
+  EXPECT_EQ(nepal[0].at("rise").substr(0, 11), "2027-01-20T");
+  EXPECT_EQ(nepal[0].at("rise").substr(19), "+05:45");
+  const auto text = RunCommand({"riseset", "SUN", "--lat", "27.7", "--lon", "85.3", "--zone", "5.75", "--from",
+                                "2027-01-20", "--count", "2"});
+  EXPECT_NE(text.screen.find("Time Zone   UT +5:45"), std::string::npos) << text.screen;
 }
 
 // EP.DFT gives the values the options do not, as the menu starts with them.
@@ -481,9 +493,6 @@ TEST(CommandLineSession, MalformedInvocations) {
        "astrotab: riseset: --twilight is for the Sun; try 'astrotab riseset --help'\n"},
       {{"riseset", "SUN", "--step", "1d"},
        "astrotab: riseset: --step does not apply to this table; try 'astrotab riseset --help'\n"},
-      {{"riseset", "SUN", "--zone", "5.5"},
-       "astrotab: riseset: the rise and set table takes a zone of whole hours, not 5.5; try 'astrotab riseset "
-       "--help'\n"},
       {{"sidereal", "--twilight"}, "astrotab: sidereal: --twilight does not apply to this table; try 'astrotab "
                                    "sidereal --help'\n"},
   };
