@@ -11,7 +11,7 @@ void MenuTableSink::Write(const Record& record) {
   switch (copy_) {
     case Copy::kToOutputFile: WriteTableRecord(file_, record); break;
     case Copy::kScreenOnly: WriteScreenRecord(record); break;
-    case Copy::kFileOnly: WriteFileRecord(file_, std::string_view(record.Text())); break;
+    case Copy::kFileOnly: WriteFileRecord(file_, record.View()); break;
   }
 }
 

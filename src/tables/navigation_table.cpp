@@ -1,6 +1,7 @@
 #include "tables/navigation_table.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "astrotab/navigation.h"
@@ -218,11 +219,19 @@ Status WriteNamedObjectLines(TableContext& table, const ObjectDescriptor& named)
 // memory does not hold (catalog 1 read from a file of other stars) has no
 // line: it would show the empty object.
 Status WriteListLines(TableContext& table) {
+  // The list resolved in one pass where the catalog is one page; else (a
+  // lookup may read other pages) name by name.
+  std::array<ObjectDescriptor, kNavigationListSize> listed;
+  const bool resolved = LookupNavigationList(table.catalog, listed);
   for (int16_t index = 1; index <= kNavigationListSize; ++index) {
-    Name8 name;
-    NavigationListName(index, name);
     ObjectDescriptor object;
-    LookupAndTell(table, name, object);
+    if (resolved) {
+      object = listed[static_cast<size_t>(index - 1)];
+    } else {
+      Name8 name;
+      NavigationListName(index, name);
+      LookupAndTell(table, name, object);
+    }
     if (object.objectCode == kObjectNotFound) continue;
     if (const Status status = WriteEntry(table, object, false); status != Status::kOk) return status;
   }

@@ -76,6 +76,16 @@ void WriteHeadings(TableSink& sink, PositionsKind kind, const ObjectDescriptor& 
   sink.ColumnHeadings(2);
 }
 
+// The four values of a row, set in place: a row kept from line to line
+// allocates nothing (a star's distance stays empty).
+void SetRow(TableRow& row, double a, double b, double c, TableCell d = std::monostate{}) {
+  row.resize(4);
+  row[0] = a;
+  row[1] = b;
+  row[2] = c;
+  row[3] = d;
+}
+
 // The geocentric place of the object at jd (TDT): right ascension,
 // declination and, for a body, the distance.
 Status PlaceColumns(Engine& engine, PositionsKind kind, const Target& target, double jd, Record& line,
@@ -83,11 +93,11 @@ Status PlaceColumns(Engine& engine, PositionsKind kind, const Target& target, do
   const PlaceKind placeKind = kind == PositionsKind::kApparent ? PlaceKind::kApparent : PlaceKind::kAstrometric;
   const Result<Place> place = engine.PlaceOf(target, jd, placeKind);
   if (!place.Ok()) return place.status;
-  line.At(38, FormatSexagesimal(place.value.raHours, kRightAscensionField))
-      .At(53, FormatSexagesimal(place.value.decDeg, kDeclinationField));
-  row = {jd, place.value.raHours, place.value.decDeg, std::monostate{}};
+  line.At(38, SexagesimalField(place.value.raHours, kRightAscensionField))
+      .At(53, SexagesimalField(place.value.decDeg, kDeclinationField));
+  SetRow(row, jd, place.value.raHours, place.value.decDeg);
   if (std::holds_alternative<Body>(target)) {
-    line.At(67, FormatFixed(place.value.distanceAu, 12, 7));
+    line.At(67, FixedField(place.value.distanceAu, 12, 7));
     row[3] = place.value.distanceAu;
   }
   return Status::kOk;
@@ -108,12 +118,12 @@ Status HeliocentricColumns(Engine& engine, Body body, double jd, Record& line, T
   const double r = std::sqrt(x * x + y * y + z * z);
   const double latitude = r > 0.0 ? std::asin(z / r) : 0.0;
   const double longitude = std::atan2(y, x);
-  line.At(38, FormatSexagesimal(longitude, kEclipticLongitudeField))
-      .At(53, FormatSexagesimal(latitude, kEclipticLatitudeField));
-  line.At(67, FormatFixed(r, 12, 7));
+  line.At(38, SexagesimalField(longitude, kEclipticLongitudeField))
+      .At(53, SexagesimalField(latitude, kEclipticLatitudeField));
+  line.At(67, FixedField(r, 12, 7));
   double longitudeDeg = longitude * kDegreesPerRadian;
   if (longitudeDeg < 0.0) longitudeDeg += kFullTurnDegrees;
-  row = {jd, longitudeDeg, latitude * kDegreesPerRadian, r};
+  SetRow(row, jd, longitudeDeg, latitude * kDegreesPerRadian, r);
   return Status::kOk;
 }
 
@@ -122,16 +132,17 @@ Status BarycentricColumns(Engine& engine, Body body, double jd, Record& line, Ta
   const Result<StateVector> state = engine.Position(body, jd, Origin::kBarycentre);
   if (!state.Ok()) return state.status;
   const Vector3& position = state.value.position;
-  line.At(37, FormatFixed(position[0], 14, 7)).At(51, FormatFixed(position[1], 14, 7));
-  line.At(65, FormatFixed(position[2], 14, 7));
-  row = {jd, position[0], position[1], position[2]};
+  line.At(37, FixedField(position[0], 14, 7)).At(51, FixedField(position[1], 14, 7));
+  line.At(65, FixedField(position[2], 14, 7));
+  SetRow(row, jd, position[0], position[1], position[2]);
   return Status::kOk;
 }
 
-// One data line; kOk when it was handed on, otherwise no line.
-Status DataLine(Engine& engine, PositionsKind kind, const Target& target, double jd, TableSink& sink) {
-  Record line;
-  TableRow row;
+// One data line; kOk when it was handed on, otherwise no line. The line and
+// its row are the caller's, made again for every instant.
+Status DataLine(Engine& engine, PositionsKind kind, const Target& target, double jd, Record& line, TableRow& row,
+                TableSink& sink) {
+  line.Clear();
   Status status = Status::kOk;
   switch (kind) {
     case PositionsKind::kApparent:
@@ -146,9 +157,7 @@ Status DataLine(Engine& engine, PositionsKind kind, const Target& target, double
       break;
   }
   if (status != Status::kOk) return status;
-  std::string dateColumns;
-  DateTimeColumns(jd, dateColumns);
-  line.At(2, dateColumns);
+  line.At(2, DateTimeField(jd));
   sink.Row(line, row);
   return Status::kOk;
 }
@@ -168,8 +177,10 @@ Status PositionsTable(Engine& engine, PositionsKind kind, const ObjectDescriptor
   sink.Columns(ColumnsOf(kind));
   WriteHeadings(sink, kind, object);
   double jd = dates.startJd;
+  Record record;
+  TableRow row;
   for (int line = 1; line <= dates.count; ++line) {
-    const Status status = target.Ok() ? DataLine(engine, kind, target.value, jd, sink) : target.status;
+    const Status status = target.Ok() ? DataLine(engine, kind, target.value, jd, record, row, sink) : target.status;
     if (status != Status::kOk) return status;
     jd += dates.stepDays;
   }
