@@ -226,8 +226,10 @@ class FirstCharacterIndex {
     std::copy(starts_.begin(), starts_.end() - 1, next.begin());
     for (int slot = 1; slot <= page.FilledSlots(); ++slot) {
       for (int kind = 0; kind < kNamesPerStar; ++kind) {
-        if (const int c = FirstCharacter(NameOf(slot, kind)); c >= 0) {
-          entries_[next[static_cast<size_t>(c)]++] = {static_cast<int16_t>(slot), static_cast<int8_t>(kind)};
+        const Name8& name = NameOf(slot, kind);
+        if (const int c = FirstCharacter(name); c >= 0) {
+          entries_[next[static_cast<size_t>(c)]++] = {static_cast<int16_t>(slot), static_cast<int8_t>(kind),
+                                                      static_cast<char>(SecondCharacter(name))};
         }
       }
     }
@@ -241,11 +243,16 @@ class FirstCharacterIndex {
     const std::span<const Entry> exact = Bucket(first);
     const int capital = static_cast<unsigned char>(ToUpperChar(static_cast<char>(first)));
     const std::span<const Entry> upper = capital != first ? Bucket(capital) : std::span<const Entry>();
+    // With two typed characters or more, the second sorts out most names
+    // before the walk (a wild card there lets every name through).
+    const char typedSecond = SecondCharacter(typedName);
+    const bool filterSecond = n >= 2 && typedSecond != '?' && typedSecond != '_';
     size_t i = 0;
     size_t j = 0;
     while (i < exact.size() || j < upper.size()) {
       const bool takeExact = j >= upper.size() || (i < exact.size() && Before(exact[i], upper[j]));
       const Entry entry = takeExact ? exact[i++] : upper[j++];
+      if (filterSecond && !SecondCanMatch(typedSecond, entry.second)) continue;
       const Name8& name = NameOf(entry.slot, entry.kind);
       if (StarNameMatches(typedName, n, name)) {
         objectCode = static_cast<int16_t>(-entry.slot);
@@ -262,6 +269,7 @@ class FirstCharacterIndex {
   struct Entry {
     int16_t slot;
     int8_t kind;
+    char second;  // the second character that is not a blank (a blank: none)
   };
 
   // The first character that is not a blank (as a byte value), -1 for none.
@@ -270,6 +278,22 @@ class FirstCharacterIndex {
       if (c != ' ') return static_cast<unsigned char>(c);
     }
     return -1;
+  }
+  // The second one, a blank for none.
+  static char SecondCharacter(const Name8& name) {
+    bool first = true;
+    for (const char c : name) {
+      if (c == ' ') continue;
+      if (!first) return c;
+      first = false;
+    }
+    return ' ';
+  }
+  // Whether the walk of MatchLength can pass the second typed character
+  // (not a wild card) at an entry whose second character is `second`: it
+  // skips the entry's blanks and then needs that character or its capital.
+  static bool SecondCanMatch(char typed, char second) {
+    return second != ' ' && (second == typed || second == ToUpperChar(typed));
   }
   static bool Before(const Entry& a, const Entry& b) { return a.slot != b.slot ? a.slot < b.slot : a.kind < b.kind; }
   std::span<const Entry> Bucket(int c) const {
