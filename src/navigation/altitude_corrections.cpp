@@ -126,6 +126,8 @@ double ParallaxInAltitude(double horizontalParallaxArcmin, double altitudeDeg) {
 }
 
 double OblatenessInParallax(double horizontalParallaxArcmin, double altitudeDeg, const ParallaxObserver& observer) {
+  // A star: nothing (and not the negative zero of the product).
+  if (horizontalParallaxArcmin == 0.0) return 0.0;
   const double lat = Radians(observer.latitudeDeg);
   const double h = Radians(altitudeDeg);
   const double sinLat = std::sin(lat);
