@@ -48,8 +48,27 @@ std::string FindEditionFolder() {
   return FindEditionFolder(CodeFilePath(), InstalledEditionFolder());
 }
 
+namespace {
+constexpr std::string_view kFilePrefix = "edition-";
+constexpr std::string_view kFileSuffix = ".ate";
+}  // namespace
+
 std::string EditionFilePath(const std::string& folder, int year) {
-  return folder + "/edition-" + std::to_string(year) + ".ate";
+  return folder + "/" + std::string(kFilePrefix) + std::to_string(year) + std::string(kFileSuffix);
+}
+
+int EditionYearOfFileName(std::string_view name) {
+  constexpr size_t kDigits = 4;
+  if (name.size() != kFilePrefix.size() + kDigits + kFileSuffix.size() || !name.starts_with(kFilePrefix) ||
+      !name.ends_with(kFileSuffix)) {
+    return 0;
+  }
+  int year = 0;
+  for (const char c : name.substr(kFilePrefix.size(), kDigits)) {
+    if (c < '0' || c > '9') return 0;
+    year = 10 * year + (c - '0');
+  }
+  return year;
 }
 
 }  // namespace astrotab

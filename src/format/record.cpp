@@ -159,6 +159,10 @@ std::string EncodeUtf8(std::u32string_view text) {
 int Utf8Length(std::string_view text) {
   int characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t ignored = 0;
     i += DecodeOne(text, i, ignored);
   }
@@ -261,9 +265,14 @@ Record& Record::At(int column, std::string_view text) {
 // Byte offset of the character `characters` characters after byte `from`
 // of a record's (valid UTF-8) bytes, or the end.
 size_t Record::ByteOffset(size_t from, size_t characters) const {
+  if (ascii_) return from + characters < bytes_.size() ? from + characters : bytes_.size();
   size_t at = from;
-  for (size_t n = 0; n < characters && at < bytes_.size(); ++n) at += CharacterBytes(bytes_, at);
-  return at;
+  for (size_t n = 0; n < characters && at < bytes_.size(); ++n) {
+    // Valid UTF-8: the lead byte tells the length.
+    const auto lead = static_cast<unsigned char>(bytes_[at]);
+    at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  }
+  return at < bytes_.size() ? at : bytes_.size();
 }
 
 void Record::AtSlowly(size_t start, std::string_view text) {
