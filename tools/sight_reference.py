@@ -46,8 +46,9 @@ engine_sights, engine_fixes: the same, for real bodies at real instants of
   2027: the apparent places are ERFA's on the raw JPL DE405 (Debian
   casacore-data-jpl-de405, read with python3-casacore) by the routines of
   tools/erfa_reference.py (light time, deflection by the Sun, aberration,
-  IAU 1976 precession and 1980 nutation), at TT = UT + Delta T (the 2027
-  edition's, from tools/data/delta_t.csv as tools/fit_edition.py takes it);
+  IAU 1976 precession and 1980 nutation), at TT = UT + Delta T (the value
+  at the instant, interpolated in tools/data/delta_t.csv or extrapolated
+  after it, as tools/edition_reference.py computes it);
   the GHA 15 (GAST - RA) with GAST = eraGmst82 + the equation of the
   equinoxes at UT; the horizontal parallax 8.794148" / d and the
   semidiameter R / d (R of tools/navigation_reference.py; both by the
@@ -436,10 +437,14 @@ class Sky2027:
         import fit_edition as fit
         import navigation_reference as nav
         import almanac_reference as alm
-        self.ref, self.nav, self.alm = ref, nav, alm
+        import edition_reference as editions
+        self.ref, self.nav, self.alm, self.editions = ref, nav, alm, editions
         self.de = ref.De200(ref.DE405_PATH, ref.LAYOUT_DE405)
-        self.delta_t = fit.delta_t_of_year(ENGINE_YEAR)[0]
+        self.delta_t_rows = editions.delta_t_rows(fit.DELTA_T_FILE)
         self.stars = nav.load_stars()
+
+    def delta_t(self, jd_ut):
+        return self.editions.delta_t_at(self.delta_t_rows, jd_ut)[0]
 
     def gast_hours(self, jd_ut):
         high = math.floor(jd_ut)
@@ -447,7 +452,7 @@ class Sky2027:
 
     def body_at(self, target, jd_ut):
         """kind, GHA, Dec (degrees), HP and SD (arcseconds) at a UT instant."""
-        jd_tt = jd_ut + self.delta_t / 86400.0
+        jd_tt = jd_ut + self.delta_t(jd_ut) / 86400.0
         if target in BODY_NUMBERS:
             number = BODY_NUMBERS[target]
             ra, dec, _, _, distance = self.ref.body_place(self.de, jd_tt, number)
@@ -507,14 +512,14 @@ def engine_sights_table():
     sky = Sky2027()
     print("# made by: /usr/bin/python3 tools/sight_reference.py --table engine_sights"
           " > tests/navigation/data/engine_sight_reference.csv")
-    print("# ERFA %s (pyerfa %s) on raw JPL DE405 (%s); Delta T %r s (2027); see the tool." % (
-        erfa.version.erfa_version, erfa.__version__, sky.ref.DE405_PATH, sky.delta_t))
+    print("# ERFA %s (pyerfa %s) on raw JPL DE405 (%s); Delta T at each instant (delta_t_s); see the tool." % (
+        erfa.version.erfa_version, erfa.__version__, sky.ref.DE405_PATH))
     print("# Sights made backwards from the true position of each sight's instant (true_lat, true_lon).")
     print("# Angles in degrees, hp and sd in arcseconds (geocentric), ie in arcminutes, height of eye in")
     print("# metres, T in C, P in hPa; hs_dm the same Hs in degrees and minutes; ho and zn the reference;")
     print("# residual_arcmin: Ho - Hc at the least-squares fix (empty where the lines give none).")
     print("scenario,index,target,kind,time,jd_ut,limb,ie_arcmin,height_of_eye_m,temperature_c,pressure_hpa,"
-          "hs,hs_dm,gha,dec,hp_arcsec,sd_arcsec,ho,zn,true_lat,true_lon,residual_arcmin")
+          "delta_t_s,hs,hs_dm,gha,dec,hp_arcsec,sd_arcsec,ho,zn,true_lat,true_lon,residual_arcmin")
     for scenario in ENGINE_SCENARIOS:
         fix_jd, sights = build_engine(scenario, sky)
         residual = [float("nan")] * len(sights)
@@ -523,7 +528,8 @@ def engine_sights_table():
         for i, s in enumerate(sights):
             print(",".join([scenario["name"], str(i), s["target"], s["kind"], s["iso"], fmt(s["jd"], 8), s["limb"],
                             fmt(s["ie"], 2), fmt(s["height_of_eye"], 2), fmt(s["temperature"], 2),
-                            fmt(s["pressure"], 2), fmt(s["hs"]), degrees_minutes(s["hs"]), fmt(s["gha"]),
+                            fmt(s["pressure"], 2), fmt(sky.delta_t(s["jd"]), 4), fmt(s["hs"]),
+                            degrees_minutes(s["hs"]), fmt(s["gha"]),
                             fmt(s["dec"]), fmt(s["hp"], 6), fmt(s["sd"], 6), fmt(s["ho"]), fmt(s["zn"]),
                             fmt(s["lat"]), fmt(s["lon"]), fmt(float(residual[i]), 6)]))
 

@@ -66,7 +66,7 @@ Limb LimbNamed(const std::string& limb) {
 struct ReferenceSight {
   std::string scenario, target;
   astrotab::Sight sight;
-  double gha = 0, dec = 0, ho = 0, zn = 0, hpArcsec = 0, sdArcsec = 0;
+  double gha = 0, dec = 0, ho = 0, zn = 0, hpArcsec = 0, sdArcsec = 0, deltaT = 0;
   double hsRoundedDeg = 0;  // Hs to 0.1', as a sextant is read
   GeoPosition truth;        // at the sight's instant
 };
@@ -96,6 +96,7 @@ std::vector<ReferenceSight> ReadEngineSights() {
     r.temperatureC = Number(at("temperature_c"));
     r.pressureHpa = Number(at("pressure_hpa"));
     r.limb = LimbNamed(at("limb"));
+    s.deltaT = Number(at("delta_t_s"));
     s.gha = Number(at("gha"));
     s.dec = Number(at("dec"));
     s.hpArcsec = Number(at("hp_arcsec"));
@@ -171,6 +172,8 @@ TEST_F(SightReductionTest, SightsMadeBackwardsGiveTheirHoAndNoInterceptAtTheTrue
     EXPECT_NEAR(Arcmin(r.corrections.hoDeg - s.ho), 0.0, kHoToleranceArcmin) << s.scenario << " " << s.target;
     EXPECT_NEAR(r.intercept.interceptNm, 0.0, kHoToleranceArcmin + kPlaceToleranceArcmin) << s.target;
     EXPECT_NEAR(r.intercept.znDeg, s.zn, 0.001) << s.target;
+    // Delta T of the instant, from the same table of observations.
+    EXPECT_NEAR(r.deltaTSeconds, s.deltaT, 1e-3) << s.target;
     EXPECT_DOUBLE_EQ(r.jdTdt, s.sight.jdUt + r.deltaTSeconds / 86400.0);
     // Every step adds up to Ho.
     const AltitudeCorrections& c = r.corrections;
