@@ -9,8 +9,11 @@
 #   riseset/ navigation/           front end; its public headers are
 #                                  include/astrotab/, which include only
 #                                  each other
-#   menu/ almanac/ (and the other     the library, the console, format
-#   front ends)
+#   tables/                        the tables the menu and the command line
+#                                  share: the library and format, never
+#                                  the console
+#   menu/ cli/ almanac/ (and the   the library, the tables, the console,
+#   other front ends)              format
 #   shell/                         everything
 
 set -u
@@ -27,7 +30,8 @@ allowed() {
     format) echo "" ;;
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
-    menu|almanac) echo "astrotab format console $library" ;;
+    tables) echo "astrotab format $library" ;;
+    menu|cli|almanac) echo "astrotab format console tables $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

@@ -13,6 +13,7 @@
 #include "astrotab/almanac.h"
 #include "astrotab/edition.h"
 #include "astrotab/engine.h"
+#include "astrotab/horizon.h"
 #include "astrotab/navigation.h"
 #include "astrotab/physical.h"
 #include "astrotab/refraction.h"

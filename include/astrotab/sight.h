@@ -35,16 +35,12 @@
 #include <vector>
 
 #include "astrotab/engine.h"
+#include "astrotab/refraction.h"
 #include "astrotab/types.h"
 
 namespace astrotab {
 
 // ----------------------------------------------------------------- the reading
-
-// Standard atmosphere of Bennett's formula (and of the Nautical Almanac's
-// main refraction tables): 1010 hPa, 10 degrees Celsius.
-inline constexpr double kStandardPressureHpa = 1010.0;
-inline constexpr double kStandardTemperatureC = 10.0;
 
 enum class Limb { kLower, kCenter, kUpper };
 
