@@ -171,3 +171,64 @@ def test_malformed_sights_files_are_refused(tmp_path):
         path.write_text(text)
         with pytest.raises(ValueError):
             astrotab.fix(str(path), 20.0, -30.0)
+
+
+# ----------------------------------------------------------------- the command line
+
+BINARY = os.path.join(os.environ.get("ASTRO_BUILD_DIR", os.path.join(SOURCE, "build")), "astrotab")
+SIGHT_NUMBERS = ("jd_ut", "delta_t_s", "jd_tdt", "gha_deg", "dec_deg", "semidiameter_arcsec", "parallax_arcsec",
+                 "lat_deg", "lon_deg", "hs_deg", "index_correction_arcmin", "dip_arcmin", "ha_deg",
+                 "standard_refraction_arcmin", "atmosphere_factor", "refraction_arcmin", "semidiameter_arcmin",
+                 "parallax_in_altitude_arcmin", "oblateness_arcmin", "ho_deg", "hc_deg", "zn_deg", "intercept_nm")
+
+
+def command_csv(arguments):
+    import subprocess
+    done = subprocess.run([BINARY] + arguments + ["--format", "csv"], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    return list(csv.DictReader(done.stdout.splitlines()))
+
+
+def same_sight(row, reduction):
+    for name in SIGHT_NUMBERS:
+        assert float(row[name]) == pytest.approx(getattr(reduction, name), rel=1e-12, abs=1e-12), name
+    assert (row["kind"], row["limb"], row["sense"]) == (reduction.kind, reduction.limb, reduction.sense)
+
+
+@pytest.mark.skipif(not os.path.exists(BINARY), reason="no astrotab binary in the build")
+def test_the_command_line_gives_the_modules_numbers(engine, tmp_path):
+    for row in SIGHTS:
+        conditions = {"ie": float(row["ie_arcmin"]), "height_of_eye": float(row["height_of_eye_m"]),
+                      "temperature": float(row["temperature_c"]), "pressure": float(row["pressure_hpa"]),
+                      "limb": row["limb"]}
+        line = command_csv(["sight", row["target"], "--hs", row["hs_dm"], "--time", row["time"], "--lat", "41.5",
+                            "--lon", "-71.25", "--ie", row["ie_arcmin"], "--height-of-eye", row["height_of_eye_m"],
+                            "--temperature", row["temperature_c"], "--pressure", row["pressure_hpa"],
+                            "--limb", row["limb"]])[0]
+        same_sight(line, engine.sight(row["target"], row["time"], row["hs_dm"], 41.5, -71.25, **conditions))
+    for fix_row in FIXES:
+        if float(fix_row["crossing_angle_deg"]) < 15.0:
+            continue
+        course, speed = run_of(fix_row)
+        sights = sights_of(fix_row["scenario"], "hs_dm")
+        path = tmp_path / (fix_row["scenario"] + ".csv")
+        with open(path, "w", newline="") as f:
+            writer = csv.writer(f)
+            writer.writerow(["body", "time", "hs", "ie", "height_of_eye", "temperature", "pressure", "limb"])
+            for s in sights:
+                writer.writerow([s["body"], s["time"], s["hs"], s["ie"], s["height_of_eye"], s["temperature"],
+                                 s["pressure"], s["limb"]])
+        arguments = ["fix", str(path), "--lat", fix_row["start_lat"], "--lon", fix_row["start_lon"]]
+        if speed is not None:
+            arguments += ["--course", fix_row["course"], "--speed", fix_row["speed"]]
+        lines = command_csv(arguments)
+        result = astrotab.fix(str(path), float(fix_row["start_lat"]), float(fix_row["start_lon"]), course=course,
+                              speed=speed, engine=engine)
+        assert len(lines) == len(result.sights)
+        for line, fix_sight in zip(lines, result.sights):
+            same_sight(line, fix_sight.sight)
+            assert float(line["residual_arcmin"]) == pytest.approx(fix_sight.residual_arcmin, rel=1e-12, abs=1e-12)
+            assert float(line["fix_lat_deg"]) == pytest.approx(result.lat_deg, rel=1e-12, abs=1e-12)
+            assert float(line["fix_lon_deg"]) == pytest.approx(result.lon_deg, rel=1e-12, abs=1e-12)
+            assert float(line["sigma_arcmin"]) == pytest.approx(result.sigma_arcmin, rel=1e-12, abs=1e-12)
+            assert float(line["unit_semi_major_nm"]) == pytest.approx(result.unit_ellipse.semi_major_nm, rel=1e-12)

@@ -165,7 +165,9 @@ void SightTable(const std::string& objectName, const Sight& sight, const Reduced
                      Trimmed(FormatFixed(reading.pressureHpa, 7, 1)) + " hPa, f " +
                      Trimmed(FormatFixed(c.atmosphereFactor, 7, 3)),
                  Correction(c.refraction - c.standardRefraction)));
-  sink.Line(Step("Semidiameter", std::string(LimbText(s.body.kind, limb)) + " limb", Correction(c.semidiameter)));
+  const bool hasLimb = s.body.kind == SightBodyKind::kSun || s.body.kind == SightBodyKind::kMoon;
+  sink.Line(Step("Semidiameter", hasLimb ? std::string(LimbText(s.body.kind, limb)) + " limb" : "a point",
+                 Correction(c.semidiameter)));
   std::string parallaxNote = "HP " + Trimmed(FormatFixed(s.body.horizontalParallaxArcsec / 60.0, 7, 1)) + kMinute;
   if (s.body.kind == SightBodyKind::kMoon) parallaxNote += ", OB " + Trimmed(FormatFixed(c.oblateness, 7, 1, true)) + kMinute;
   sink.Line(Step("Parallax in altitude", parallaxNote, Correction(c.parallax)));
