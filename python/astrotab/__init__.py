@@ -368,21 +368,26 @@ class Fix(NamedTuple):
     sights: list  #: FixSight per sight, in the order given
 
 
-_HS_TEXT = re.compile(r"^\s*(\d+(?:\.\d+)?)\s*(?:[°\s]\s*(\d+(?:\.\d+)?)\s*'?)?\s*$")
+_ANGLE_SEPARATORS = re.compile("[ \t:'\"\u00b0]+")
+_ANGLE_PART = re.compile(r"^\d+(\.\d*)?$|^\.\d+$")
 
 
 def _degrees(value, what: str) -> float:
-    """An angle as a number of degrees or as text: "34 12.4", "34°12.4'",
-    "34.2" (only the last part may have a fraction; minutes below 60)."""
-    if isinstance(value, str):
-        match = _HS_TEXT.match(value)
-        if match is None or (match.group(2) is not None and "." in match.group(1)):
-            raise ValueError("%s: '%s' is no angle (degrees, or degrees and minutes: \"34 12.4\")" % (what, value))
-        minutes = float(match.group(2)) if match.group(2) is not None else 0.0
-        if minutes >= 60.0:
-            raise ValueError("%s: '%s': the minutes must be below 60" % (what, value))
-        return float(match.group(1)) + minutes / 60.0
-    return float(value)
+    """An angle as a number of degrees or as text, as the command line reads
+    it: "34 12.4", "34°12.4'", "34:12.4", "34 12 24", "34.2" (no sign; only
+    the last part may have a fraction; minutes and seconds below 60)."""
+    if not isinstance(value, str):
+        return float(value)
+    parts = [p for p in _ANGLE_SEPARATORS.split(value.strip()) if p]
+    shape = "%s: '%s' is no angle (degrees, or degrees and minutes: \"34 12.4\")" % (what, value)
+    if not 1 <= len(parts) <= 3 or not all(_ANGLE_PART.match(p) for p in parts):
+        raise ValueError(shape)
+    if any("." in p for p in parts[:-1]):
+        raise ValueError(shape + ": only the last part may have a fraction")
+    numbers = [float(p) for p in parts]
+    if any(n >= 60.0 for n in numbers[1:]):
+        raise ValueError(shape + ": minutes and seconds below 60")
+    return sum(n / 60.0 ** k for k, n in enumerate(numbers))
 
 
 def _jd_ut(time) -> float:
@@ -446,7 +451,7 @@ def _sights_of_csv(path) -> list:
     hs and any of ie, height_of_eye, temperature, pressure, limb; lines
     starting with # and empty lines are skipped; an empty cell takes the
     default."""
-    with open(path, newline="", encoding="utf-8") as f:
+    with open(path, newline="", encoding="utf-8-sig") as f:
         lines = [line for line in f if line.strip() and not line.lstrip().startswith("#")]
     reader = csv.reader(lines)
     rows = list(reader)

@@ -150,8 +150,9 @@ AltitudeReduction CorrectSextantAltitude(const SextantReading& reading, const Bo
 
   // The sextant's zero error, then the sea horizon's depression below the
   // horizontal: the altitude the eye saw above the true horizontal.
-  c.indexCorrection = -reading.indexErrorArcmin;
-  c.dip = -DipArcmin(reading.heightOfEyeM);
+  // (Subtracted from zero: no correction is +0, not -0.)
+  c.indexCorrection = 0.0 - reading.indexErrorArcmin;
+  c.dip = 0.0 - DipArcmin(reading.heightOfEyeM);
   c.haDeg = reading.sextantAltitudeDeg + (c.indexCorrection + c.dip) / kArcminutesPerDegree;
   if (!(c.haDeg >= 0.0)) {
     result.status = SightStatus::kBelowHorizon;
