@@ -812,17 +812,35 @@ int NeedOptions(const TableRun& run, std::initializer_list<std::pair<CommandOpti
   return kRun;
 }
 
-// The body or star of a name in the catalog; kRun, or the exit status.
-int SightTarget(TableRun& run, CatalogInMemory& catalog, const std::string& name, Target& target,
-                std::string& shownName) {
+// The body or star a navigator names, a whole name before an abbreviation
+// (DENEB is Deneb, not Denebola); an empty why when found, else the reason.
+std::string FindSightTarget(const TableRun& run, CatalogInMemory& catalog, const std::string& name, Target& target,
+                            std::string& shownName) {
+  const Name8 typed = ToName8(TypedTextToCp437(name, kBlankName8.size()));
+  if (CountNonBlank(typed) == 0) return "an object's name must not be blank";
   ObjectDescriptor object;
-  if (const int status = run.Lookup(catalog, name, object); status != kRun) return status;
-  if (object.objectCode == kEarth) return run.Mistake("the Earth has no place on its own sky");
+  CatalogReadErrors errors;
+  LookupWholeNameFirst(catalog, typed, object, errors);
+  for (int16_t k = 0; k < errors.count; ++k) {
+    run.Tell("the catalog file cannot be read at record " + std::to_string(errors.records[static_cast<size_t>(k)]));
+  }
+  if (object.objectCode == kObjectNotFound) {
+    return "no object is named " + Shown(name) + " (a body of the solar system, or a star of the catalog: astrotab "
+           "catalog list)";
+  }
+  if (object.objectCode == kEarth) return "the Earth has no place on its own sky";
   const Result<Target> found = TargetOf(catalog.page, object.objectCode);
-  if (!found.Ok()) return run.Mistake(Shown(name) + " has no place to sight");
+  if (!found.Ok()) return Shown(name) + " has no place to sight";
   target = found.value;
   shownName = TrimmedNameText(object.objectName);
-  return kRun;
+  return {};
+}
+
+// The same for the operand of the sight command; kRun, or the exit status.
+int SightTarget(TableRun& run, CatalogInMemory& catalog, const std::string& name, Target& target,
+                std::string& shownName) {
+  const std::string why = FindSightTarget(run, catalog, name, target, shownName);
+  return why.empty() ? kRun : run.Mistake(why);
 }
 
 // Why the engine could not reduce a sight, told; the exit status 1.
@@ -882,18 +900,9 @@ int SightOfCells(TableRun& run, CatalogInMemory& catalog, const std::string& whe
   const auto mistake = [&](const std::string& what) { return run.Mistake(where + ": " + what); };
   const std::string& body = cells.Of(SightColumn::kBody);
   if (body.empty()) return mistake("no body");
-  ObjectDescriptor object;
-  const Name8 name8 = ToName8(TypedTextToCp437(body, kBlankName8.size()));
-  CatalogReadErrors errors;
-  LookupObject(catalog, name8, object, errors);
-  if (object.objectCode == kObjectNotFound) {
-    return mistake("no object is named " + Shown(body) + " (a body of the solar system, or a star of the catalog)");
+  if (const std::string why = FindSightTarget(run, catalog, body, sight.target, name); !why.empty()) {
+    return mistake(why);
   }
-  if (object.objectCode == kEarth) return mistake("the Earth has no place on its own sky");
-  const Result<Target> target = TargetOf(catalog.page, object.objectCode);
-  if (!target.Ok()) return mistake(Shown(body) + " has no place to sight");
-  sight.target = target.value;
-  name = TrimmedNameText(object.objectName);
 
   const std::optional<double> jdUt = UtOfText(cells.Of(SightColumn::kTime));
   if (!jdUt) return mistake("time " + Shown(cells.Of(SightColumn::kTime)) + ": " + kTimeShape);
@@ -1114,6 +1123,8 @@ const std::array<Command, 9> kCommands = {{
      "parallax in altitude) to the observed altitude Ho, and compared with the\n"
      "computed altitude Hc at the assumed position: Zn and the intercept, toward or\n"
      "away, in nautical miles. The places are those of full accuracy at TIME + Delta T.\n"
+     "A name typed in full is that body or star before it is an abbreviation\n"
+     "(Deneb, not Denebola).\n"
      "\n"
      "  --hs ANGLE          the sextant altitude: \"34 12.4\" (degrees and minutes),\n"
      "                      \"34 12 24\", 34.2067; 0 to 90.\n"

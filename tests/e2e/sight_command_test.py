@@ -200,6 +200,10 @@ def refusals(binary, folder):
         check(status == expected, "%s: exit status %d, not %d (%s)" % (what, status, expected, error))
         check(text == "", "%s: printed %r" % (what, text))
         check(len(error.splitlines()) == 1 and error.startswith("astrotab: "), "%s: message %r" % (what, error))
+    # A whole name is that star, not the one it abbreviates (DENEBOLA).
+    for arguments in (sight + ["--hs", "30", "--format", "csv"],):
+        status, text, _ = run(binary, ["sight", "Deneb"] + arguments[2:], folder)
+        check(status == 0 and csv_rows(text)[0]["object"] == "DENEB", "Deneb: %r" % text[:200])
     # The line of the file that failed is named.
     with open(bad_file, "w") as f:
         f.write("body,time,hs\n# the noon Sun\nSUN,2027-04-01T10:00:00Z,30\n\nVULCAN,2027-04-01T11:00:00Z,40\n")
