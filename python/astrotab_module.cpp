@@ -105,7 +105,9 @@ PyTarget TargetOfName(const std::string& name) {
   }
   CatalogInMemory builtIn;
   ObjectDescriptor object;
-  LookupObject(builtIn, ToName8(name), object);
+  CatalogReadErrors errors;
+  // A whole name before an abbreviation: "Deneb" is Deneb, not Denebola.
+  LookupWholeNameFirst(builtIn, ToName8(name), object, errors);
   const Result<Target> target = TargetOf(builtIn.page, object.objectCode);
   if (!target.Ok()) {
     PyErr_SetString(Errors().unknownObject.ptr(), ("no body or built-in star is named '" + name + "'").c_str());

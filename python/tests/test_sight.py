@@ -134,6 +134,14 @@ def test_lines_too_nearly_parallel_give_no_fix(engine):
     assert "crossing angle" in str(caught.value)
 
 
+def test_a_whole_name_is_that_star_before_an_abbreviation(engine):
+    # DENEB abbreviates DENEBOLA too; the whole name is Deneb (dec +45 17).
+    assert engine.place("Deneb", 2461480.5).dec_deg == pytest.approx(45.37, abs=0.05)
+    assert engine.place("Denebola", 2461480.5).dec_deg == pytest.approx(14.42, abs=0.05)
+    assert engine.sight("DENEB", "2027-03-15T23:40:00Z", 30, 40, -70).dec_deg == pytest.approx(45.37, abs=0.05)
+    assert engine.place("MA", 2461480.5) == engine.place("Mars", 2461480.5)
+
+
 def test_sights_that_cannot_be_reduced(engine):
     with pytest.raises(astrotab.SightError):
         engine.sight("SUN", "2027-04-01T10:00:00Z", 90.5, 20, -30)

@@ -86,4 +86,11 @@ void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescri
 void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName);
 void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object);
 
+// A name typed in full before it is taken as an abbreviation: typedName with
+// the places after its last character demanding blanks ("_"), so that DENEB
+// is Deneb and not Denebola; when no object has that whole name (or the name
+// fills all eight places), LookupObject of typedName as typed.
+void LookupWholeNameFirst(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,
+                          CatalogReadErrors& errors);
+
 }  // namespace astrotab
