@@ -117,7 +117,11 @@ SightsFileText ParseSightsText(std::string_view text) {
     if (columnOf.empty()) {
       bool seen[kSightColumnCount] = {};
       for (const std::string& cell : *cells) {
-        const std::string name = Lower(cell);
+        // "Height of eye" and "height-of-eye" name the column height_of_eye.
+        std::string name = Lower(cell);
+        for (char& c : name) {
+          if (c == ' ' || c == '-') c = '_';
+        }
         std::size_t k = 0;
         while (k < kSightColumnCount && kColumnNames[k] != name) ++k;
         if (k == kSightColumnCount) {

@@ -49,7 +49,8 @@ inline constexpr std::size_t kLargestSightsFileBytes = 1 << 20;
 
 // The sights of a file's text. Lines that are empty or start with '#' are
 // skipped (a UTF-8 byte order mark at the start too); the first other line
-// names the columns (in any case, blanks around them ignored, each once);
+// names the columns (in any case, blanks around them ignored, a blank or a
+// hyphen inside one read as "_", each once);
 // cells may be quoted ("34 12.4", with "" for a quote inside); a line may
 // have fewer cells than the header, not more.
 SightsFileText ParseSightsText(std::string_view text);

@@ -110,7 +110,8 @@ def write_sights_file(path, rows, tenths):
     with open(path, "w", newline="") as f:
         f.write("# sights made backwards from a known position\n")
         writer = csv.writer(f)
-        writer.writerow(["body", "time", "hs", "ie", "height_of_eye", "temperature", "pressure", "limb"])
+        # The header as a spreadsheet may write it.
+        writer.writerow(["Body", "Time", "Hs", "IE", "Height of eye", "temperature", "pressure", "limb"])
         for row in rows:
             hs = row["hs_dm"]
             if tenths:
