@@ -457,7 +457,7 @@ def _sights_of_csv(path) -> list:
     rows = list(reader)
     if not rows:
         raise ValueError("%s: no header line" % path)
-    header = [name.strip().lower() for name in rows[0]]
+    header = [re.sub("[ -]", "_", name.strip().lower()) for name in rows[0]]
     for name in header:
         if name not in _SIGHT_COLUMNS:
             raise ValueError("%s: unknown column '%s' (the columns are %s)" % (path, name, ", ".join(_SIGHT_COLUMNS)))
