@@ -115,16 +115,12 @@ TableRow SightValues(const std::string& objectName, const ReducedSight& s, Limb 
           std::string(SenseText(s.intercept.sense))};
 }
 
+// The columns of a sight's row, in the order of SightValues.
 constexpr const char* kSightColumnNames[] = {
-    "object",        "kind",           "jd_ut",
-    "delta_t_s",     "jd_tdt",         "gha_deg",
-    "dec_deg",       "semidiameter_arcsec", "parallax_arcsec",
-    "lat_deg",       "lon_deg",        "limb",
-    "hs_deg",        "index_correction_arcmin", "dip_arcmin",
-    "ha_deg",        "standard_refraction_arcmin", "atmosphere_factor",
-    "refraction_arcmin", "semidiameter_arcmin", "parallax_in_altitude_arcmin",
-    "oblateness_arcmin", "ho_deg",      "hc_deg",
-    "zn_deg",        "intercept_nm",   "sense"};
+    "object", "kind", "jd_ut", "delta_t_s", "jd_tdt", "gha_deg", "dec_deg", "semidiameter_arcsec", "parallax_arcsec",
+    "lat_deg", "lon_deg", "limb", "hs_deg", "index_correction_arcmin", "dip_arcmin", "ha_deg",
+    "standard_refraction_arcmin", "atmosphere_factor", "refraction_arcmin", "semidiameter_arcmin",
+    "parallax_in_altitude_arcmin", "oblateness_arcmin", "ho_deg", "hc_deg", "zn_deg", "intercept_nm", "sense"};
 
 // A direction of the ellipse as the compass writes it: "035°".
 std::string Bearing(double degrees) {
