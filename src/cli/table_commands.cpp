@@ -32,6 +32,7 @@
 #include "tables/navigation_table.h"
 #include "tables/physical_table.h"
 #include "tables/positions_table.h"
+#include "tables/rise_set_table.h"
 #include "tables/sidereal_time_table.h"
 #include "tables/sight_table.h"
 
@@ -49,6 +50,7 @@ enum class Scale {
   kTdt,       // dynamical time: places (TDT), or the tables' argument (TDB)
   kUt,        // universal time: sidereal time, navigation
   kZoneTime,  // the time of the zone (a Julian date is UT)
+  kZoneDate,  // the date of the zone, as written (the rise and set table's one number)
 };
 
 struct OptionName {
@@ -336,11 +338,15 @@ int TableRun::ReadStart(Scale scale, double zone, TypedDate& start, bool& given)
   start.form = date->form;
   start.jd = date->jd;
   if (IsNowText(*text)) {
-    // Now is a UT instant; dynamical time runs Delta T ahead of it.
+    // Now is a UT instant; dynamical time runs Delta T ahead of it, and the
+    // date of the zone begins at its midnight.
     if (scale == Scale::kTdt) start.jd += engine_->DeltaT(now).seconds / kSecondsPerDay;
+    if (scale == Scale::kZoneDate) start.jd += zone / 24.0;
     return kRun;
   }
-  if (date->form == DateForm::kJulianDate) return kRun;
+  // A Julian date is on the table's scale; the rise and set table takes its
+  // date as written, in the zone of the table.
+  if (date->form == DateForm::kJulianDate || scale == Scale::kZoneDate) return kRun;
   // A calendar date is the time of its zone: the offset written after it,
   // --zone, or (a zone-time table) the table's zone.
   double offset = 0.0;
@@ -747,6 +753,42 @@ int RunHorizon(TableRun& run) {
   return run.Write([&](TableSink& sink) { return HorizonTable(run.TheEngine(), object, target, site, dates, sink); });
 }
 
+int RunRiseSet(TableRun& run) {
+  std::string operand;
+  if (const int status = OneOperand(run, "an object's name", "object", operand); status != kRun) return status;
+  if (const int status = run.Prepare(kRiseSetAccuracy); status != kRun) return status;
+  CatalogInMemory catalog;
+  std::string shownName;
+  if (const int status = run.Catalog(catalog, shownName); status != kRun) return status;
+  ObjectDescriptor object;
+  if (const int status = run.Lookup(catalog, operand, object); status != kRun) return status;
+  if (object.objectCode == kEarth) return run.Mistake("the Earth does not rise or set");
+  const Result<Target> target = TargetOf(catalog.page, object.objectCode);
+  const bool twilight = run.Args().Given(CommandOption::kTwilight);
+  if (twilight && !HasTwilight(target)) return run.Mistake("--twilight is for the Sun");
+  RiseSetSite site;
+  if (const int status = run.Latitude(site.latitudeDeg); status != kRun) return status;
+  if (const int status = run.Longitude(site.longitudeDeg); status != kRun) return status;
+  if (const int status = run.Zone(site.zoneHours); status != kRun) return status;
+  // The day step counts the zone in whole hours.
+  if (site.zoneHours != std::trunc(site.zoneHours)) {
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%g", site.zoneHours);
+    return run.Mistake(std::string("the rise and set table takes a zone of whole hours, not ") + zone);
+  }
+  Tabulation dates;
+  if (const int status = run.Dates(Scale::kZoneDate, site.zoneHours, std::nullopt, dates); status != kRun) {
+    return status;
+  }
+  return run.Write([&](TableSink& sink) {
+    TwilightDays days;
+    const Status status =
+        RiseSetTable(run.TheEngine(), object, target, dates.startJd, dates.count, site, twilight, sink, days);
+    // The twilight table follows the lines, as the menu writes it on F1.
+    if (status == Status::kOk && twilight) TwilightTable(days, sink);
+    return status;
+  });
+}
 
 // ----------------------------------------------------------------- sights and fixes
 
@@ -1009,7 +1051,7 @@ constexpr CommandOptions kSightConditions = CommandOption::kIndexError | Command
                                            CommandOption::kTemperature | CommandOption::kPressure |
                                            CommandOption::kLimb;
 
-const std::array<Command, 9> kCommands = {{
+const std::array<Command, 10> kCommands = {{
     {"positions", kEditionOptions | kTabulation | CommandOption::kKind | CommandOption::kCatalog,
      "Usage: astrotab positions OBJECT [--kind KIND] [--from DATE] [--step STEP] [--count N]\n"
      "                          [OPTIONS]\n"
@@ -1055,6 +1097,30 @@ const std::array<Command, 9> kCommands = {{
      "Example:\n"
      "  astrotab sidereal --lon 151.2 --from \"2027-03-15 21:00\" --zone +10 --step 1h\n",
      RunSidereal},
+    {"riseset",
+     kEditionOptions | CommandOption::kFrom | CommandOption::kCount | CommandOption::kZone | CommandOption::kLatitude |
+         CommandOption::kLongitude | CommandOption::kCatalog | CommandOption::kTwilight,
+     "Usage: astrotab riseset OBJECT [--twilight] [--lat ANGLE] [--lon ANGLE] [--zone HOURS]\n"
+     "                        [--from DATE] [--count N] [OPTIONS]\n"
+     "Day by day the Greenwich transit (TDT) and the rise, transit and set of an\n"
+     "object for the observer, with the azimuths and the altitude at transit, in\n"
+     "the time of the zone: the menu's F6 table. The lines begin at DATE, read as\n"
+     "written (the table's one number: the TDT of the places, the UT of sidereal\n"
+     "time), one day apart. The zone is in whole hours.\n"
+     "\n"
+     "  --twilight          for the Sun: the table of civil, nautical and astronomical\n"
+     "                      twilight after the lines (as F1 answers the menu's\n"
+     "                      question), and the twilight columns in CSV and JSON.\n",
+     "Columns: date, transit_jd_tdt, rise, rise_azimuth_deg, transit,\n"
+     "transit_altitude_deg, transit_apparent_altitude_deg, set, set_azimuth_deg, kind\n"
+     "(rises_and_sets, always_up, never_up, rises_only, sets_only); with --twilight\n"
+     "civil_morning, civil_evening, civil_kind, nautical_..., astronomical_...\n"
+     "(docs/columns.md). Events are ISO 8601 instants of the zone, empty when there\n"
+     "is none.\n"
+     "Example:\n"
+     "  astrotab riseset SUN --twilight --lat 70 --lon 25 --zone 2 --from 2027-06-15\n"
+     "                   --count 10 --format csv\n",
+     RunRiseSet},
     {"navigation",
      kEditionOptions | kTabulation | CommandOption::kLatitude | CommandOption::kLongitude | CommandOption::kDeltaT |
          CommandOption::kCatalog,

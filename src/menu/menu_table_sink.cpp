@@ -8,14 +8,17 @@
 namespace astrotab {
 
 void MenuTableSink::Write(const Record& record) {
-  if (copy_ == Copy::kToOutputFile) {
-    WriteTableRecord(file_, record);
-  } else {
-    WriteScreenRecord(record);
+  switch (copy_) {
+    case Copy::kToOutputFile: WriteTableRecord(file_, record); break;
+    case Copy::kScreenOnly: WriteScreenRecord(record); break;
+    case Copy::kFileOnly: WriteFileRecord(file_, std::string_view(record.Text())); break;
   }
 }
 
-void MenuTableSink::ColumnHeadings(int records) { RepeatAsColumnHeadings(records); }
+// The screen's pager repeats them; the file has no pages.
+void MenuTableSink::ColumnHeadings(int records) {
+  if (copy_ != Copy::kFileOnly) RepeatAsColumnHeadings(records);
+}
 
 void MenuTableSink::Notice(const TableNotice& notice) {
   switch (notice.kind) {

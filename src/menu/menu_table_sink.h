@@ -9,8 +9,10 @@ namespace astrotab {
 
 class MenuTableSink : public TableSink {
  public:
-  // Where the records go besides the screen.
-  enum class Copy { kToOutputFile, kScreenOnly };
+  // Where the records go: the screen and, while it is open, the output
+  // file; the screen only; the output file only (a table written there in
+  // another order than on the screen).
+  enum class Copy { kToOutputFile, kScreenOnly, kFileOnly };
   explicit MenuTableSink(OutputFile& file, Copy copy = Copy::kToOutputFile) : file_(file), copy_(copy) {}
 
   void Columns(const TableColumns&) override {}

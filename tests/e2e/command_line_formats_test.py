@@ -75,7 +75,7 @@ class Table:
                 else:
                     check(value == j, "%s: %s %r in CSV, %r in JSON" % (name, key, value, j))
 
-    def compare(self, column, first, last, unit, scale=1.0, reader=float, wrap=None):
+    def compare(self, column, first, last, unit, scale=1.0, reader=float, wrap=None, value=float):
         """The CSV column rounded to the text's digits: within half a unit of
         the last digit (and a little for the rounding of the reading)."""
         name = " ".join(self.arguments)
@@ -85,12 +85,12 @@ class Table:
                 check(columns(line, first, last).strip() == "", "%s: %s empty, text %r" % (name, column, line))
                 continue
             text = reader(columns(line, first, last)) * scale
-            value = float(row[column])
-            difference = value - text
+            number = value(row[column])
+            difference = number - text
             if wrap is not None:
                 difference = math.remainder(difference, wrap)
             check(abs(difference) <= 0.5 * unit * (1 + 1e-6) + 1e-12,
-                  "%s: %s %.12g against the text %r (%.3g)" % (name, column, value, columns(line, first, last),
+                  "%s: %s %.12g against the text %r (%.3g)" % (name, column, number, columns(line, first, last),
                                                               difference))
 
 
@@ -168,6 +168,24 @@ def main(argv):
         navigation.compare("gha_deg", 13, 20, 0.1 / 60.0, reader=minutes, wrap=360.0)
         navigation.compare("hc_deg", 35, 42, 0.1 / 60.0, reader=minutes)
         navigation.compare("zn_deg", 46, 50, 0.1)
+
+        riseset = Table(binary, folder, ["riseset", "MOON", "--lat", "40", "--lon", "-90", "--zone", "-6", "--from",
+                                         "2027-06-15", "--count", "12"], 8)
+        def clock(text):
+            """Minutes of the day of an ISO instant ("2027-06-15T16:48:07-06:00") or of [hh mm]."""
+            if "T" in text:
+                hours, minutes, seconds = (int(x) for x in text[11:19].split(":"))
+                return hours * 60 + minutes + seconds / 60.0
+            hours, minutes = text.split()
+            return int(hours) * 60 + int(minutes)
+        riseset.compare("rise", 44, 48, 1.0, reader=clock, wrap=1440.0,
+                        value=lambda text: clock(text))
+        riseset.compare("set", 70, 74, 1.0, reader=clock, wrap=1440.0, value=lambda text: clock(text))
+        riseset.compare("transit", 57, 61, 1.0, reader=clock, wrap=1440.0, value=lambda text: clock(text))
+        riseset.compare("rise_azimuth_deg", 51, 53, 1.0)
+        riseset.compare("set_azimuth_deg", 77, 79, 1.0)
+        check(all(row["kind"] in ("rises_and_sets", "rises_only", "sets_only") for row in riseset.rows),
+              "the Moon rises or sets at 40 degrees north")
 
     for failure in FAILURES:
         print("FAILED:", failure)

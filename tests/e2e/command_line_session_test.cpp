@@ -60,6 +60,24 @@ std::string MenuOutputFile(const std::string& keys, std::vector<std::string> arg
   return session.File("out.txt");
 }
 
+double Field(const std::vector<std::string>& row, size_t index) {
+  return index < row.size() && !row[index].empty() ? std::stod(row[index]) : NAN;
+}
+
+CsvTable ParseCsv(const std::string& text) {
+  CsvTable table;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (table.columns.empty()) {
+      table.columns = SplitCsvLine(line);
+    } else {
+      table.rows.push_back(SplitCsvLine(line));
+    }
+  }
+  return table;
+}
+
 struct SameTable {
   const char* what;
   std::vector<std::string> command;  // the command line's arguments
@@ -98,6 +116,18 @@ TEST(CommandLineSession, TextIsTheMenusTable) {
        Values("900615.12", "-33.9", "151.2") + kF7 + "ALL\n\n"},
       {"navigation in 2027", {"navigation", "moon", "--from", "2027-05-01 20:00"},
        Values("270501.20") + kF7 + "moon\n\n", {"--edition", edition2027}},
+      {"rise and set of the Sun, and twilight", {"riseset", "SUN", "--twilight", "--count", "10"},
+       Values("", "", "", "", "10") + kF6 + "SUN\n" + kF1 + "\n"},
+      {"rise and set of the Sun without twilight", {"riseset", "SUN", "--count", "3"},
+       Values("", "", "", "", "3") + kF6 + "SUN\n" + kF2},
+      {"the Moon at 60 degrees north", {"riseset", "MOON", "--lat", "60", "--count", "15"},
+       Values("", "60", "", "", "15") + kF6 + "MOON\n\n"},
+      {"a star east of Greenwich",
+       {"riseset", "ARCTURUS", "--lon", "120", "--lat", "-35", "--zone", "8", "--count", "6"},
+       Values("", "-35", "120", "", "6", "8") + kF6 + "ARCTURUS\n\n"},
+      {"the polar summer",
+       {"riseset", "SUN", "--twilight", "--from", "900601.0", "--lat", "75", "--count", "8", "--zone", "0"},
+       Values("900601.0", "75", "", "", "8", "0") + kF6 + "SUN\n" + kF1 + "\n"},
       {"configuration", {"configuration", "--from", "900704.06"}, Values("900704.06") + kF8},
       {"configuration at two instants", {"configuration", "--from", "2447900.5", "--step", "10", "--count", "2"},
        Values("2447900.5") + kF8 + Values("2447910.5") + kF8},
@@ -109,6 +139,59 @@ TEST(CommandLineSession, TextIsTheMenusTable) {
     EXPECT_FALSE(command.screen.empty()) << c.what;
     EXPECT_EQ(command.screen, MenuOutputFile(c.menuKeys, c.menuArguments)) << c.what;
   }
+}
+
+// The rows of the rise and set table in CSV, by column name.
+std::vector<std::map<std::string, std::string>> RiseSetRows(const std::vector<std::string>& arguments) {
+  const auto command = RunCommand(arguments);
+  EXPECT_EQ(command.exitStatus, 0) << command.errors;
+  const CsvTable table = ParseCsv(command.screen);
+  std::vector<std::map<std::string, std::string>> rows;
+  for (const auto& fields : table.rows) {
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < table.columns.size(); ++k) row[table.columns[k]] = k < fields.size() ? fields[k] : "";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// At 70 degrees north in June the Sun neither rises nor sets: the kind
+// column says so where the times would stand, and twilight has none
+// either; in December it does not come up, though the twilights come and go;
+// at 40 degrees every event has its instant in the zone.
+TEST(CommandLineSession, MidnightSunInTheKindColumn) {
+  const auto june = RiseSetRows({"riseset", "SUN", "--twilight", "--format", "csv", "--lat", "70", "--lon", "25",
+                                 "--zone", "2", "--from", "2027-06-10", "--count", "10"});
+  ASSERT_EQ(june.size(), 10u);
+  for (const auto& row : june) {
+    EXPECT_EQ(row.at("kind"), "always_up") << row.at("date");
+    EXPECT_EQ(row.at("rise"), "");
+    EXPECT_EQ(row.at("set"), "");
+    EXPECT_EQ(row.at("rise_azimuth_deg"), "");
+    EXPECT_EQ(row.at("civil_kind"), "always_up");
+    EXPECT_EQ(row.at("civil_morning"), "");
+    EXPECT_NE(row.at("transit").find("T12:"), std::string::npos) << row.at("transit");
+  }
+
+  const auto december = RiseSetRows({"riseset", "SUN", "--twilight", "--format", "csv", "--lat", "70", "--lon",
+                                     "25", "--zone", "2", "--from", "2027-12-15", "--count", "3"});
+  ASSERT_EQ(december.size(), 3u);
+  for (const auto& row : december) {
+    EXPECT_EQ(row.at("kind"), "never_up");
+    EXPECT_EQ(row.at("rise"), "");
+    EXPECT_EQ(row.at("civil_kind"), "begins_and_ends");
+    EXPECT_NE(row.at("civil_morning"), "");
+  }
+
+  // Every event of a day at 40 degrees north, in the zone.
+  const auto ordinary = RiseSetRows({"riseset", "SUN", "--twilight", "--format", "csv", "--lat", "40", "--lon",
+                                     "-90", "--zone", "-6", "--from", "2027-03-20", "--count", "2"});
+  ASSERT_EQ(ordinary.size(), 2u);
+  EXPECT_EQ(ordinary[0].at("kind"), "rises_and_sets");
+  ASSERT_EQ(ordinary[0].at("rise").size(), 25u) << ordinary[0].at("rise");
+  EXPECT_EQ(ordinary[0].at("rise").substr(19), "-06:00");
+  EXPECT_EQ(ordinary[0].at("set").substr(19), "-06:00");
+  EXPECT_EQ(ordinary[0].at("astronomical_kind"), "begins_and_ends");
 }
 
 // EP.DFT gives the values the options do not, as the menu starts with them.
@@ -164,24 +247,6 @@ TEST(CommandLineSession, CatalogListingIsTheMenus) {
   const auto found = RunCommand({"catalog", "find", "sirius", "--format", "csv"});
   EXPECT_EQ(found.exitStatus, 0);
   EXPECT_NE(found.screen.find("\n18,ALP  CMA,SIRIUS,"), std::string::npos) << found.screen;
-}
-
-double Field(const std::vector<std::string>& row, size_t index) {
-  return index < row.size() && !row[index].empty() ? std::stod(row[index]) : NAN;
-}
-
-CsvTable ParseCsv(const std::string& text) {
-  CsvTable table;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (table.columns.empty()) {
-      table.columns = SplitCsvLine(line);
-    } else {
-      table.rows.push_back(SplitCsvLine(line));
-    }
-  }
-  return table;
 }
 
 double AngleDifference(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -315,7 +380,8 @@ TEST(CommandLineSession, FullOutputKeepsWholeLines) {
 // Every command tells its usage with an example, and the program's help
 // names the commands.
 TEST(CommandLineSession, Help) {
-  for (const char* command : {"positions", "physical", "sidereal", "navigation", "configuration", "catalog", "horizon"}) {
+  for (const char* command :
+       {"positions", "physical", "sidereal", "riseset", "navigation", "configuration", "catalog", "horizon"}) {
     const auto help = RunCommand({command, "--help"});
     EXPECT_EQ(help.exitStatus, 0) << command;
     EXPECT_EQ(help.screen.rfind(std::string("Usage: astrotab ") + command, 0), 0u) << help.screen;
@@ -411,6 +477,13 @@ TEST(CommandLineSession, MalformedInvocations) {
        "astrotab: --catalog none.cat: cannot be opened, or is not a regular file\n"},
       {{"--year", "2027", "positions", "MARS"},
        "astrotab: a command comes first, its options after it: positions; try 'astrotab --help'\n"},
+      {{"riseset", "MARS", "--twilight"},
+       "astrotab: riseset: --twilight is for the Sun; try 'astrotab riseset --help'\n"},
+      {{"riseset", "SUN", "--step", "1d"},
+       "astrotab: riseset: --step does not apply to this table; try 'astrotab riseset --help'\n"},
+      {{"riseset", "SUN", "--zone", "5.5"},
+       "astrotab: riseset: the rise and set table takes a zone of whole hours, not 5.5; try 'astrotab riseset "
+       "--help'\n"},
       {{"sidereal", "--twilight"}, "astrotab: sidereal: --twilight does not apply to this table; try 'astrotab "
                                    "sidereal --help'\n"},
   };
