@@ -105,7 +105,9 @@ PyTarget TargetOfName(const std::string& name) {
   }
   CatalogInMemory builtIn;
   ObjectDescriptor object;
-  LookupObject(builtIn, ToName8(name), object);
+  CatalogReadErrors errors;
+  // A whole name before an abbreviation: "Deneb" is Deneb, not Denebola.
+  LookupWholeNameFirst(builtIn, ToName8(name), object, errors);
   const Result<Target> target = TargetOf(builtIn.page, object.objectCode);
   if (!target.Ok()) {
     PyErr_SetString(Errors().unknownObject.ptr(), ("no body or built-in star is named '" + name + "'").c_str());
@@ -440,6 +442,215 @@ std::string IsoOfJulianDate(double jd) {
   return text;
 }
 
+// ----------------------------------------------------------------- sights and fixes
+// (the sextant sight reduced to its intercept, the fix from several)
+
+// The exceptions of a sight that cannot be reduced and of a fix that cannot
+// be made (registered at import, as the others).
+struct SightErrors {
+  py::object sight;
+  py::object noFix;
+};
+SightErrors& SightErrorTypes() {
+  static SightErrors* errors = new SightErrors();
+  return *errors;
+}
+
+Limb LimbOf(const std::string& limb) {
+  if (limb == "lower") return Limb::kLower;
+  if (limb == "upper") return Limb::kUpper;
+  if (limb == "center" || limb == "centre") return Limb::kCenter;
+  throw py::value_error("limb must be 'lower', 'upper' or 'center', not '" + limb + "'");
+}
+
+const char* LimbName(Limb limb) {
+  switch (limb) {
+    case Limb::kLower: return "lower";
+    case Limb::kUpper: return "upper";
+    case Limb::kCenter: break;
+  }
+  return "center";
+}
+
+const char* KindName(SightBodyKind kind) {
+  switch (kind) {
+    case SightBodyKind::kStar: return "star";
+    case SightBodyKind::kPlanet: return "planet";
+    case SightBodyKind::kSun: return "sun";
+    case SightBodyKind::kMoon: break;
+  }
+  return "moon";
+}
+
+// The Python arguments of one sight.
+struct PySight {
+  PyTarget target;
+  double jdUt = 0.0;
+  double hsDeg = 0.0;
+  double ieArcmin = 0.0;
+  double heightOfEyeM = 0.0;
+  double temperatureC = kStandardTemperatureC;
+  double pressureHpa = kStandardPressureHpa;
+  std::string limb = "lower";
+};
+
+Sight SightOf(const PySight& s) {
+  Sight sight;
+  sight.target = s.target.target;
+  sight.jdUt = s.jdUt;
+  sight.reading = {s.hsDeg, s.ieArcmin, s.heightOfEyeM, s.temperatureC, s.pressureHpa, LimbOf(s.limb)};
+  return sight;
+}
+
+// A sight the engine could not place or reduce, raised; prefix names it in a fix.
+[[noreturn]] void RaiseSight(const ReducedSight& r, const EditionSet& editions, const std::string& prefix) {
+  if (r.placeStatus != Status::kOk) {
+    const std::string why = prefix + std::string(StatusText(r.placeStatus));
+    if (r.placeStatus == Status::kBeforeWindow || r.placeStatus == Status::kAfterWindow) {
+      py::object error = Errors().outsideWindow(why + " (JD " + std::to_string(r.jdTdt) + ")", editions.First(),
+                                                editions.Last(), r.jdTdt);
+      PyErr_SetObject(Errors().outsideWindow.ptr(), error.ptr());
+      throw py::error_already_set();
+    }
+    PyErr_SetString((r.placeStatus == Status::kUnknownTarget ? Errors().unknownObject : Errors().noPlace).ptr(),
+                    why.c_str());
+    throw py::error_already_set();
+  }
+  PyErr_SetString(SightErrorTypes().sight.ptr(), (prefix + std::string(SightStatusText(r.status))).c_str());
+  throw py::error_already_set();
+}
+
+py::dict SightRow(const ReducedSight& r, Limb limb) {
+  const AltitudeCorrections& c = r.corrections;
+  py::dict row;
+  row["kind"] = KindName(r.body.kind);
+  row["jd_ut"] = r.jdUt;
+  row["delta_t_s"] = r.deltaTSeconds;
+  row["jd_tdt"] = r.jdTdt;
+  row["gha_deg"] = r.body.ghaDeg;
+  row["dec_deg"] = r.body.decDeg;
+  row["semidiameter_arcsec"] = r.body.semidiameterArcsec;
+  row["parallax_arcsec"] = r.body.horizontalParallaxArcsec;
+  row["lat_deg"] = r.assumed.latitudeDeg;
+  row["lon_deg"] = r.assumed.longitudeDeg;
+  row["limb"] = r.body.kind == SightBodyKind::kSun || r.body.kind == SightBodyKind::kMoon ? LimbName(limb) : "center";
+  row["hs_deg"] = c.hsDeg;
+  row["index_correction_arcmin"] = c.indexCorrection;
+  row["dip_arcmin"] = c.dip;
+  row["ha_deg"] = c.haDeg;
+  row["standard_refraction_arcmin"] = c.standardRefraction;
+  row["atmosphere_factor"] = c.atmosphereFactor;
+  row["refraction_arcmin"] = c.refraction;
+  row["semidiameter_arcmin"] = c.semidiameter;
+  row["parallax_in_altitude_arcmin"] = c.parallax;
+  row["oblateness_arcmin"] = c.oblateness;
+  row["ho_deg"] = c.hoDeg;
+  row["hc_deg"] = r.intercept.hcDeg;
+  row["zn_deg"] = r.intercept.znDeg;
+  row["intercept_nm"] = r.intercept.interceptNm;
+  row["sense"] = r.intercept.sense == InterceptSense::kToward ? "toward" : "away";
+  return row;
+}
+
+py::dict SightOfEngine(PyEngine& self, const PySight& given, double latitude, double longitude) {
+  const Sight sight = SightOf(given);
+  const std::lock_guard<std::mutex> guard(self.lock());
+  const ReducedSight r = ReduceTargetSight(self.engine(), sight, GeoPosition{latitude, longitude});
+  if (!r.Ok()) RaiseSight(r, self.editions(), "");
+  return SightRow(r, sight.reading.limb);
+}
+
+py::dict EllipseRow(const ErrorEllipse& e) {
+  py::dict row;
+  row["semi_major_nm"] = e.semiMajorNm;
+  row["semi_minor_nm"] = e.semiMinorNm;
+  row["major_axis_deg"] = e.majorAxisDeg;
+  return row;
+}
+
+const char* FixStatusName(FixStatus status) {
+  switch (status) {
+    case FixStatus::kOk: return "ok";
+    case FixStatus::kTooFewSights: return "too_few_sights";
+    case FixStatus::kInvalidInput: return "invalid_input";
+    case FixStatus::kRunTooLong: return "run_too_long";
+    case FixStatus::kLinesNearlyParallel: return "lines_nearly_parallel";
+    case FixStatus::kTooNearPole: return "too_near_pole";
+    case FixStatus::kNotConverged: return "not_converged";
+    case FixStatus::kSightNotReduced: break;
+  }
+  return "sight_not_reduced";
+}
+
+py::dict FixOfEngine(PyEngine& self, const std::vector<PySight>& given, double latitude, double longitude,
+                     std::optional<double> course, std::optional<double> speed, std::optional<double> fixJdUt) {
+  if (course.has_value() != speed.has_value()) throw py::value_error("a running fix needs both course and speed");
+  std::vector<Sight> sights;
+  sights.reserve(given.size());
+  for (const PySight& s : given) sights.push_back(SightOf(s));
+  SightFixRequest request;
+  request.start = {latitude, longitude};
+  request.fixJdUt = fixJdUt;
+  if (course) request.run = CourseAndSpeed{*course, *speed};
+  SightFix result;
+  {
+    const std::lock_guard<std::mutex> guard(self.lock());
+    result = FixFromSights(self.engine(), sights, request);
+  }
+  if (result.failedSight) {
+    const std::size_t k = *result.failedSight;
+    RaiseSight(result.sights.back(), self.editions(), "sight " + std::to_string(k + 1) + ": ");
+  }
+  const Fix& fix = result.fix;
+  if (fix.status != FixStatus::kOk) {
+    py::object error = SightErrorTypes().noFix(std::string(FixStatusText(fix.status)), FixStatusName(fix.status),
+                                               fix.crossingAngleDeg);
+    PyErr_SetObject(SightErrorTypes().noFix.ptr(), error.ptr());
+    throw py::error_already_set();
+  }
+  py::dict out;
+  out["lat_deg"] = fix.position.latitudeDeg;
+  out["lon_deg"] = fix.position.longitudeDeg;
+  out["jd_ut"] = fix.fixJd;
+  out["iterations"] = fix.iterations;
+  out["last_step_nm"] = fix.lastStepNm;
+  out["crossing_angle_deg"] = fix.crossingAngleDeg;
+  out["sigma_arcmin"] = fix.sigmaArcmin ? py::object(py::float_(*fix.sigmaArcmin)) : py::none();
+  out["ellipse"] = fix.ellipse ? py::object(EllipseRow(*fix.ellipse)) : py::none();
+  out["unit_ellipse"] = EllipseRow(fix.unitEllipse);
+  py::list rows;
+  for (std::size_t k = 0; k < result.sights.size() && k < fix.residuals.size(); ++k) {
+    py::dict row = SightRow(result.sights[k], sights[k].reading.limb);
+    const SightResidual& residual = fix.residuals[k];
+    row["residual_arcmin"] = residual.residualArcmin;
+    row["zn_at_fix_deg"] = residual.azimuthDeg;
+    row["lat_at_sight_deg"] = residual.positionAtSight.latitudeDeg;
+    row["lon_at_sight_deg"] = residual.positionAtSight.longitudeDeg;
+    rows.append(row);
+  }
+  out["sights"] = rows;
+  return out;
+}
+
+// Registered after the Engine class, whose methods sight and fix become.
+void RegisterSights(py::module_& m) {
+  auto engine = py::reinterpret_borrow<py::class_<PyEngine>>(m.attr("Engine"));
+  py::class_<PySight>(m, "SightInput")
+      .def(py::init([](const PyTarget& target, double jdUt, double hs, double ie, double heightOfEye,
+                       double temperature, double pressure, const std::string& limb) {
+             LimbOf(limb);
+             return PySight{target, jdUt, hs, ie, heightOfEye, temperature, pressure, limb};
+           }),
+           py::arg("target"), py::arg("jd_ut"), py::arg("hs_deg"), py::arg("ie_arcmin") = 0.0,
+           py::arg("height_of_eye_m") = 0.0, py::arg("temperature_c") = kStandardTemperatureC,
+           py::arg("pressure_hpa") = kStandardPressureHpa, py::arg("limb") = "lower");
+  engine.def("sight", &SightOfEngine);
+  engine.def("fix", &FixOfEngine);
+  m.def("register_sight_errors", [](py::object sight, py::object noFix) {
+    SightErrorTypes() = {std::move(sight), std::move(noFix)};
+  });
+}
+
 }  // namespace
 
 }  // namespace astrotab
@@ -515,4 +726,6 @@ PYBIND11_MODULE(_astrotab, m) {
   m.def("register_errors", [](py::object outside, py::object unknown, py::object noPlace, py::object notConverged) {
     Errors() = {std::move(outside), std::move(unknown), std::move(noPlace), std::move(notConverged)};
   });
+
+  RegisterSights(m);
 }

@@ -82,6 +82,8 @@ tools/navigation_reference.py tests/navigation/data/navigation_reference.csv
 tools/sight_reference.py tests/navigation/data/sight_reference.csv --table sights
 tools/sight_reference.py tests/navigation/data/fix_reference.csv --table fixes
 tools/sight_reference.py tests/navigation/data/refraction_reference.csv --table refraction
+tools/sight_reference.py tests/navigation/data/engine_sight_reference.csv --table engine_sights
+tools/sight_reference.py tests/navigation/data/engine_fix_reference.csv --table engine_fixes
 tools/physical_reference.py tests/physical/data/physical_reference.csv
 tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
 LIST

@@ -5,6 +5,8 @@ known positions with ERFA (pyerfa, Debian python3-erfa) and numpy.
 Usage: /usr/bin/python3 tools/sight_reference.py --table sights > tests/navigation/data/sight_reference.csv
        /usr/bin/python3 tools/sight_reference.py --table fixes > tests/navigation/data/fix_reference.csv
        /usr/bin/python3 tools/sight_reference.py --table refraction > tests/navigation/data/refraction_reference.csv
+       /usr/bin/python3 tools/sight_reference.py --table engine_sights > tests/navigation/data/engine_sight_reference.csv
+       /usr/bin/python3 tools/sight_reference.py --table engine_fixes > tests/navigation/data/engine_fix_reference.csv
 
 sights: every sight of every scenario, made from the true position at the
   sight's instant (for a running fix the true position at the fix's instant
@@ -40,6 +42,24 @@ fixes: per scenario the start (dead-reckoning) position, the run, the true
   (sigma per sight) from the eigenvectors of (J^T J)^-1 in miles north and
   east (numpy.linalg.eigh).
 
+engine_sights, engine_fixes: the same, for real bodies at real instants of
+  2027: the apparent places are ERFA's on the raw JPL DE405 (Debian
+  casacore-data-jpl-de405, read with python3-casacore) by the routines of
+  tools/erfa_reference.py (light time, deflection by the Sun, aberration,
+  IAU 1976 precession and 1980 nutation), at TT = UT + Delta T (the value
+  at the instant, interpolated in tools/data/delta_t.csv or extrapolated
+  after it, as tools/edition_reference.py computes it);
+  the GHA 15 (GAST - RA) with GAST = eraGmst82 + the equation of the
+  equinoxes at UT; the horizontal parallax 8.794148" / d and the
+  semidiameter R / d (R of tools/navigation_reference.py; both by the
+  arcsine within 1.1 AU), d the geometric distance. The stars are the
+  navigational stars of the built-in catalog (tools/data/bright_stars.csv).
+  Each sight has its target as the command line names it, its UT instant
+  (ISO 8601), its Hs in degrees and as "D M.mmmm", and the reference Ho and
+  Zn; each fix the start, the run and the true position at the fix's
+  instant (the last sight's), and the least-squares fix of the reference
+  Ho (the true position, for sights without error).
+
 refraction: ERFA's refraction constants (eraRefco, dry air, 0.55 micrometre)
   for several temperatures and pressures, as the ratio of the refraction
   A tan z + B tan^3 z at each condition to that at 10 C and 1010 hPa, at
@@ -48,10 +68,13 @@ refraction: ERFA's refraction constants (eraRefco, dry air, 0.55 micrometre)
 
 import argparse
 import math
+import os
 import sys
 
 import numpy as np
 import erfa
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 A_METRES = 6378140.0
 FLATTENING = 1.0 / 298.257
@@ -340,6 +363,206 @@ def least_squares_fix(scenario, fix_jd, sights):
     return (lat, lon), r, math.sqrt(values[1]), math.sqrt(values[0]), axis, sigma
 
 
+# --- sights of real bodies (2027, DE405) -------------------------------------
+
+ENGINE_YEAR = 2027
+# The bodies by number, as the command line names them.
+BODY_NUMBERS = {"SUN": 0, "MERCURY": 1, "VENUS": 2, "MARS": 4, "JUPITER": 5, "SATURN": 6, "MOON": 10}
+
+# Each sight: target, UT (year, month, day, hour, minute, second), limb and
+# any conditions of its own; the true position is that of the fix's instant
+# (the last sight's), carried back along the run for earlier sights.
+ENGINE_SCENARIOS = [
+    {
+        # Off New England at dusk: two stars, a planet and the Moon high in
+        # the south-west, in cold dense air from a bridge 5.2 m up.
+        "name": "evening_stars_planet_moon", "true": (40.5, -70.0), "start": (40.8, -69.6),
+        "sights": [
+            ("SIRIUS", (2027, 3, 15, 23, 40, 0), "center", {}),
+            ("CAPELLA", (2027, 3, 15, 23, 42, 30), "center", {}),
+            ("MARS", (2027, 3, 15, 23, 44, 10), "center", {}),
+            ("MOON", (2027, 3, 15, 23, 46, 5), "lower", {}),
+        ],
+        "conditions": {"temperature": 2.0, "pressure": 1024.0, "height_of_eye": 5.2, "ie": -1.2},
+    },
+    {
+        # Mid-Atlantic by day: the Sun, the Moon by its upper limb, Venus.
+        "name": "day_sun_moon_venus", "true": (20.0, -30.0), "start": (19.7, -30.4),
+        "sights": [
+            ("SUN", (2027, 4, 1, 10, 0, 0), "lower", {}),
+            ("VENUS", (2027, 4, 1, 10, 3, 20), "center", {}),
+            ("MOON", (2027, 4, 1, 10, 6, 40), "upper", {}),
+        ],
+        "conditions": {"temperature": 24.0, "pressure": 1015.0, "height_of_eye": 3.5, "ie": 0.8},
+    },
+    {
+        # A running fix: the morning Sun, the Moon and the Sun near noon,
+        # 12 knots on 250 degrees.
+        "name": "running_sun_moon", "true": (20.0, -30.0), "start": (20.25, -29.7), "run": (250.0, 12.0),
+        "sights": [
+            ("SUN", (2027, 4, 1, 9, 30, 0), "lower", {}),
+            ("MOON", (2027, 4, 1, 12, 0, 0), "lower", {}),
+            ("SUN", (2027, 4, 1, 14, 10, 0), "lower", {"ie": -0.6}),
+        ],
+        "conditions": {"height_of_eye": 6.0},
+    },
+    {
+        # Off Sydney before dawn: four sights in 24 minutes at 20 knots.
+        "name": "running_southern_stars", "true": (-33.9, 151.6), "start": (-34.2, 151.3), "run": (135.0, 20.0),
+        "sights": [
+            ("ANTARES", (2027, 3, 15, 14, 36, 0), "center", {}),
+            ("CANOPUS", (2027, 3, 15, 14, 44, 0), "center", {}),
+            ("JUPITER", (2027, 3, 15, 14, 52, 0), "center", {}),
+            ("ARCTURUS", (2027, 3, 15, 15, 0, 0), "center", {}),
+        ],
+        "conditions": {"temperature": 18.0, "pressure": 1008.0, "height_of_eye": 9.0, "ie": 1.5},
+    },
+    {
+        # Two stars of the Plough 2.4 degrees apart in azimuth: no fix.
+        "name": "parallel_dubhe_alkaid", "true": (40.5, -70.0), "start": (40.8, -69.6),
+        "sights": [
+            ("DUBHE", (2027, 3, 15, 23, 40, 0), "center", {}),
+            ("ALKAID", (2027, 3, 15, 23, 41, 0), "center", {}),
+        ],
+        "conditions": {"height_of_eye": 5.2},
+    },
+]
+
+
+class Sky2027:
+    """ERFA on DE405 as the program's model takes it (see the module notes)."""
+
+    def __init__(self):
+        import erfa_reference as ref
+        import fit_edition as fit
+        import navigation_reference as nav
+        import almanac_reference as alm
+        import edition_reference as editions
+        self.ref, self.nav, self.alm, self.editions = ref, nav, alm, editions
+        self.de = ref.De200(ref.DE405_PATH, ref.LAYOUT_DE405)
+        self.delta_t_rows = editions.delta_t_rows(fit.DELTA_T_FILE)
+        self.stars = nav.load_stars()
+
+    def delta_t(self, jd_ut):
+        return self.editions.delta_t_at(self.delta_t_rows, jd_ut)[0]
+
+    def gast_hours(self, jd_ut):
+        high = math.floor(jd_ut)
+        return self.ref.sidereal(float(high), jd_ut - high)[1]
+
+    def body_at(self, target, jd_ut):
+        """kind, GHA, Dec (degrees), HP and SD (arcseconds) at a UT instant."""
+        jd_tt = jd_ut + self.delta_t(jd_ut) / 86400.0
+        if target in BODY_NUMBERS:
+            number = BODY_NUMBERS[target]
+            ra, dec, _, _, distance = self.ref.body_place(self.de, jd_tt, number)
+            hp = self.alm.horizontal_parallax(distance) * 60.0
+            radius = self.nav.RADIUS_1AU[number]
+            if distance < self.alm.NEAR_BODY:
+                sd = math.degrees(math.asin(math.radians(radius / 3600.0) / distance)) * 3600.0
+            else:
+                sd = radius / distance
+            kind = {0: "sun", 10: "moon"}.get(number, "planet")
+        else:
+            _, star = self.nav.star_of_entry(target, self.stars)
+            ra, dec, _, _ = self.ref.star_place(self.de, jd_tt, star)
+            hp = sd = 0.0
+            kind = "star"
+        gha = (15.0 * (self.gast_hours(jd_ut) - ra)) % 360.0
+        return kind, gha, dec, hp, sd
+
+
+def jd_of(when):
+    year, month, day, hour, minute, second = when
+    jd0, jd1 = erfa.cal2jd(year, month, day)
+    return jd0 + jd1 + (hour + (minute + second / 60.0) / 60.0) / 24.0
+
+
+def iso_of(when):
+    return "%04d-%02d-%02dT%02d:%02d:%02dZ" % when
+
+
+def degrees_minutes(x):
+    """Degrees and minutes as a navigator writes them, the minutes to 0.0001'."""
+    tenths = int(round(x * 600000.0))
+    return "%d %07.4f" % (tenths // 600000, (tenths % 600000) / 10000.0)
+
+
+def build_engine(scenario, sky):
+    lat_t, lon_t = scenario["true"]
+    course, speed = scenario.get("run", (0.0, 0.0))
+    conditions = dict(DEFAULTS, **scenario.get("conditions", {}))
+    fix_jd = max(jd_of(when) for _, when, _, _ in scenario["sights"])
+    sights = []
+    for target, when, limb, extra in scenario["sights"]:
+        jd = jd_of(when)
+        hours = (jd - fix_jd) * 24.0
+        lat, lon = rhumb(lat_t, lon_t, course, speed * hours) if speed else (lat_t, lon_t)
+        kind, gha, dec, hp, sd = sky.body_at(target, jd)
+        sight = dict(conditions, kind=kind, gha=gha, dec=dec, hp=hp, sd=sd, limb=limb, jd=jd,
+                     target=target, iso=iso_of(when), lat=lat, lon=lon, ho_error=0.0)
+        sight.update(extra)
+        sight["ho"], sight["zn"] = hc_zn(gha, dec, lat, lon)
+        sight["hs"] = sextant_altitude(sight, lat, lon, 0.0)
+        sights.append(sight)
+    return fix_jd, sights
+
+
+def engine_sights_table():
+    sky = Sky2027()
+    print("# made by: /usr/bin/python3 tools/sight_reference.py --table engine_sights"
+          " > tests/navigation/data/engine_sight_reference.csv")
+    print("# ERFA %s (pyerfa %s) on raw JPL DE405 (%s); Delta T at each instant (delta_t_s); see the tool." % (
+        erfa.version.erfa_version, erfa.__version__, sky.ref.DE405_PATH))
+    print("# Sights made backwards from the true position of each sight's instant (true_lat, true_lon).")
+    print("# Angles in degrees, hp and sd in arcseconds (geocentric), ie in arcminutes, height of eye in")
+    print("# metres, T in C, P in hPa; hs_dm the same Hs in degrees and minutes; ho and zn the reference;")
+    print("# residual_arcmin: Ho - Hc at the least-squares fix (empty where the lines give none).")
+    print("scenario,index,target,kind,time,jd_ut,limb,ie_arcmin,height_of_eye_m,temperature_c,pressure_hpa,"
+          "delta_t_s,hs,hs_dm,gha,dec,hp_arcsec,sd_arcsec,ho,zn,true_lat,true_lon,residual_arcmin")
+    for scenario in ENGINE_SCENARIOS:
+        fix_jd, sights = build_engine(scenario, sky)
+        residual = [float("nan")] * len(sights)
+        if not scenario["name"].startswith("parallel"):
+            _, residual, *_ = least_squares_fix(scenario, fix_jd, sights)
+        for i, s in enumerate(sights):
+            print(",".join([scenario["name"], str(i), s["target"], s["kind"], s["iso"], fmt(s["jd"], 8), s["limb"],
+                            fmt(s["ie"], 2), fmt(s["height_of_eye"], 2), fmt(s["temperature"], 2),
+                            fmt(s["pressure"], 2), fmt(sky.delta_t(s["jd"]), 4), fmt(s["hs"]),
+                            degrees_minutes(s["hs"]), fmt(s["gha"]),
+                            fmt(s["dec"]), fmt(s["hp"], 6), fmt(s["sd"], 6), fmt(s["ho"]), fmt(s["zn"]),
+                            fmt(s["lat"]), fmt(s["lon"]), fmt(float(residual[i]), 6)]))
+
+
+def engine_fixes_table():
+    sky = Sky2027()
+    print("# made by: /usr/bin/python3 tools/sight_reference.py --table engine_fixes"
+          " > tests/navigation/data/engine_fix_reference.csv")
+    print("# Per scenario of engine_sight_reference.csv: the start (dead reckoning at the fix's instant, the")
+    print("# last sight's), the run (course degrees, speed knots; 0 0 none), the true position there, the")
+    print("# least-squares fix, sigma (arcminutes; empty for two sights), the unit ellipse (miles; the major")
+    print("# axis degrees from north) and the crossing angle 2 atan(sqrt(lmin / lmax)) of the lines (degrees).")
+    print("scenario,fix_time,fix_jd,start_lat,start_lon,course,speed,true_lat,true_lon,fix_lat,fix_lon,"
+          "sigma_arcmin,unit_major_nm,unit_minor_nm,major_axis_deg,crossing_angle_deg")
+    for scenario in ENGINE_SCENARIOS:
+        fix_jd, sights = build_engine(scenario, sky)
+        course, speed = scenario.get("run", (0.0, 0.0))
+        last = max(scenario["sights"], key=lambda s: jd_of(s[1]))[1]
+        j = jacobian(scenario["true"], sights, fix_jd, course, speed)
+        values = np.linalg.eigvalsh(j.T @ j)
+        crossing = math.degrees(2.0 * math.atan(math.sqrt(max(values[0], 0.0) / values[1])))
+        if scenario["name"].startswith("parallel"):
+            fix = (float("nan"),) * 6
+            lat = lon = float("nan")
+        else:
+            (lat, lon), _, major, minor, axis, sigma = least_squares_fix(scenario, fix_jd, sights)
+            fix = (sigma, major, minor, axis)
+        print(",".join([scenario["name"], iso_of(last), fmt(fix_jd, 8), fmt(scenario["start"][0], 6),
+                        fmt(scenario["start"][1], 6), fmt(course, 2), fmt(speed, 2), fmt(scenario["true"][0], 6),
+                        fmt(scenario["true"][1], 6), fmt(lat), fmt(lon)] +
+                       [fmt(x, 6) for x in fix[:4]] + [fmt(crossing, 6)]))
+
+
 # --- the tables ----------------------------------------------------------
 
 def fmt(x, digits=10):
@@ -405,9 +628,11 @@ def refraction_table():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--table", choices=["sights", "fixes", "refraction"], required=True)
+    tables = {"sights": sights_table, "fixes": fixes_table, "refraction": refraction_table,
+              "engine_sights": engine_sights_table, "engine_fixes": engine_fixes_table}
+    parser.add_argument("--table", choices=list(tables), required=True)
     args = parser.parse_args()
-    {"sights": sights_table, "fixes": fixes_table, "refraction": refraction_table}[args.table]()
+    tables[args.table]()
 
 
 if __name__ == "__main__":

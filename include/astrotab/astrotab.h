@@ -2,7 +2,8 @@
 // Astrotabulator as a library: an engine over the editions of the Chebyshev
 // tables (built in: 1990, fitted to JPL DE200), with places, sidereal time,
 // the physical ephemeris of the planets and the Moon, refraction, the
-// navigation quantities, and transits, rises, sets and twilights. Link
+// navigation quantities, the sextant sight and the fix, and transits,
+// rises, sets and twilights. Link
 // Astrotabulator::astrotab (find_package).
 //
 //   #include "astrotab/astrotab.h"
@@ -18,4 +19,5 @@
 #include "astrotab/physical.h"
 #include "astrotab/refraction.h"
 #include "astrotab/riseset.h"
+#include "astrotab/sight.h"
 #include "astrotab/types.h"

@@ -23,7 +23,10 @@ and give the same numbers as one engine would.
 
 from __future__ import annotations
 
+import csv
 import math
+import os
+import re
 from typing import Iterable, NamedTuple, Sequence, Union
 
 import numpy as np
@@ -263,3 +266,269 @@ def delta_t(jd_ut: float) -> float:
     1990 window (the built-in edition's value), elsewhere the observed value
     interpolated at the instant, extrapolated after the last measurement."""
     return Engine().delta_t(jd_ut)
+
+
+# ----------------------------------------------------------------- sights and fixes
+# The sextant sight reduced to its intercept and the fix from several sights
+# (Engine.sight is attached to the class at the end of this block).
+
+__all__ += ["SightReduction", "FixSight", "Fix", "ErrorEllipse", "fix", "SightError", "NoFixError"]
+
+
+class SightError(AstrotabError, ValueError):
+    """A sextant reading that cannot be reduced: Hs outside 0 .. 90 degrees,
+    an index error, height of eye, temperature or pressure out of range, an
+    unusable position, or a sight whose apparent altitude lies below the
+    horizon."""
+
+
+class NoFixError(AstrotabError, ValueError):
+    """Lines of position that give no fix.
+
+    Attributes: reason ("lines_nearly_parallel", "too_few_sights",
+    "run_too_long", "too_near_pole", "not_converged", "invalid_input") and
+    crossing_angle_deg, the effective crossing angle of the lines (degrees;
+    a fix needs 15 or more)."""
+
+    def __init__(self, message: str, reason: str, crossing_angle_deg: float):
+        super().__init__(message + " (crossing angle %.1f degrees)" % crossing_angle_deg
+                         if reason == "lines_nearly_parallel" else message)
+        self.reason = reason
+        self.crossing_angle_deg = crossing_angle_deg
+
+
+_astrotab.register_sight_errors(SightError, NoFixError)
+
+
+class SightReduction(NamedTuple):
+    """A sight reduced at an assumed position: every correction from Hs to
+    Ho with the sign in which it is added (arcminutes), Hc, Zn and the
+    intercept."""
+
+    target: str  #: the target as given (a name, or the body's name, or "STAR")
+    kind: str  #: "star", "planet", "sun" or "moon"
+    jd_ut: float  #: the sight's instant, UT
+    delta_t_s: float  #: Delta T at the instant, seconds
+    jd_tdt: float  #: the instant of the place, UT + Delta T
+    gha_deg: float  #: Greenwich hour angle of the apparent place
+    dec_deg: float  #: declination of the apparent place
+    semidiameter_arcsec: float  #: geocentric semidiameter (0 for a star)
+    parallax_arcsec: float  #: equatorial horizontal parallax (0 for a star)
+    lat_deg: float  #: the assumed position Hc was computed for
+    lon_deg: float
+    limb: str  #: "lower", "upper" or "center" (stars and planets: "center")
+    hs_deg: float  #: the sextant altitude as read
+    index_correction_arcmin: float  #: -IE
+    dip_arcmin: float  #: -1.76' sqrt(height of eye in metres)
+    ha_deg: float  #: apparent altitude Hs + IC + dip
+    standard_refraction_arcmin: float  #: -Bennett's refraction at 10 C, 1010 hPa
+    atmosphere_factor: float  #: (P / 1010) (283 / (273 + T))
+    refraction_arcmin: float  #: the standard refraction times the factor
+    semidiameter_arcmin: float  #: +SD lower limb, -SD upper, 0 centre
+    parallax_in_altitude_arcmin: float  #: HP cos h and the oblateness term
+    oblateness_arcmin: float  #: the oblateness part of the parallax
+    ho_deg: float  #: observed altitude
+    hc_deg: float  #: computed altitude at the assumed position
+    zn_deg: float  #: azimuth from north through east
+    intercept_nm: float  #: Ho - Hc, nautical miles (minutes of arc): + towards the body
+    sense: str  #: "toward" (Ho >= Hc) or "away"
+
+
+class ErrorEllipse(NamedTuple):
+    """The one-standard-deviation ellipse of a fix, nautical miles."""
+
+    semi_major_nm: float
+    semi_minor_nm: float
+    major_axis_deg: float  #: direction of the major axis from north through east, [0, 180)
+
+
+class FixSight(NamedTuple):
+    """One sight of a fix: its reduction at the dead-reckoning position of
+    its instant and its line at the fix."""
+
+    sight: SightReduction
+    residual_arcmin: float  #: Ho - Hc at the fix (carried by the run): + towards the body
+    zn_at_fix_deg: float  #: azimuth at the fix
+    lat_at_sight_deg: float  #: where the run puts the ship at the sight's instant
+    lon_at_sight_deg: float
+
+
+class Fix(NamedTuple):
+    """A least-squares fix from two or more lines of position."""
+
+    lat_deg: float  #: the fix at its instant
+    lon_deg: float
+    jd_ut: float  #: the fix's instant (the last sight's unless given)
+    iterations: int
+    last_step_nm: float  #: the last move of the iteration (below 0.01')
+    crossing_angle_deg: float  #: effective crossing angle of the lines
+    sigma_arcmin: Union[float, None]  #: standard error of one sight from the residuals (three sights or more)
+    ellipse: Union[ErrorEllipse, None]  #: the ellipse of sigma (three sights or more)
+    unit_ellipse: ErrorEllipse  #: the ellipse of a 1' error of every sight: the geometry alone
+    sights: list  #: FixSight per sight, in the order given
+
+
+_ANGLE_SEPARATORS = re.compile("[ \t:'\"\u00b0]+")
+_ANGLE_PART = re.compile(r"^\d+(\.\d*)?$|^\.\d+$")
+
+
+def _degrees(value, what: str) -> float:
+    """An angle as a number of degrees or as text, as the command line reads
+    it: "34 12.4", "34°12.4'", "34:12.4", "34 12 24", "34.2" (no sign; only
+    the last part may have a fraction; minutes and seconds below 60)."""
+    if not isinstance(value, str):
+        return float(value)
+    parts = [p for p in _ANGLE_SEPARATORS.split(value.strip()) if p]
+    shape = "%s: '%s' is no angle (degrees, or degrees and minutes: \"34 12.4\")" % (what, value)
+    if not 1 <= len(parts) <= 3 or not all(_ANGLE_PART.match(p) for p in parts):
+        raise ValueError(shape)
+    if any("." in p for p in parts[:-1]):
+        raise ValueError(shape + ": only the last part may have a fraction")
+    numbers = [float(p) for p in parts]
+    if any(n >= 60.0 for n in numbers[1:]):
+        raise ValueError(shape + ": minutes and seconds below 60")
+    return sum(n / 60.0 ** k for k, n in enumerate(numbers))
+
+
+def _jd_ut(time) -> float:
+    return _astrotab.jd_from_iso(time) if isinstance(time, str) else float(time)
+
+
+def _name_of(target) -> str:
+    if isinstance(target, str):
+        return target
+    if isinstance(target, (int, np.integer)) and not isinstance(target, (bool, np.bool_)) and 0 <= int(target) < len(BODIES):
+        return BODIES[int(target)]
+    return "STAR"
+
+
+def _sight_input(target, time, hs, ie, height_of_eye, temperature, pressure, limb):
+    return _astrotab.SightInput(_target(target), _jd_ut(time), _degrees(hs, "hs"), float(ie), float(height_of_eye),
+                                float(temperature), float(pressure), str(limb).lower())
+
+
+def _sight_reduction(target, row) -> SightReduction:
+    return SightReduction(target=_name_of(target), **{k: row[k] for k in SightReduction._fields if k != "target"})
+
+
+def _engine_sight(self, target: Target, time, hs, lat: float, lon: float, ie: float = 0.0,
+                  height_of_eye: float = 0.0, temperature: float = 10.0, pressure: float = 1010.0,
+                  limb: str = "lower") -> SightReduction:
+    """A sextant sight reduced to its intercept at an assumed position.
+
+    target         a body name or number or a star (as for place); the Earth
+                   has no sight
+    time           the watch time: a Julian date (UT) or an ISO 8601 text
+                   ("2027-03-15T18:42:10Z"; a zone is taken off)
+    hs             the sextant altitude: degrees, or "34 12.4" (degrees and
+                   minutes)
+    lat, lon       the assumed position, degrees, north and east positive
+    ie             index error, arcminutes: + on the arc (reads too high),
+                   - off the arc
+    height_of_eye  metres above the sea
+    temperature    degrees Celsius; pressure hPa (the refraction's factor)
+    limb           "lower", "upper" or "center" (the Sun and the Moon)
+
+    The place is the apparent place at UT + Delta T; the GHA comes from the
+    apparent sidereal time at UT. Hs -> Ho: the index correction -IE, the dip
+    1.76' sqrt(h), Bennett's refraction times (P / 1010) (283 / (273 + T)),
+    the semidiameter (the Moon's augmented), the parallax in altitude HP cos h
+    with the Earth's oblateness. Returns a SightReduction. Raises SightError
+    for a reading that cannot be reduced, OutsideWindowError,
+    UnknownObjectError or NoPlaceError as place does.
+    """
+    given = _sight_input(target, time, hs, ie, height_of_eye, temperature, pressure, limb)
+    return _sight_reduction(target, self._engine.sight(given, float(lat), float(lon)))
+
+
+Engine.sight = _engine_sight
+
+_SIGHT_COLUMNS = ("body", "time", "hs", "ie", "height_of_eye", "temperature", "pressure", "limb")
+
+
+def _sights_of_csv(path) -> list:
+    """The rows of a sights file: a header naming the columns body, time,
+    hs and any of ie, height_of_eye, temperature, pressure, limb; lines
+    starting with # and empty lines are skipped; an empty cell takes the
+    default."""
+    with open(path, newline="", encoding="utf-8-sig") as f:
+        lines = [line for line in f if line.strip() and not line.lstrip().startswith("#")]
+    reader = csv.reader(lines)
+    rows = list(reader)
+    if not rows:
+        raise ValueError("%s: no header line" % path)
+    header = [re.sub("[ -]", "_", name.strip().lower()) for name in rows[0]]
+    for name in header:
+        if name not in _SIGHT_COLUMNS:
+            raise ValueError("%s: unknown column '%s' (the columns are %s)" % (path, name, ", ".join(_SIGHT_COLUMNS)))
+    for name in ("body", "time", "hs"):
+        if name not in header:
+            raise ValueError("%s: the column '%s' is missing" % (path, name))
+    sights = []
+    for number, row in enumerate(rows[1:], start=2):
+        if len(row) > len(header):
+            raise ValueError("%s: line %d has more cells than the header" % (path, number))
+        cells = {name: cell.strip() for name, cell in zip(header, row)}
+        sights.append({name: cell for name, cell in cells.items() if cell != ""})
+    return sights
+
+
+def fix(sights, lat: float, lon: float, course: float | None = None, speed: float | None = None,
+        engine: Engine | None = None, fix_time=None, ie: float = 0.0, height_of_eye: float = 0.0,
+        temperature: float = 10.0, pressure: float = 1010.0, limb: str = "lower") -> Fix:
+    """The least-squares fix from two or more sextant sights.
+
+    sights         the path of a CSV file (columns body, time, hs and any of
+                   ie, height_of_eye, temperature, pressure, limb, as
+                   `astrotab fix` reads it), or a list of dicts with those
+                   keys ("target" may stand for "body"), or of tuples
+                   (body, time, hs)
+    lat, lon       the assumed or dead-reckoning position at the fix's
+                   instant, degrees
+    course, speed  for a running fix: the true course (degrees) and the speed
+                   (knots) over the ground; every line is advanced to the
+                   fix's instant by the run
+    engine         an Engine (default: every shipped edition, full accuracy)
+    fix_time       the fix's instant (Julian date UT or ISO text); default
+                   the latest sight's
+    ie .. limb     what a sight leaves out (see Engine.sight)
+
+    Each sight is reduced at the dead-reckoning position of its instant; the
+    fix is iterated from lat, lon until it moves less than 0.01'. Returns a
+    Fix. Raises NoFixError (lines too nearly parallel: with the crossing
+    angle), SightError or OutsideWindowError for a sight (its number in the
+    message), ValueError for a malformed sights file.
+    """
+    if isinstance(sights, (str, os.PathLike)):
+        sights = _sights_of_csv(sights)
+    engine = engine if engine is not None else Engine()
+    defaults = {"ie": ie, "height_of_eye": height_of_eye, "temperature": temperature, "pressure": pressure,
+                "limb": limb}
+    targets, inputs = [], []
+    for number, sight in enumerate(sights, start=1):
+        if isinstance(sight, dict):
+            values = dict(defaults, **{k: v for k, v in sight.items() if k != "target"})
+            if "target" in sight:
+                values["body"] = sight["target"]
+            missing = [k for k in ("body", "time", "hs") if k not in values]
+            if missing:
+                raise ValueError("sight %d: no %s" % (number, ", ".join(missing)))
+        else:
+            body, time, hs = sight
+            values = dict(defaults, body=body, time=time, hs=hs)
+        try:
+            inputs.append(_sight_input(values["body"], values["time"], values["hs"], values["ie"],
+                                       values["height_of_eye"], values["temperature"], values["pressure"],
+                                       values["limb"]))
+        except (ValueError, UnknownObjectError) as error:
+            raise type(error)("sight %d: %s" % (number, error)) from None
+        targets.append(values["body"])
+    when = None if fix_time is None else _jd_ut(fix_time)
+    result = engine._engine.fix(inputs, float(lat), float(lon), None if course is None else float(course),
+                                None if speed is None else float(speed), when)
+    rows = [FixSight(_sight_reduction(target, row), row["residual_arcmin"], row["zn_at_fix_deg"],
+                     row["lat_at_sight_deg"], row["lon_at_sight_deg"]) for target, row in zip(targets, result["sights"])]
+    ellipse = ErrorEllipse(**result["ellipse"]) if result["ellipse"] is not None else None
+    return Fix(result["lat_deg"], result["lon_deg"], result["jd_ut"], result["iterations"], result["last_step_nm"],
+               result["crossing_angle_deg"], result["sigma_arcmin"], ellipse, ErrorEllipse(**result["unit_ellipse"]),
+               rows)

@@ -53,8 +53,77 @@ class Engine:
     def physical(self, body: Target, jd_tdt: float) -> dict[str, float | None]: ...
     def navigation(self, targets: Union[str, Iterable[Target]], jd_ut: float, lat: float, lon: float) -> list[dict]: ...
     def delta_t(self, jd_ut: float) -> float: ...
+    def sight(self, target: Target, time: Union[float, str], hs: Union[float, str], lat: float, lon: float,
+              ie: float = ..., height_of_eye: float = ..., temperature: float = ..., pressure: float = ...,
+              limb: str = ...) -> SightReduction: ...
 
 def catalog(name_or_path: Union[str, int]) -> list[CatalogStar]: ...
 def jd_from_iso(text: str) -> float: ...
 def iso_from_jd(jd: float) -> str: ...
 def delta_t(jd_ut: float) -> float: ...
+
+# Sights and fixes.
+class SightError(AstrotabError, ValueError): ...
+
+class NoFixError(AstrotabError, ValueError):
+    reason: str
+    crossing_angle_deg: float
+    def __init__(self, message: str, reason: str, crossing_angle_deg: float) -> None: ...
+
+class SightReduction(NamedTuple):
+    target: str
+    kind: str
+    jd_ut: float
+    delta_t_s: float
+    jd_tdt: float
+    gha_deg: float
+    dec_deg: float
+    semidiameter_arcsec: float
+    parallax_arcsec: float
+    lat_deg: float
+    lon_deg: float
+    limb: str
+    hs_deg: float
+    index_correction_arcmin: float
+    dip_arcmin: float
+    ha_deg: float
+    standard_refraction_arcmin: float
+    atmosphere_factor: float
+    refraction_arcmin: float
+    semidiameter_arcmin: float
+    parallax_in_altitude_arcmin: float
+    oblateness_arcmin: float
+    ho_deg: float
+    hc_deg: float
+    zn_deg: float
+    intercept_nm: float
+    sense: str
+
+class ErrorEllipse(NamedTuple):
+    semi_major_nm: float
+    semi_minor_nm: float
+    major_axis_deg: float
+
+class FixSight(NamedTuple):
+    sight: SightReduction
+    residual_arcmin: float
+    zn_at_fix_deg: float
+    lat_at_sight_deg: float
+    lon_at_sight_deg: float
+
+class Fix(NamedTuple):
+    lat_deg: float
+    lon_deg: float
+    jd_ut: float
+    iterations: int
+    last_step_nm: float
+    crossing_angle_deg: float
+    sigma_arcmin: float | None
+    ellipse: ErrorEllipse | None
+    unit_ellipse: ErrorEllipse
+    sights: list[FixSight]
+
+def fix(sights: Union[str, Iterable[Union[dict, tuple]]], lat: float, lon: float, course: float | None = ...,
+        speed: float | None = ..., engine: Engine | None = ..., fix_time: Union[float, str, None] = ...,
+        ie: float = ..., height_of_eye: float = ..., temperature: float = ..., pressure: float = ...,
+        limb: str = ...) -> Fix: ...

@@ -338,4 +338,17 @@ bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescr
   return true;
 }
 
+void LookupWholeNameFirst(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,
+                          CatalogReadErrors& errors) {
+  Name8 whole = typedName;
+  std::size_t end = whole.size();
+  while (end > 0 && whole[end - 1] == ' ') --end;
+  if (end > 0 && end < whole.size()) {
+    for (std::size_t k = end; k < whole.size(); ++k) whole[k] = '_';
+    LookupObject(catalog, whole, object, errors);
+    if (object.objectCode != kObjectNotFound || errors.count > 0) return;
+  }
+  LookupObject(catalog, typedName, object, errors);
+}
+
 }  // namespace astrotab

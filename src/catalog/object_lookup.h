@@ -94,4 +94,11 @@ void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescri
 // caller looks each name up in turn.
 bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescriptor, kNavigationListSize>& objects);
 
+// A name typed in full before it is taken as an abbreviation: typedName with
+// the places after its last character demanding blanks ("_"), so that DENEB
+// is Deneb and not Denebola; when no object has that whole name (or the name
+// fills all eight places), LookupObject of typedName as typed.
+void LookupWholeNameFirst(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,
+                          CatalogReadErrors& errors);
+
 }  // namespace astrotab

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 #include "catalog/catalog_file.h"
 #include "catalog/object_lookup.h"
 #include "cli/option_values.h"
+#include "cli/sight_values.h"
 #include "cli/table_help.h"
 #include "cli/table_output.h"
 #include "ephemeris/ephemeris_position.h"
@@ -32,6 +34,7 @@
 #include "tables/positions_table.h"
 #include "tables/rise_set_table.h"
 #include "tables/sidereal_time_table.h"
+#include "tables/sight_table.h"
 
 namespace astrotab {
 
@@ -55,7 +58,7 @@ struct OptionName {
   CommandOption option;
   bool takesValue;
 };
-constexpr std::array<OptionName, 17> kOptionNames = {{
+constexpr std::array<OptionName, 24> kOptionNames = {{
     {"--kind", CommandOption::kKind, true},
     {"--from", CommandOption::kFrom, true},
     {"--step", CommandOption::kStep, true},
@@ -73,6 +76,13 @@ constexpr std::array<OptionName, 17> kOptionNames = {{
     {"--twilight", CommandOption::kTwilight, false},
     {"--temperature", CommandOption::kTemperature, true},
     {"--pressure", CommandOption::kPressure, true},
+    {"--time", CommandOption::kTime, true},
+    {"--hs", CommandOption::kSextantAltitude, true},
+    {"--ie", CommandOption::kIndexError, true},
+    {"--height-of-eye", CommandOption::kHeightOfEye, true},
+    {"--limb", CommandOption::kLimb, true},
+    {"--course", CommandOption::kCourse, true},
+    {"--speed", CommandOption::kSpeed, true},
 }};
 
 int IndexOf(CommandOption option) {
@@ -199,11 +209,13 @@ class TableRun {
   template <class Table>
   int Write(const Table& table);
 
+  // A window status with the dates the editions serve.
+  std::string WindowText(Status status) const;
+
  private:
   int ReadStart(Scale scale, double zone, TypedDate& start, bool& given);
   // The notices of a table, on standard error.
   void TellNotice(const TableNotice& notice);
-  std::string WindowText(Status status) const;
 
   const Command& command_;
   Arguments arguments_;
@@ -772,13 +784,268 @@ int RunRiseSet(TableRun& run) {
   });
 }
 
+// ----------------------------------------------------------------- sights and fixes
+
+// The fastest ship a running fix is asked for: a fast ferry's 40 knots, with
+// room.
+constexpr double kFastestKnots = 60.0;
+constexpr double kFullCircle = 360.0;
+
+// The UT instant of a typed time: a Julian date (UT), yymmdd.hhmmss, an ISO
+// 8601 date and time (a zone written after it is taken off), or now.
+std::optional<double> UtOfText(std::string_view text) {
+  const std::optional<DateText> date = ParseDateText(text, JulianDateNow());
+  if (!date || date->form == DateForm::kDayCount || !std::isfinite(date->jd)) return std::nullopt;
+  return date->jd - date->zoneHours.value_or(0.0) / 24.0;
+}
+
+constexpr char kTimeShape[] =
+    "not a time: an ISO 8601 date and time (2027-03-15T18:42:10Z, \"2027-03-15 18:42:10\" is UT, or with a zone "
+    "such as -05:00), a Julian date (UT), yymmdd.hhmmss, or now";
+
+// A value of a sight's condition, as an option or a cell of a sights file
+// reads it.
+struct ConditionReader {
+  CommandOption option;
+  SightColumn column;
+  const char* what;
+  double low, high;
+  double SextantReading::*field;
+};
+constexpr std::array<ConditionReader, 4> kConditions = {{
+    {CommandOption::kIndexError, SightColumn::kIe, "the index error (minutes of arc, + on the arc)",
+     -kLargestIndexErrorArcmin, kLargestIndexErrorArcmin, &SextantReading::indexErrorArcmin},
+    {CommandOption::kHeightOfEye, SightColumn::kHeightOfEye, "the height of eye (metres)", 0.0, kHighestEyeM,
+     &SextantReading::heightOfEyeM},
+    {CommandOption::kTemperature, SightColumn::kTemperature, "the temperature (degrees Celsius)",
+     kTemperatureRangeC[0], kTemperatureRangeC[1], &SextantReading::temperatureC},
+    {CommandOption::kPressure, SightColumn::kPressure, "the pressure (hPa)", kPressureRangeHpa[0],
+     kPressureRangeHpa[1], &SextantReading::pressureHpa},
+}};
+
+// The conditions the options give: IE, height of eye, air and limb.
+int ReadConditionOptions(const TableRun& run, SextantReading& reading) {
+  for (const ConditionReader& condition : kConditions) {
+    const auto& text = run.Args().Of(condition.option);
+    if (!text) continue;
+    const OptionValue<double> value = ReadDecimalWithin(*text, condition.low, condition.high, condition.what);
+    if (!value.value) return run.Refuse(condition.option, value.error);
+    reading.*condition.field = *value.value;
+  }
+  if (const auto& text = run.Args().Of(CommandOption::kLimb)) {
+    const OptionValue<Limb> limb = ReadLimb(*text);
+    if (!limb.value) return run.Refuse(CommandOption::kLimb, limb.error);
+    reading.limb = *limb.value;
+  }
+  return kRun;
+}
+
+// The options a command cannot do without.
+int NeedOptions(const TableRun& run, std::initializer_list<std::pair<CommandOption, const char*>> needed) {
+  for (const auto& [option, example] : needed) {
+    if (!run.Args().Given(option)) return run.Mistake(std::string(NameOf(option)) + " is needed (" + example + ")");
+  }
+  return kRun;
+}
+
+// The body or star a navigator names, a whole name before an abbreviation
+// (DENEB is Deneb, not Denebola); an empty why when found, else the reason.
+std::string FindSightTarget(const TableRun& run, CatalogInMemory& catalog, const std::string& name, Target& target,
+                            std::string& shownName) {
+  const Name8 typed = ToName8(TypedTextToCp437(name, kBlankName8.size()));
+  if (CountNonBlank(typed) == 0) return "an object's name must not be blank";
+  ObjectDescriptor object;
+  CatalogReadErrors errors;
+  LookupWholeNameFirst(catalog, typed, object, errors);
+  for (int16_t k = 0; k < errors.count; ++k) {
+    run.Tell("the catalog file cannot be read at record " + std::to_string(errors.records[static_cast<size_t>(k)]));
+  }
+  if (object.objectCode == kObjectNotFound) {
+    return "no object is named " + Shown(name) + " (a body of the solar system, or a star of the catalog: astrotab "
+           "catalog list)";
+  }
+  if (object.objectCode == kEarth) return "the Earth has no place on its own sky";
+  const Result<Target> found = TargetOf(catalog.page, object.objectCode);
+  if (!found.Ok()) return Shown(name) + " has no place to sight";
+  target = found.value;
+  shownName = TrimmedNameText(object.objectName);
+  return {};
+}
+
+// The same for the operand of the sight command; kRun, or the exit status.
+int SightTarget(TableRun& run, CatalogInMemory& catalog, const std::string& name, Target& target,
+                std::string& shownName) {
+  const std::string why = FindSightTarget(run, catalog, name, target, shownName);
+  return why.empty() ? kRun : run.Mistake(why);
+}
+
+// Why the engine could not reduce a sight, told; the exit status 1.
+int TellSightFailure(const TableRun& run, const std::string& which, const ReducedSight& sight) {
+  if (IsWindowStatus(sight.placeStatus)) {
+    run.Tell(which + run.WindowText(sight.placeStatus));
+  } else if (sight.placeStatus != Status::kOk) {
+    run.Tell(which + std::string(StatusText(sight.placeStatus)));
+  } else {
+    run.Tell(which + std::string(SightStatusText(sight.status)));
+  }
+  return kEndedEarly;
+}
+
+int RunSight(TableRun& run) {
+  std::string operand;
+  if (const int status = OneOperand(run, "a body's or a star's name", "object", operand); status != kRun) {
+    return status;
+  }
+  if (const int status = NeedOptions(run, {{CommandOption::kSextantAltitude, "--hs \"34 12.4\""},
+                                           {CommandOption::kTime, "--time 2027-03-15T18:42:10Z"},
+                                           {CommandOption::kLatitude, "--lat \"40 30 N\""},
+                                           {CommandOption::kLongitude, "--lon \"70 00 W\""}});
+      status != kRun) {
+    return status;
+  }
+  if (const int status = run.Prepare(Accuracy::kFull); status != kRun) return status;
+  CatalogInMemory catalog;
+  std::string catalogName;
+  if (const int status = run.Catalog(catalog, catalogName); status != kRun) return status;
+  Sight sight;
+  std::string name;
+  if (const int status = SightTarget(run, catalog, operand, sight.target, name); status != kRun) return status;
+  GeoPosition assumed;
+  if (const int status = run.Latitude(assumed.latitudeDeg); status != kRun) return status;
+  if (const int status = run.Longitude(assumed.longitudeDeg); status != kRun) return status;
+  const OptionValue<double> hs = ReadSextantAltitude(*run.Args().Of(CommandOption::kSextantAltitude));
+  if (!hs.value) return run.Refuse(CommandOption::kSextantAltitude, hs.error);
+  sight.reading.sextantAltitudeDeg = *hs.value;
+  const std::optional<double> jdUt = UtOfText(*run.Args().Of(CommandOption::kTime));
+  if (!jdUt) return run.Refuse(CommandOption::kTime, kTimeShape);
+  sight.jdUt = *jdUt;
+  if (const int status = ReadConditionOptions(run, sight.reading); status != kRun) return status;
+
+  const ReducedSight reduced = ReduceTargetSight(run.TheEngine(), sight, assumed);
+  if (!reduced.Ok()) return TellSightFailure(run, "", reduced);
+  return run.Write([&](TableSink& sink) {
+    SightTable(name, sight, reduced, sink);
+    return Status::kOk;
+  });
+}
+
+// A sights file's row as a sight; kRun, or the exit status of a mistake in
+// it ("SIGHTS line 3: ...").
+int SightOfCells(TableRun& run, CatalogInMemory& catalog, const std::string& where, const SightCells& cells,
+                 const SextantReading& defaults, Sight& sight, std::string& name) {
+  const auto mistake = [&](const std::string& what) { return run.Mistake(where + ": " + what); };
+  const std::string& body = cells.Of(SightColumn::kBody);
+  if (body.empty()) return mistake("no body");
+  if (const std::string why = FindSightTarget(run, catalog, body, sight.target, name); !why.empty()) {
+    return mistake(why);
+  }
+
+  const std::optional<double> jdUt = UtOfText(cells.Of(SightColumn::kTime));
+  if (!jdUt) return mistake("time " + Shown(cells.Of(SightColumn::kTime)) + ": " + kTimeShape);
+  sight.jdUt = *jdUt;
+  sight.reading = defaults;
+  const OptionValue<double> hs = ReadSextantAltitude(cells.Of(SightColumn::kHs));
+  if (!hs.value) return mistake("hs " + Shown(cells.Of(SightColumn::kHs)) + ": " + hs.error);
+  sight.reading.sextantAltitudeDeg = *hs.value;
+  for (const ConditionReader& condition : kConditions) {
+    const std::string& text = cells.Of(condition.column);
+    if (text.empty()) continue;
+    const OptionValue<double> value = ReadDecimalWithin(text, condition.low, condition.high, condition.what);
+    if (!value.value) return mistake(std::string(SightColumnName(condition.column)) + " " + Shown(text) + ": " + value.error);
+    sight.reading.*condition.field = *value.value;
+  }
+  if (const std::string& text = cells.Of(SightColumn::kLimb); !text.empty()) {
+    const OptionValue<Limb> limb = ReadLimb(text);
+    if (!limb.value) return mistake("limb " + Shown(text) + ": " + limb.error);
+    sight.reading.limb = *limb.value;
+  }
+  return kRun;
+}
+
+int RunFix(TableRun& run) {
+  std::string path;
+  if (const int status = OneOperand(run, "a file of sights (CSV with the columns body,time,hs)", "file", path);
+      status != kRun) {
+    return status;
+  }
+  if (const int status = NeedOptions(run, {{CommandOption::kLatitude, "the dead-reckoning --lat \"40 30 N\""},
+                                           {CommandOption::kLongitude, "the dead-reckoning --lon \"70 00 W\""}});
+      status != kRun) {
+    return status;
+  }
+  if (run.Args().Given(CommandOption::kCourse) != run.Args().Given(CommandOption::kSpeed)) {
+    return run.Mistake("a running fix needs both --course and --speed");
+  }
+  if (const int status = run.Prepare(Accuracy::kFull); status != kRun) return status;
+  CatalogInMemory catalog;
+  std::string catalogName;
+  if (const int status = run.Catalog(catalog, catalogName); status != kRun) return status;
+
+  SightFixRequest request;
+  if (const int status = run.Latitude(request.start.latitudeDeg); status != kRun) return status;
+  if (const int status = run.Longitude(request.start.longitudeDeg); status != kRun) return status;
+  if (const auto& course = run.Args().Of(CommandOption::kCourse)) {
+    const OptionValue<double> degrees = ReadDecimalWithin(*course, 0.0, kFullCircle, "the course (degrees, true)");
+    if (!degrees.value) return run.Refuse(CommandOption::kCourse, degrees.error);
+    const OptionValue<double> knots =
+        ReadDecimalWithin(*run.Args().Of(CommandOption::kSpeed), 0.0, kFastestKnots, "the speed (knots)");
+    if (!knots.value) return run.Refuse(CommandOption::kSpeed, knots.error);
+    request.run = CourseAndSpeed{*degrees.value, *knots.value};
+  }
+  if (const auto& text = run.Args().Of(CommandOption::kTime)) {
+    request.fixJdUt = UtOfText(*text);
+    if (!request.fixJdUt) return run.Refuse(CommandOption::kTime, kTimeShape);
+  }
+  SextantReading defaults;
+  if (const int status = ReadConditionOptions(run, defaults); status != kRun) return status;
+
+  const SightsFileText file = ReadSightsFile(path);
+  if (!file.error.empty()) return run.Mistake(Shown(path) + ": " + file.error);
+  if (file.sights.size() < 2) return run.Mistake(Shown(path) + ": a fix needs two sights or more");
+  std::vector<Sight> sights(file.sights.size());
+  std::vector<std::string> names(file.sights.size());
+  for (std::size_t k = 0; k < file.sights.size(); ++k) {
+    const std::string where = Shown(path) + " line " + std::to_string(file.sights[k].line);
+    if (const int status = SightOfCells(run, catalog, where, file.sights[k], defaults, sights[k], names[k]);
+        status != kRun) {
+      return status;
+    }
+  }
+
+  const SightFix result = FixFromSights(run.TheEngine(), sights, request);
+  if (result.failedSight) {
+    const std::size_t k = *result.failedSight;
+    return TellSightFailure(run, Shown(path) + " line " + std::to_string(file.sights[k].line) + " (" + names[k] +
+                                     "): ", result.sights.back());
+  }
+  if (result.fix.status == FixStatus::kLinesNearlyParallel) {
+    char angles[96];
+    std::snprintf(angles, sizeof angles, ": they cross at %.1f degrees, and a fix needs %.0f or more; no fix",
+                  result.fix.crossingAngleDeg, kSmallestCrossingAngleDeg);
+    run.Tell(std::string(FixStatusText(result.fix.status)) + angles);
+    return kEndedEarly;
+  }
+  if (result.fix.status != FixStatus::kOk) {
+    run.Tell(std::string(FixStatusText(result.fix.status)) + "; no fix");
+    return kEndedEarly;
+  }
+  return run.Write([&](TableSink& sink) {
+    FixTable(names, sights, request, result, sink);
+    return Status::kOk;
+  });
+}
+
 constexpr CommandOptions kEditionOptions =
     CommandOption::kYear | CommandOption::kEdition | CommandOption::kAccuracy | CommandOption::kFormat |
     CommandOption::kOutput;
 constexpr CommandOptions kTabulation = CommandOption::kFrom | CommandOption::kStep | CommandOption::kCount |
                                        CommandOption::kZone;
 
-const std::array<Command, 8> kCommands = {{
+constexpr CommandOptions kSightConditions = CommandOption::kIndexError | CommandOption::kHeightOfEye |
+                                           CommandOption::kTemperature | CommandOption::kPressure |
+                                           CommandOption::kLimb;
+
+const std::array<Command, 10> kCommands = {{
     {"positions", kEditionOptions | kTabulation | CommandOption::kKind | CommandOption::kCatalog,
      "Usage: astrotab positions OBJECT [--kind KIND] [--from DATE] [--step STEP] [--count N]\n"
      "                          [OPTIONS]\n"
@@ -904,6 +1171,74 @@ const std::array<Command, 8> kCommands = {{
      "  astrotab horizon JUPITER --from \"2027-01-10 18:00\" --zone -6 --step 30m --count 24\n"
      "                   --lat 40 --lon -90\n",
      RunHorizon},
+    {"sight",
+     kEditionOptions | kSightConditions | CommandOption::kTime | CommandOption::kSextantAltitude |
+         CommandOption::kLatitude | CommandOption::kLongitude | CommandOption::kDeltaT | CommandOption::kCatalog,
+     "Usage: astrotab sight OBJECT --hs ANGLE --time TIME --lat ANGLE --lon ANGLE\n"
+     "                      [--ie MINUTES] [--height-of-eye METRES] [--temperature C]\n"
+     "                      [--pressure HPA] [--limb lower|upper|center] [OPTIONS]\n"
+     "A sextant sight reduced to its intercept: the sextant altitude Hs of OBJECT (a\n"
+     "body or a star) at TIME, corrected step by step (index error, dip of the\n"
+     "horizon, refraction with the temperature and pressure factor, semidiameter,\n"
+     "parallax in altitude) to the observed altitude Ho, and compared with the\n"
+     "computed altitude Hc at the assumed position: Zn and the intercept, toward or\n"
+     "away, in nautical miles. The places are those of full accuracy at TIME + Delta T.\n"
+     "A name typed in full is that body or star before it is an abbreviation\n"
+     "(Deneb, not Denebola).\n"
+     "\n"
+     "  --hs ANGLE          the sextant altitude: \"34 12.4\" (degrees and minutes),\n"
+     "                      \"34 12 24\", 34.2067; 0 to 90.\n"
+     "  --time TIME         the watch time: 2027-03-15T18:42:10Z (UT unless a zone is\n"
+     "                      written: -05:00), a Julian date (UT), or now.\n"
+     "  --ie MINUTES        the index error: + on the arc (reads high), - off the arc.\n"
+     "  --height-of-eye M   metres above the sea (0 unless given): dip 1.76' sqrt(M).\n"
+     "  --temperature C     degrees Celsius (10 unless given), -90 to 60.\n"
+     "  --pressure HPA      hPa (1010 unless given), 850 to 1090.\n"
+     "  --limb LIMB         lower (the default), upper or center: the Sun and the Moon.\n",
+     "Columns: object, kind, jd_ut, delta_t_s, jd_tdt, gha_deg, dec_deg,\n"
+     "semidiameter_arcsec, parallax_arcsec, lat_deg, lon_deg, limb, hs_deg,\n"
+     "index_correction_arcmin, dip_arcmin, ha_deg, standard_refraction_arcmin,\n"
+     "atmosphere_factor, refraction_arcmin, semidiameter_arcmin,\n"
+     "parallax_in_altitude_arcmin, oblateness_arcmin, ho_deg, hc_deg, zn_deg,\n"
+     "intercept_nm, sense (docs/columns.md).\n"
+     "Example:\n"
+     "  astrotab sight SUN --hs \"28 36.1\" --time 2027-04-01T10:00:00Z --lat 20n --lon 30w\n"
+     "                 --ie 0.8 --height-of-eye 3.5 --temperature 24 --pressure 1015\n",
+     RunSight},
+    {"fix",
+     kEditionOptions | kSightConditions | CommandOption::kTime | CommandOption::kLatitude |
+         CommandOption::kLongitude | CommandOption::kCourse | CommandOption::kSpeed | CommandOption::kDeltaT |
+         CommandOption::kCatalog,
+     "Usage: astrotab fix SIGHTS.csv --lat ANGLE --lon ANGLE [--course DEGREES --speed KNOTS]\n"
+     "                    [--time TIME] [--ie ..] [--height-of-eye ..] [--temperature ..]\n"
+     "                    [--pressure ..] [--limb ..] [OPTIONS]\n"
+     "The least-squares fix from two or more sextant sights: each sight reduced as\n"
+     "the sight command does at the dead-reckoning position of its instant, the fix\n"
+     "iterated from --lat, --lon (the dead-reckoning position at the fix's instant)\n"
+     "until it moves less than 0.01', with the residual of each sight, the crossing\n"
+     "angle of the lines and the error ellipse. With\n"
+     "--course and --speed a running fix: every line is advanced to the fix's instant\n"
+     "(the last sight's unless --time gives it) by the run along the course. Lines\n"
+     "crossing at less than 15 degrees give no fix (exit status 1).\n"
+     "SIGHTS.csv: a header naming the columns body, time, hs and any of ie,\n"
+     "height_of_eye, temperature, pressure, limb, then a sight a line; an empty cell\n"
+     "or column takes the option's value; lines starting with # are skipped.\n"
+     "\n"
+     "  --course DEGREES    the true course made good, 0 to 360.\n"
+     "  --speed KNOTS       the speed made good, 0 to 60.\n"
+     "  --time TIME         the fix's instant (see astrotab sight --help).\n"
+     "  --ie, --height-of-eye, --temperature, --pressure, --limb  as for sight, for the\n"
+     "                      sights that leave them out.\n",
+     "Columns: index, the columns of astrotab sight (at the dead-reckoning position),\n"
+     "residual_arcmin, zn_at_fix_deg, lat_at_sight_deg, lon_at_sight_deg,\n"
+     "fix_lat_deg, fix_lon_deg, fix_jd_ut, iterations, last_step_nm,\n"
+     "crossing_angle_deg, sigma_arcmin, semi_major_nm, semi_minor_nm, major_axis_deg,\n"
+     "unit_semi_major_nm, unit_semi_minor_nm, unit_major_axis_deg (docs/columns.md).\n"
+     "Example:\n"
+     "  printf 'body,time,hs,limb\\nSUN,2027-04-01T09:30:00Z,22 26.6,lower\\n...' > sights.csv\n"
+     "  astrotab fix sights.csv --lat 20.25 --lon -29.7 --course 250 --speed 12\n"
+     "               --height-of-eye 6\n",
+     RunFix},
 }};
 
 const Command* FindCommand(std::string_view name) {
@@ -971,6 +1306,8 @@ constexpr char kSummary[] =
     "  astrotab configuration        the Sun, the Moon and the planets from west to east\n"
     "  astrotab catalog list|find NAME  the stars of a catalog\n"
     "  astrotab horizon OBJECT       altitude, azimuth, air mass over a night\n"
+    "  astrotab sight OBJECT --hs ..  a sextant sight reduced to its intercept\n"
+    "  astrotab fix SIGHTS.csv       the fix from several sights, running or not\n"
     "  astrotab almanac              the daily pages of a nautical almanac\n"
     "with --from DATE --step STEP --count N --lat ANGLE --lon ANGLE --zone HOURS\n"
     "--year YYYY --edition FILE --accuracy full|reduced --format text|csv|json\n"

@@ -26,6 +26,13 @@ enum class CommandOption : uint32_t {
   kTwilight = 1U << 14,
   kTemperature = 1U << 15,
   kPressure = 1U << 16,
+  kTime = 1U << 17,
+  kSextantAltitude = 1U << 18,
+  kIndexError = 1U << 19,
+  kHeightOfEye = 1U << 20,
+  kLimb = 1U << 21,
+  kCourse = 1U << 22,
+  kSpeed = 1U << 23,
 };
 using CommandOptions = uint32_t;
 constexpr CommandOptions operator|(CommandOption a, CommandOption b) {

@@ -123,6 +123,8 @@ double ParallaxInAltitude(double horizontalParallaxArcmin, double altitudeDeg) {
 }
 
 double OblatenessInParallax(double horizontalParallaxArcmin, double altitudeDeg, const ParallaxObserver& observer) {
+  // A star: nothing (and not the negative zero of the product).
+  if (horizontalParallaxArcmin == 0.0) return 0.0;
   const double lat = Radians(observer.latitudeDeg);
   const double h = Radians(altitudeDeg);
   const double sinLat = std::sin(lat);
@@ -145,8 +147,9 @@ AltitudeReduction CorrectSextantAltitude(const SextantReading& reading, const Bo
 
   // The sextant's zero error, then the sea horizon's depression below the
   // horizontal: the altitude the eye saw above the true horizontal.
-  c.indexCorrection = -reading.indexErrorArcmin;
-  c.dip = -DipArcmin(reading.heightOfEyeM);
+  // (Subtracted from zero: no correction is +0, not -0.)
+  c.indexCorrection = 0.0 - reading.indexErrorArcmin;
+  c.dip = 0.0 - DipArcmin(reading.heightOfEyeM);
   c.haDeg = reading.sextantAltitudeDeg + (c.indexCorrection + c.dip) / kArcminutesPerDegree;
   if (!(c.haDeg >= 0.0)) {
     result.status = SightStatus::kBelowHorizon;

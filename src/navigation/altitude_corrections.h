@@ -1,61 +1,15 @@
 #pragma once
 // The corrections that turn a sextant altitude Hs into the observed altitude
 // Ho, the altitude of the body's centre seen from the Earth's centre above
-// the observer's celestial horizon:
-//
-//   Hs  sextant reading, against the visible sea horizon
-//   + index correction (the sextant's zero error)   -> Hs corrected
-//   + dip (the sea horizon lies below the horizontal) -> Ha, apparent altitude
-//   + refraction (the air lifts what it shows)
-//   + semidiameter (limb to centre)
-//   + parallax in altitude (observer to the Earth's centre)  -> Ho
-//
-// Every correction is a function of its own and every one is kept in the
-// result with the sign in which it is added, so that a front end can print
-// the reduction line by line. Nothing here writes or keeps state.
-//
-// Sign conventions:
-// - The index error IE is what the sextant reads when it should read zero:
-//   positive "on the arc" (it reads too high), negative "off the arc". The
-//   index correction is -IE: on the arc subtracts, off the arc adds.
-// - Dip and refraction are never positive; the semidiameter is added for
-//   the lower limb, subtracted for the upper limb and 0 for the centre; the
-//   parallax in altitude is never negative above the horizon.
-// - Angles of the corrections are arcminutes; altitudes are degrees.
+// the observer's celestial horizon (the steps and their signs:
+// astrotab/sight.h). Every correction is a function of its own and every one
+// is kept in the result with the sign in which it is added, so that a front
+// end can print the reduction line by line. Nothing here writes or keeps
+// state.
 
-#include <cstdint>
-
-#include "astrotab/refraction.h"
+#include "astrotab/sight.h"
 
 namespace astrotab {
-
-enum class Limb { kLower, kCenter, kUpper };
-
-// What decides the semidiameter and the parallax rules: stars are points at
-// no distance that counts; planets are sighted at their centre (a sextant
-// shows them as points); the Sun and the Moon by a limb or the centre.
-enum class SightBodyKind { kStar, kPlanet, kSun, kMoon };
-
-// What the navigator read and the conditions of the sight.
-struct SextantReading {
-  double sextantAltitudeDeg = 0.0;  // Hs, degrees, [0, 90]
-  double indexErrorArcmin = 0.0;    // IE: + on the arc, - off the arc
-  double heightOfEyeM = 0.0;        // above the sea surface, metres, >= 0
-  double temperatureC = kStandardTemperatureC;
-  double pressureHpa = kStandardPressureHpa;
-  Limb limb = Limb::kLower;  // used for the Sun and the Moon only
-};
-
-// The body as the engine gives it for the sight's instant: its geocentric
-// apparent place as a Greenwich hour angle and declination, and its size
-// and nearness (both 0 for a star).
-struct BodyAtSight {
-  SightBodyKind kind = SightBodyKind::kStar;
-  double ghaDeg = 0.0;                    // Greenwich hour angle, degrees (westward)
-  double decDeg = 0.0;                    // declination, degrees
-  double semidiameterArcsec = 0.0;        // geocentric semidiameter
-  double horizontalParallaxArcsec = 0.0;  // equatorial horizontal parallax
-};
 
 // Where the Moon's parallax needs the observer: the Earth's oblateness
 // changes it with the latitude and the body's azimuth. The assumed (or
@@ -64,46 +18,6 @@ struct BodyAtSight {
 struct ParallaxObserver {
   double latitudeDeg = 0.0;  // geodetic, north positive
   double azimuthDeg = 0.0;   // Zn of the body, from north through east
-};
-
-enum class SightStatus : int16_t {
-  kOk,
-  kSextantAltitudeOutOfRange,  // Hs not a number in [0, 90]
-  kIndexErrorInvalid,          // IE not finite or beyond kLargestIndexErrorArcmin
-  kHeightOfEyeInvalid,         // negative, not finite or beyond kHighestEyeM
-  kTemperatureOutOfRange,      // outside kTemperatureRangeC
-  kPressureOutOfRange,         // outside kPressureRangeHpa
-  kBodyDataInvalid,            // semidiameter, parallax, GHA or Dec unusable
-  kObserverInvalid,            // latitude or azimuth unusable
-  kPositionInvalid,            // the assumed position unusable
-  kBelowHorizon,               // Ha below 0: outside the refraction formula
-  kAboveZenith,                // Ho above 90: the centre lies beyond the zenith
-};
-
-// Plausible values at the sea surface: the records of the weather
-// (-89.2 C at Vostok, 56.7 C in Death Valley; 870 hPa in typhoon Tip,
-// 1084 hPa in Siberia) with a little room.
-inline constexpr double kTemperatureRangeC[2] = {-90.0, 60.0};
-inline constexpr double kPressureRangeHpa[2] = {850.0, 1090.0};
-// A sextant whose zero error is a degree needs adjusting, not correcting.
-inline constexpr double kLargestIndexErrorArcmin = 60.0;
-// The almanac's dip assumes a sea horizon seen through the lowest air:
-// a ship's bridge or a cliff, not an aircraft.
-inline constexpr double kHighestEyeM = 1000.0;
-
-// The reduction Hs -> Ho, each step as it is added.
-struct AltitudeCorrections {
-  double hsDeg = 0.0;                  // Hs as read
-  double indexCorrection = 0.0;        // -IE, arcminutes
-  double dip = 0.0;                    // -Dip, arcminutes
-  double haDeg = 0.0;                  // apparent altitude Hs + IC + dip, degrees
-  double standardRefraction = 0.0;     // -R0, Bennett's refraction at 1010 hPa, 10 C, arcminutes
-  double atmosphereFactor = 1.0;       // the temperature and pressure factor f
-  double refraction = 0.0;             // -R0 f, arcminutes
-  double semidiameter = 0.0;           // +-SD of the limb seen from the observer (0 centre), arcminutes
-  double parallax = 0.0;               // parallax in altitude with the oblateness term, arcminutes
-  double oblateness = 0.0;             // the oblateness part of parallax, arcminutes
-  double hoDeg = 0.0;                  // observed altitude, degrees
 };
 
 struct AltitudeReduction {

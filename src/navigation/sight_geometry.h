@@ -12,11 +12,6 @@
 
 namespace astrotab {
 
-struct GeoPosition {
-  double latitudeDeg = 0.0;   // north positive, [-90, 90]
-  double longitudeDeg = 0.0;  // east positive
-};
-
 // A body's geocentric apparent place at one instant, as the almanac gives it.
 struct BodyPosition {
   double ghaDeg = 0.0;  // Greenwich hour angle, westward from Greenwich
@@ -48,16 +43,6 @@ double GreenwichHourAngle(double gstHours, double raHours);
 //   poles of the sky need no tangent). The arithmetic is the Navigation
 //   table's, to the bit.
 HorizonPosition ComputedAltitudeAzimuth(const BodyPosition& body, const GeoPosition& position);
-
-enum class InterceptSense { kToward, kAway };
-
-struct Intercept {
-  double hoDeg = 0.0;        // observed altitude
-  double hcDeg = 0.0;        // computed altitude at the assumed position
-  double znDeg = 0.0;        // azimuth at the assumed position
-  double interceptNm = 0.0;  // Ho - Hc in minutes of arc: + towards the body
-  InterceptSense sense = InterceptSense::kToward;  // towards when Ho >= Hc
-};
 
 // The intercept of an observed altitude at an assumed position: the line of
 // position runs at right angles to Zn, |Ho - Hc| miles from the assumed

@@ -73,6 +73,37 @@ TEST_F(BuiltInLookup, TypedNamesSelectTheirObjects) {
   }
 }
 
+// A name typed whole is that object before it is an abbreviation of
+// another; the rest are as LookupObject finds them.
+TEST_F(BuiltInLookup, WholeNamesBeforeAbbreviations) {
+  const LookupCase cases[] = {
+      {"DENEB", -53, "DENEB   "},     // not DENEBOLA, which DENEB abbreviates
+      {"Deneb", -53, "DENEB   "},
+      {"DENEBOLA", -28, "DENEBOLA"},
+      {"DENEB_", -53, "DENEB   "},
+      {"RIGEL", -11, "RIGEL   "},
+      {"ALDEBARAN", -10, "ALDEBARA"},  // eight places filled: as typed
+      {"ALDEBA", -10, "ALDEBARA"},     // no whole name ALDEBA: the abbreviation
+      {"KAUSA", -48, "KAUS AUS"},
+      {"M", 10, "MOON    "},
+      {"MA", 4, "MARS    "},
+      {"MAR", 4, "MARS    "},
+      {"18", -18, "ALP  CMA"},         // a catalog number stays one
+      {"+28 4", -1, "+28    4"},
+      {"-5", -5, "-57  334"},
+      {"SUNNY", 99, "        "},
+      {"", 99, "        "},
+  };
+  for (const LookupCase& c : cases) {
+    ObjectDescriptor object;
+    CatalogReadErrors errors;
+    LookupWholeNameFirst(catalog, ToName8(c.typed), object, errors);
+    EXPECT_EQ(object.objectCode, c.code) << "[" << c.typed << "]";
+    EXPECT_EQ(Text(object.objectName), c.name) << "[" << c.typed << "]";
+    EXPECT_EQ(errors.count, 0);
+  }
+}
+
 TEST_F(BuiltInLookup, NavigationListSelectsTheBodiesAndTheNavigationalStars) {
   // Entry by entry: the body number or the slot of the navigational star.
   const int16_t expected[kNavigationListSize] = {
