@@ -651,6 +651,107 @@ void RegisterSights(py::module_& m) {
   });
 }
 
+
+// ----------------------------------------------------------------- the horizon, rise, set and twilight
+
+struct HorizonRow {
+  double jdUt, jdTdt, raHours, decDeg, distanceAu, hourAngleHours, altitudeDeg, refractionDeg, apparentAltitudeDeg,
+      azimuthDeg, airMass, parallacticAngleDeg;
+};
+
+py::dtype HorizonDtype() {
+  py::list fields;
+  for (const char* name : {"jd_ut", "jd_tdt", "ra_hours", "dec_deg", "distance_au", "hour_angle_hours", "altitude_deg",
+                           "refraction_deg", "apparent_altitude_deg", "azimuth_deg", "air_mass",
+                           "parallactic_angle_deg"}) {
+    fields.append(py::make_tuple(name, "<f8"));
+  }
+  return py::dtype::from_args(fields);
+}
+
+py::object Horizons(PyEngine& self, const PyTarget& target,
+                    const py::array_t<double, py::array::c_style | py::array::forcecast>& dates, double latitude,
+                    double longitude, double temperature, double pressure) {
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<py::ssize_t> shape(dates.shape(), dates.shape() + dates.ndim());
+  py::array result(HorizonDtype(), shape);
+  auto* rows = static_cast<HorizonRow*>(result.mutable_data());
+  const double* jd = dates.data();
+  const Atmosphere air{temperature, pressure};
+  const Failure failure = ForEachDate(self, static_cast<std::size_t>(dates.size()), [&](Engine& engine, std::size_t k) {
+    const Result<HorizonPlace> place = HorizonPlaceOf(engine, target.target, jd[k], latitude, longitude, air);
+    const HorizonPlace& h = place.value;
+    rows[k] = {h.jdUt,       h.jdTdt,         h.raHours,      h.decDeg,
+               h.distanceAu, h.hourAngleHours, h.altitudeDeg,  h.refractionDeg,
+               h.apparentAltitudeDeg, h.azimuthDeg, h.airMass, h.parallacticAngleDeg};
+    return place.status;
+  });
+  if (failure.status != Status::kOk) RaiseStatus(failure.status, self.editions(), jd[failure.index]);
+  return result;
+}
+
+const char* EventKindName(EventKind kind) {
+  switch (kind) {
+    case EventKind::kOccurs: return "occurs";
+    case EventKind::kAlwaysUp: return "always_up";
+    case EventKind::kNeverUp: return "never_up";
+    case EventKind::kAllNight: return "all_night";
+    case EventKind::kAboveDepression: return "above_depression";
+    case EventKind::kBelowDepression: return "below_depression";
+    case EventKind::kNoneOnDate: return "none_on_date";
+    case EventKind::kNotConverged: return "not_converged";
+    case EventKind::kNotComputed: break;
+  }
+  return "not_computed";
+}
+
+py::tuple CrossingTuple(const CrossingEvent& e) { return py::make_tuple(e.jd, e.azimuthDeg, EventKindName(e.kind)); }
+
+py::tuple DayTuple(const DayEvents& d) {
+  py::list morning;
+  py::list evening;
+  for (int k = 0; k < kTwilightKinds; ++k) {
+    morning.append(CrossingTuple(d.morning[static_cast<std::size_t>(k)]));
+    evening.append(CrossingTuple(d.evening[static_cast<std::size_t>(k)]));
+  }
+  return py::make_tuple(d.localMidnight, d.greenwichTransit,
+                        py::make_tuple(d.transit.jd, d.transit.altitudeDeg, d.transit.apparentAltitudeDeg,
+                                       d.transit.northOfZenith, EventKindName(d.transit.kind)),
+                        CrossingTuple(d.rise), CrossingTuple(d.set), morning, evening);
+}
+
+// The events of local dates (places at UT + Delta T), or the lines of the
+// rise and set table (its one number the TDT of the places and the UT of
+// sidereal time, one line a Greenwich transit).
+py::list RiseSetDays(PyEngine& self, const PyTarget& target, double date, double latitude, double longitude,
+                     double zone, int days, bool table) {
+  if (days < 0) throw py::value_error("days must not be negative");
+  const Observer observer{latitude, longitude, zone};
+  std::vector<DayEvents> found(static_cast<std::size_t>(days));
+  Status status = Status::kOk;
+  {
+    const std::lock_guard<std::mutex> guard(self.lock());
+    py::gil_scoped_release released;
+    if (table) {
+      RiseSetRun run(target.target, observer, TimeConvention::kOneNumber);
+      status = run.StartTable(self.engine(), date);
+      for (std::size_t k = 0; k < found.size() && status == Status::kOk; ++k) status = run.NextLine(self.engine(), found[k]);
+    } else {
+      status = EventsOfDates(self.engine(), target.target, observer, TimeConvention::kUt, date, found);
+    }
+  }
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), date);
+  py::list out;
+  for (const DayEvents& day : found) out.append(DayTuple(day));
+  return out;
+}
+
+void RegisterEvents(py::module_& m) {
+  auto engine = py::reinterpret_borrow<py::class_<PyEngine>>(m.attr("Engine"));
+  engine.def("horizons", &Horizons);
+  engine.def("rise_set_days", &RiseSetDays);
+}
+
 }  // namespace
 
 }  // namespace astrotab
@@ -728,4 +829,5 @@ PYBIND11_MODULE(_astrotab, m) {
   });
 
   RegisterSights(m);
+  RegisterEvents(m);
 }

@@ -532,3 +532,158 @@ def fix(sights, lat: float, lon: float, course: float | None = None, speed: floa
     return Fix(result["lat_deg"], result["lon_deg"], result["jd_ut"], result["iterations"], result["last_step_nm"],
                result["crossing_angle_deg"], result["sigma_arcmin"], ellipse, ErrorEllipse(**result["unit_ellipse"]),
                rows)
+
+
+# ----------------------------------------------------------------- the horizon, rise, set and twilight
+
+__all__ += ["Horizon", "Crossing", "Transit", "RiseSet", "Twilight"]
+
+
+class Horizon(NamedTuple):
+    """A target on the observer's sky (Engine.horizon)."""
+    jd_ut: float
+    jd_tdt: float                #: jd_ut + Delta T: the instant of the place
+    ra_hours: float              #: topocentric apparent right ascension, [0, 24)
+    dec_deg: float               #: topocentric apparent declination
+    distance_au: float           #: from the observer (0 for a star)
+    hour_angle_hours: float      #: local hour angle, west of the meridian, [-12, 12)
+    altitude_deg: float          #: true (airless) altitude
+    refraction_deg: float        #: the lift by the air (0 below -1 degree)
+    apparent_altitude_deg: float  #: altitude_deg + refraction_deg
+    azimuth_deg: float           #: from north through east, [0, 360)
+    air_mass: float              #: Pickering's, at the apparent altitude; NaN below the horizon
+    parallactic_angle_deg: float  #: (-180, 180], positive west of the meridian
+
+
+class Crossing(NamedTuple):
+    """A rise, a set or a twilight: its instant (UT Julian date; NaN when it
+    does not happen), azimuth (degrees from north through east) and kind:
+    "occurs", "always_up", "never_up", "all_night" (twilight: the Sun does
+    not go down to the depression), "above_depression", "below_depression",
+    "none_on_date" (the Moon skips a date a month), "not_converged"."""
+    jd: float
+    azimuth_deg: float
+    kind: str
+
+
+class Transit(NamedTuple):
+    """The upper transit: instant (UT Julian date), altitude seen from the
+    observer without the air and with the refraction the table adds at 30
+    degrees and below, whether the object culminates north of the zenith,
+    and its kind ("occurs", "none_on_date", "not_converged")."""
+    jd: float
+    altitude_deg: float
+    apparent_altitude_deg: float
+    north_of_zenith: bool
+    kind: str
+
+
+class RiseSet(NamedTuple):
+    """One date (or one line of the rise and set table)."""
+    local_midnight_jd: float    #: 0 h zone time of the date, as a UT Julian date
+    greenwich_transit_jd: float  #: the transit at Greenwich the line belongs to
+    transit: Transit
+    rise: Crossing
+    set: Crossing
+
+
+class Twilight(NamedTuple):
+    """The Sun's twilights of one date: each a Crossing of -6, -12 or -18
+    degrees, in the morning coming up, in the evening going down."""
+    local_midnight_jd: float
+    civil_morning: Crossing
+    civil_evening: Crossing
+    nautical_morning: Crossing
+    nautical_evening: Crossing
+    astronomical_morning: Crossing
+    astronomical_evening: Crossing
+
+
+def _local_date(date, zone: float, table: bool) -> float:
+    """The number the rise and set search takes for a date: a date text
+    ("2027-06-21") is that date of the zone; a number is a UT Julian date
+    (table: the table's own number)."""
+    if isinstance(date, str):
+        midnight = jd_from_iso(date.strip()[:10])  # 0 h of the date, as written
+        return midnight if table else midnight - zone / 24.0 + 0.5  # noon of the zone's date, UT
+    return float(date)
+
+
+def _days(self, target, date, lat, lon, zone, days, convention):
+    if convention not in ("ut", "table"):
+        raise ValueError("convention must be 'ut' or 'table', not %r" % (convention,))
+    table = convention == "table"
+    return self._engine.rise_set_days(_target(target), _local_date(date, zone, table), float(lat), float(lon),
+                                      float(zone), int(days), table)
+
+
+def _engine_horizon(self, target: Target, jd_ut, lat: float, lon: float, temperature: float = 10.0,
+                    pressure: float = 1010.0):
+    """Where a body or star stands on the observer's sky.
+
+    target       a body or star, as for place()
+    jd_ut        Julian date, UT: a number or an array (the place is taken at
+                 UT + Delta T of the instant)
+    lat, lon     the observer at sea level on the IAU 1976 ellipsoid: geodetic
+                 latitude and longitude, degrees, north and east positive
+    temperature  degrees Celsius, and pressure, hPa, of the air for the
+                 refraction (Bennett's formula with the usual factor
+                 (P / 1010) (283 / (273 + T)); pressure 0: no air)
+
+    Returns a Horizon for a number, a structured array with its fields for
+    an array: the topocentric apparent place, hour angle, true and apparent
+    altitude, azimuth, air mass and parallactic angle.
+    """
+    result = self._engine.horizons(_target(target), np.asarray(jd_ut, dtype=np.float64), float(lat), float(lon),
+                                   float(temperature), float(pressure))
+    return Horizon(*result.item()) if _is_scalar(jd_ut) else result
+
+
+def _engine_rise_set(self, target: Target, date, lat: float, lon: float, zone: float = 0.0, days: int = 1,
+                     convention: str = "ut") -> list:
+    """Rise, upper transit and set of a body or star, date by date.
+
+    target      a body or star, as for place()
+    date        the first date: a date text "YYYY-MM-DD" (a date of the
+                zone) or a UT Julian date (the date of the zone it falls in)
+    lat, lon    the observer, degrees, north and east positive
+    zone        zone time minus UT, hours (-6: 6 hours behind Greenwich)
+    days        how many consecutive dates
+    convention  "ut" (the default): the events of each local date from 0 h to
+                24 h zone time, the places at UT + Delta T; "table": the lines
+                of the program's rise and set table (one line a Greenwich
+                transit from the date as written, its one number the TDT of
+                the places and the UT of sidereal time), the numbers of
+                `astrotab riseset` and of F6 with an engine of reduced
+                accuracy.
+
+    Every instant is a UT Julian date (NaN for an event that does not
+    happen; its kind says why). Rise and set are the upper limb on the
+    apparent horizon (hp - sd - 34'), a star's centre at -34'; each event is
+    the crossing itself, iterated to under a second.
+
+    Returns a list of RiseSet(local_midnight_jd, greenwich_transit_jd,
+    transit, rise, set). Raises OutsideWindowError past the editions.
+    """
+    out = []
+    for midnight, greenwich, transit, rise, set_, _, _ in _days(self, target, date, lat, lon, zone, days, convention):
+        out.append(RiseSet(midnight, greenwich, Transit(*transit), Crossing(*rise), Crossing(*set_)))
+    return out
+
+
+def _engine_twilight(self, date, lat: float, lon: float, zone: float = 0.0, days: int = 1,
+                     convention: str = "ut") -> list:
+    """Civil, nautical and astronomical twilight, date by date: the instants
+    the Sun's centre comes up to (morning) and goes down to (evening) 6, 12
+    and 18 degrees below the horizon. Arguments as rise_set (without the
+    target). Returns a list of Twilight."""
+    out = []
+    for midnight, _, _, _, _, morning, evening in _days(self, "Sun", date, lat, lon, zone, days, convention):
+        out.append(Twilight(midnight, Crossing(*morning[0]), Crossing(*evening[0]), Crossing(*morning[1]),
+                            Crossing(*evening[1]), Crossing(*morning[2]), Crossing(*evening[2])))
+    return out
+
+
+Engine.horizon = _engine_horizon
+Engine.rise_set = _engine_rise_set
+Engine.twilight = _engine_twilight

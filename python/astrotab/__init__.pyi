@@ -56,6 +56,16 @@ class Engine:
     def sight(self, target: Target, time: Union[float, str], hs: Union[float, str], lat: float, lon: float,
               ie: float = ..., height_of_eye: float = ..., temperature: float = ..., pressure: float = ...,
               limb: str = ...) -> SightReduction: ...
+    @overload
+    def horizon(self, target: Target, jd_ut: float, lat: float, lon: float, temperature: float = ...,
+                pressure: float = ...) -> Horizon: ...
+    @overload
+    def horizon(self, target: Target, jd_ut: npt.ArrayLike, lat: float, lon: float, temperature: float = ...,
+                pressure: float = ...) -> np.ndarray: ...
+    def rise_set(self, target: Target, date: Union[float, str], lat: float, lon: float, zone: float = ...,
+                 days: int = ..., convention: str = ...) -> list[RiseSet]: ...
+    def twilight(self, date: Union[float, str], lat: float, lon: float, zone: float = ..., days: int = ...,
+                 convention: str = ...) -> list[Twilight]: ...
 
 def catalog(name_or_path: Union[str, int]) -> list[CatalogStar]: ...
 def jd_from_iso(text: str) -> float: ...
@@ -127,3 +137,46 @@ def fix(sights: Union[str, Iterable[Union[dict, tuple]]], lat: float, lon: float
         speed: float | None = ..., engine: Engine | None = ..., fix_time: Union[float, str, None] = ...,
         ie: float = ..., height_of_eye: float = ..., temperature: float = ..., pressure: float = ...,
         limb: str = ...) -> Fix: ...
+
+# The horizon, rise, set and twilight.
+class Horizon(NamedTuple):
+    jd_ut: float
+    jd_tdt: float
+    ra_hours: float
+    dec_deg: float
+    distance_au: float
+    hour_angle_hours: float
+    altitude_deg: float
+    refraction_deg: float
+    apparent_altitude_deg: float
+    azimuth_deg: float
+    air_mass: float
+    parallactic_angle_deg: float
+
+class Crossing(NamedTuple):
+    jd: float
+    azimuth_deg: float
+    kind: str
+
+class Transit(NamedTuple):
+    jd: float
+    altitude_deg: float
+    apparent_altitude_deg: float
+    north_of_zenith: bool
+    kind: str
+
+class RiseSet(NamedTuple):
+    local_midnight_jd: float
+    greenwich_transit_jd: float
+    transit: Transit
+    rise: Crossing
+    set: Crossing
+
+class Twilight(NamedTuple):
+    local_midnight_jd: float
+    civil_morning: Crossing
+    civil_evening: Crossing
+    nautical_morning: Crossing
+    nautical_evening: Crossing
+    astronomical_morning: Crossing
+    astronomical_evening: Crossing
