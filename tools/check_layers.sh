@@ -9,8 +9,10 @@
 #   riseset/ navigation/           front end; its public headers are
 #                                  include/astrotab/, which include only
 #                                  each other
-#   menu/ almanac/ (and the other     the library, the console, format
-#   front ends)
+#   drawing/                       cairo's SVG, PDF and PNG and the fonts
+#                                  (format at most), for the front ends
+#   menu/ almanac/ charts/ (and    the library, the console, format;
+#   the other front ends)          almanac/ and charts/ also drawing/
 #   shell/                         everything
 
 set -u
@@ -27,7 +29,9 @@ allowed() {
     format) echo "" ;;
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
-    menu|almanac) echo "astrotab format console $library" ;;
+    drawing) echo "format" ;;
+    menu) echo "astrotab format console $library" ;;
+    almanac|charts) echo "astrotab format console drawing $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

@@ -73,6 +73,7 @@ tools/sight_reference.py tests/navigation/data/fix_reference.csv --table fixes
 tools/sight_reference.py tests/navigation/data/refraction_reference.csv --table refraction
 tools/physical_reference.py tests/physical/data/physical_reference.csv
 tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
+tools/phases_reference.py tests/physical/data/phases_reference.csv --year 2027
 LIST
 
 exit $status
