@@ -1,6 +1,7 @@
 // Astrotabulator: the program. Its options (command_line.h) choose the
 // edition and the output file's encoding; `astrotab almanac ...` makes the
-// almanac's daily pages instead of running the menu.
+// almanac's daily pages and `astrotab chart ...` the charts of a year
+// instead of running the menu.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "almanac/almanac_command.h"
+#include "charts/chart_command.h"
 
 #include "console/console.h"
 #include "shell/command_line.h"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   // Subcommands run without the menu.
   if (argc > 1 && std::string_view(argv[1]) == "almanac") {
     return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "chart") {
+    return RunChartCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   }
   // The editions are chosen before anything else runs.
   RunOptions options;
