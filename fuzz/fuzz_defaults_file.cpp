@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream file("EP.DFT", std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  const InitialValues marker{-1.0, -2.0, -3.0, -4.0, -5, -6};
+  const InitialValues marker{-1.0, -2.0, -3.0, -4.0, -5, -6, {}};
   InitialValues initialValues = marker;
   fuzz::MemoryConsole console("");
   LoadDefaults(initialValues);

@@ -6,9 +6,9 @@
 #    edition that misses a limit), and fails if any is refused or differs by
 #    one byte from data/editions/edition-YYYY.ate.
 # 2. Regenerates the ERFA references of the edition sessions
-#    (tests/e2e/data/edition_2027_reference.csv and
-#    editions_july_reference.csv, tools/edition_reference.py on the raw DE405)
-#    and fails on any difference.
+#    (tests/e2e/data/edition_2027_reference.csv, editions_july_reference.csv
+#    and one_run_reference.csv, tools/edition_reference.py on the raw DE405
+#    and DE200) and fails on any difference.
 # 3. Checks that the tool refuses a year without an ephemeris (2060).
 # 4. Runs a copy of the program without the shipped editions beside it: with
 #    an empty cache, astrotab --year 2027 fits the edition on first use, and
@@ -73,6 +73,12 @@ if "$python" "$root/tools/edition_reference.py" --july-first > "$tmp/july.csv"; 
   same "$tmp/july.csv" tests/e2e/data/editions_july_reference.csv
 else
   echo "check_editions: FAILED: tools/edition_reference.py --july-first did not run" >&2
+  status=1
+fi
+if "$python" "$root/tools/edition_reference.py" --one-run > "$tmp/one_run.csv"; then
+  same "$tmp/one_run.csv" tests/e2e/data/one_run_reference.csv
+else
+  echo "check_editions: FAILED: tools/edition_reference.py --one-run did not run" >&2
   status=1
 fi
 

@@ -21,11 +21,11 @@ bisected to 1e-8 day.
 The model is the program's: apparent places at TDT (light time iterated,
 deflection by the Sun, aberration, IAU 1976 precession, IAU 1980 nutation),
 ecliptic longitudes on the true obliquity of date (eraObl80 plus the
-nutation in obliquity of eraNut80). UT = TDT - Delta T with the Delta T of
-the edition that serves the date: the year's value of July 1 (from
-tools/data/delta_t.csv, tools/fit_edition.py), the edition being the one
-whose 400-day window holds the date with the nearest middle (the earlier
-one on a tie), as the program chooses it.
+nutation in obliquity of eraNut80). UT = TDT - Delta T(UT), Delta T of the
+instant as the program takes it: the monthly values of tools/data/delta_t.csv
+(read by tools/make_delta_t_table.py) interpolated linearly between their
+months, and after the last month carried on at the rate of the twelve months
+before it.
 """
 
 import argparse
@@ -39,6 +39,7 @@ import erfa
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import erfa_reference as ref  # noqa: E402
 import fit_edition as fit  # noqa: E402
+import make_delta_t_table as delta_t_table  # noqa: E402
 
 PHASES = ["new", "first_quarter", "full", "last_quarter"]
 PLANETS = [("MERCURY", 1), ("VENUS", 2), ("MARS", 4), ("JUPITER", 5), ("SATURN", 6)]
@@ -50,10 +51,40 @@ def wrap180(x):
     return (x + 180.0) % 360.0 - 180.0
 
 
+class DeltaT:
+    """Delta T (seconds) at a UT Julian date from the monthly table."""
+
+    def __init__(self):
+        self.rows = [(delta_t_table.julian_date_0h(y, m, 1), float(seconds), y, m)
+                     for y, m, seconds in delta_t_table.read_rows(delta_t_table.CSV)]
+
+    def year_away(self, row, direction):
+        for other in self.rows:
+            if other[2] == row[2] + direction and other[3] == row[3]:
+                return other
+        raise ValueError("no row a year away from %d-%02d" % (row[2], row[3]))
+
+    @staticmethod
+    def carried(row, other, jd):
+        rate = (other[1] - row[1]) / (other[0] - row[0])
+        return row[1] + rate * (jd - row[0])
+
+    def at(self, jd):
+        first, last = self.rows[0], self.rows[-1]
+        if jd < first[0]:
+            return self.carried(first, self.year_away(first, 1), jd)
+        if jd > last[0]:
+            return self.carried(last, self.year_away(last, -1), jd)
+        for before, after in zip(self.rows, self.rows[1:]):
+            if before[0] <= jd < after[0]:
+                return before[1] + (after[1] - before[1]) * (jd - before[0]) / (after[0] - before[0])
+        return last[1]
+
+
 class Sky:
     def __init__(self, de):
         self.de = de
-        self.delta_t = {}
+        self.delta_t = DeltaT()
 
     def ecliptic_longitude(self, body, tt):
         """Apparent longitude of date (degrees) and distance (AU)."""
@@ -65,27 +96,14 @@ class Sky:
         lon, _ = erfa.c2s(q)
         return math.degrees(erfa.anp(lon)), distance
 
-    def year_delta_t(self, year):
-        if year not in self.delta_t:
-            self.delta_t[year] = fit.delta_t_of_year(year)[0]
-        return self.delta_t[year]
-
-    def serving_year(self, jd):
-        """The year of the edition that serves a date."""
-        candidates = []
-        calendar_year = int(erfa.jd2cal(jd, 0.0)[0])
-        for y in (calendar_year - 1, calendar_year, calendar_year + 1):
-            window = fit.Window(y)
-            if window.first <= jd <= window.last:
-                candidates.append((abs(jd - window.middle), y))
-        return min(candidates)[1]
-
     def ut(self, tt):
-        first = tt - self.year_delta_t(self.serving_year(tt)) / 86400.0
-        return tt - self.year_delta_t(self.serving_year(first)) / 86400.0
+        ut = tt
+        for _ in range(4):
+            ut = tt - self.delta_t.at(ut) / 86400.0
+        return ut
 
     def tt(self, ut):
-        return ut + self.year_delta_t(self.serving_year(ut)) / 86400.0
+        return ut + self.delta_t.at(ut) / 86400.0
 
 
 def bisect(f, a, b):
@@ -160,8 +178,7 @@ def main():
           % args.year)
     print("# ERFA %s (pyerfa %s) on raw JPL DE405 (%s); see the tool for the model." % (
         erfa.version.erfa_version, erfa.__version__, ref.DE405_PATH))
-    for year in sorted(sky.delta_t):
-        print("# delta_t %d %r" % (year, sky.delta_t[year]))
+    print("# delta_t at the year's first and last UT: %r %r" % (sky.delta_t.at(first_ut), sky.delta_t.at(last_ut)))
     print("kind,body,event,jd_ut,jd_tdt")
     for ut, tt, kind, body, event in rows:
         if first_ut <= ut < last_ut:

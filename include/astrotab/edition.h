@@ -90,8 +90,8 @@ inline constexpr double kWindowDays = 400.0;
 // Where the edition's Delta T comes from.
 enum class DeltaTKind : int16_t {
   kFixed = 0,         // the built-in edition's own constant
-  kObserved = 1,      // measured (value of July 1 of the year)
-  kExtrapolated = 2,  // beyond the last measurement; see deltaTUncertainty
+  kObserved = 1,      // measured (an edition's: the value of July 1 of its year)
+  kExtrapolated = 2,  // beyond the measurements; see deltaTUncertainty
   kGiven = 3,         // given on the command line
 };
 
@@ -179,6 +179,11 @@ class EditionSet {
 
   // The edition for a TDB date; nullptr outside every window (and for NaN).
   const Edition* For(double jdTdb) const;
+  // The edition for a computation that needs every date from first to last
+  // (TDB; a place and its retarded dates): the first preferred one whose
+  // window holds them all, else of the yearly ones that hold them all the
+  // one whose window's middle is nearest to `at`; nullptr when none does.
+  const Edition* ForSpan(double first, double last, double at) const;
   // kOk inside a window; kBeforeWindow before the first, kAfterWindow after
   // the last (and for NaN, +infinity; -infinity is before).
   Status Check(double jdTdb) const;

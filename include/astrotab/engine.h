@@ -73,10 +73,14 @@ class Engine {
   // for a date that is not finite.
   double SiderealTime(double jdUtHigh, double jdUtLow, SiderealKind kind) const;
 
-  // Delta T at a UT date: the given value when one was set, else that of the
-  // edition that serves the date (the first one outside every window).
+  // Delta T at a UT date: the given value when one was set; inside the
+  // window of the built-in 1990 edition (when the set serves the date from
+  // it) its fixed 57.1 s; elsewhere the value of the instant from the table
+  // of observations, interpolated between its months and extrapolated after
+  // the last one with a growing uncertainty. NaN for a date that is not
+  // finite.
   DeltaTValue DeltaT(double jdUt) const;
-  // Delta T for every date from now on, in place of the editions' (seconds).
+  // Delta T for every date from now on, in place of the dates' own (seconds).
   void SetGivenDeltaT(double seconds) { givenDeltaT_ = seconds; }
 
   // A vector from the mean equator and equinox of epochFrom to those of

@@ -55,14 +55,16 @@ def test_places_of_every_year_agree_with_erfa_on_de405(engine):
     # tests/e2e/data/editions_july_reference.csv: tools/edition_reference.py,
     # ERFA on raw DE405, the Sun and the Moon on July 1 of 1961 .. 2059.
     # Inside its window the 1990 edition (DE200) serves; its own DE405
-    # edition is compared there.
+    # edition is compared there, and the 1990 edition with the rows of 1990
+    # on raw DE200 (sun_july_de200, moon_july_de200).
     de405_1990 = astrotab.Engine(edition=os.path.join(SOURCE, "data", "editions", "edition-1990.ate"))
     rows = reference_rows("tests/e2e/data/editions_july_reference.csv")
-    assert len(rows) == 2 * 99
+    assert len(rows) == 2 * 99 + 2
     for row in rows:
         body = "Sun" if row["session"].startswith("sun") else "Moon"
         jd = float(row["jd"])
-        place = (de405_1990 if 2447875.5 <= jd <= 2448275.5 else engine).place(body, jd)
+        in_1990 = 2447875.5 <= jd <= 2448275.5 and not row["session"].endswith("_de200")
+        place = (de405_1990 if in_1990 else engine).place(body, jd)
         dec = float(row["b"])
         assert ra_difference_arcsec(place.ra_hours, float(row["a"]), dec) < 0.002, row
         assert abs(place.dec_deg - dec) * 3600.0 < 0.002, row

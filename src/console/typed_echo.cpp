@@ -23,6 +23,16 @@ std::vector<std::string> Characters(std::string_view text) {
   return characters;
 }
 
+// The characters of the line that begin before the cursor's byte. Bytes
+// typed apart can make one character together, leaving the cursor inside
+// it: it then stands after that character (counting the cut-off prefix on
+// its own could find more characters than the line has).
+size_t CharactersBefore(std::string_view line, size_t cursor) {
+  size_t count = 0;
+  for (size_t at = 0; at < line.size() && at < cursor; at += CharacterBytes(line, at)) ++count;
+  return count;
+}
+
 size_t CommonPrefix(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   size_t n = 0;
   while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
@@ -44,7 +54,7 @@ void TypedEcho::Show(const std::string& line, size_t cursor) {
   line_ = line;
   cursorByte_ = cursor;
   std::vector<std::string> characters = Characters(line);
-  const size_t target = Characters(std::string_view(line).substr(0, cursor)).size();
+  const size_t target = CharactersBefore(line, cursor);
   if (placesCursor_) {
     ShowPlaced(std::move(characters), target);
   } else {

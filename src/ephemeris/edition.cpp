@@ -1,11 +1,13 @@
 #include "astrotab/edition.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -123,22 +125,43 @@ std::shared_ptr<const EditionSet> EditionSet::Of(std::shared_ptr<const Edition> 
   return std::make_shared<const EditionSet>(std::vector<std::shared_ptr<const Edition>>{std::move(edition)});
 }
 
+namespace {
+// Which years' files a folder holds, as regular files: one reading of the
+// folder rather than a look at every year's name (a program starts with
+// this, and a hundred lookups cost more than the rest of its start).
+std::vector<bool> EditionFilesIn(const std::string& folder) {
+  std::vector<bool> present(static_cast<std::size_t>(kLastEditionYear - kFirstEditionYear + 1), false);
+  if (folder.empty()) return present;
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return present;
+  while (const dirent* entry = ::readdir(directory)) {
+    const int year = EditionYearOfFileName(entry->d_name);
+    if (year < kFirstEditionYear || year > kLastEditionYear) continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat info {};
+      regular = ::stat(EditionFilePath(folder, year).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    present[static_cast<std::size_t>(year - kFirstEditionYear)] = regular;
+  }
+  ::closedir(directory);
+  return present;
+}
+}  // namespace
+
 std::shared_ptr<const EditionSet> EditionSet::WithFolder(std::vector<std::shared_ptr<const Edition>> preferred,
                                                          const std::string& folder) {
   std::shared_ptr<EditionSet> set(new EditionSet());
   set->preferred_ = std::move(preferred);
   std::erase(set->preferred_, nullptr);
-  if (!folder.empty()) {
-    for (int year = kFirstEditionYear; year <= kLastEditionYear; ++year) {
-      std::string path = EditionFilePath(folder, year);
-      struct stat info {};
-      if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-      auto slot = std::make_unique<YearSlot>();
-      slot->year = static_cast<int16_t>(year);
-      slot->window = EditionWindow(slot->year);
-      slot->path = std::move(path);
-      set->yearly_.push_back(std::move(slot));
-    }
+  const std::vector<bool> present = EditionFilesIn(folder);
+  for (int year = kFirstEditionYear; year <= kLastEditionYear; ++year) {
+    if (!present[static_cast<std::size_t>(year - kFirstEditionYear)]) continue;
+    auto slot = std::make_unique<YearSlot>();
+    slot->year = static_cast<int16_t>(year);
+    slot->window = EditionWindow(slot->year);
+    slot->path = EditionFilePath(folder, year);
+    set->yearly_.push_back(std::move(slot));
   }
   set->FindSpan();
   return set;
@@ -169,6 +192,31 @@ const Edition* EditionSet::For(double jdTdb) const {
     if (const Edition* edition = slot->Get()) return edition;
   }
   return nullptr;
+}
+
+const Edition* EditionSet::ForSpan(double first, double last, double at) const {
+  const auto holdsSpan = [first, last](const EphemerisWindow& window) {
+    return Holds(window, first) && Holds(window, last);
+  };
+  for (const auto& edition : preferred_) {
+    if (holdsSpan(edition->window)) return edition.get();
+  }
+  // Rarely needed (near the ends of windows): the slots that hold the span,
+  // nearest middle first (earlier on a tie), until one reads; without
+  // allocating, as every call of the engine.
+  using Rank = std::pair<double, std::size_t>;  // distance of the middle, index
+  std::optional<Rank> tried;
+  for (;;) {
+    std::optional<Rank> next;
+    for (std::size_t i = 0; i < yearly_.size(); ++i) {
+      if (!holdsSpan(yearly_[i]->window)) continue;
+      const Rank rank{std::fabs(at - yearly_[i]->window.middle), i};
+      if ((!tried || rank > *tried) && (!next || rank < *next)) next = rank;
+    }
+    if (!next) return nullptr;
+    if (const Edition* edition = yearly_[next->second]->Get()) return edition;
+    tried = next;
+  }
 }
 
 Status EditionSet::Check(double jdTdb) const {

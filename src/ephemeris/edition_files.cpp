@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/regular_file.h"
+
 namespace astrotab {
 
 namespace {
@@ -17,18 +19,6 @@ constexpr std::string_view kEditionFolderName = "/editions";
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The path of the running program; empty when /proc does not tell it.
-std::string ProgramPath() {
-  std::vector<char> buffer(PATH_MAX);
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
-    buffer.resize(buffer.size() * 2);  // cut off: a longer path than PATH_MAX
-  }
-  return {};
 }
 
 // The file that holds this code: the program, or a shared object linking the
@@ -53,13 +43,32 @@ std::string FindEditionFolder(const std::string& program, const std::string& ins
 }
 
 std::string FindEditionFolder() {
-  const std::string besideProgram = FindEditionFolder(ProgramPath(), std::string());
+  const std::string besideProgram = FindEditionFolder(RunningProgramPath(), std::string());
   if (!besideProgram.empty()) return besideProgram;
   return FindEditionFolder(CodeFilePath(), InstalledEditionFolder());
 }
 
+namespace {
+constexpr std::string_view kFilePrefix = "edition-";
+constexpr std::string_view kFileSuffix = ".ate";
+}  // namespace
+
 std::string EditionFilePath(const std::string& folder, int year) {
-  return folder + "/edition-" + std::to_string(year) + ".ate";
+  return folder + "/" + std::string(kFilePrefix) + std::to_string(year) + std::string(kFileSuffix);
+}
+
+int EditionYearOfFileName(std::string_view name) {
+  constexpr size_t kDigits = 4;
+  if (name.size() != kFilePrefix.size() + kDigits + kFileSuffix.size() || !name.starts_with(kFilePrefix) ||
+      !name.ends_with(kFileSuffix)) {
+    return 0;
+  }
+  int year = 0;
+  for (const char c : name.substr(kFilePrefix.size(), kDigits)) {
+    if (c < '0' || c > '9') return 0;
+    year = 10 * year + (c - '0');
+  }
+  return year;
 }
 
 }  // namespace astrotab

@@ -6,6 +6,7 @@
 // edition-YYYY.ate.
 
 #include <string>
+#include <string_view>
 
 namespace astrotab {
 
@@ -26,5 +27,8 @@ std::string FindEditionFolder();
 
 // The file of a year's edition in `folder`: folder/edition-YYYY.ate.
 std::string EditionFilePath(const std::string& folder, int year);
+
+// The year of an edition file's name (edition-YYYY.ate), 0 for any other name.
+int EditionYearOfFileName(std::string_view name);
 
 }  // namespace astrotab

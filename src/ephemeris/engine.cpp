@@ -1,7 +1,9 @@
 #include "astrotab/engine.h"
 
+#include <limits>
 #include <utility>
 
+#include "ephemeris/delta_t.h"
 #include "ephemeris/engine_caches.h"
 #include "ephemeris/ephemeris_position.h"
 #include "ephemeris/place_reduction.h"
@@ -42,9 +44,18 @@ double Engine::SiderealTime(double jdUtHigh, double jdUtLow, SiderealKind kind) 
 
 DeltaTValue Engine::DeltaT(double jdUt) const {
   if (givenDeltaT_.has_value()) return {*givenDeltaT_, DeltaTKind::kGiven, 0.0};
+  // The built-in edition's tables and its constant go together inside its
+  // window; every other date has the Delta T of its own instant.
   const Edition* edition = editions_->For(jdUt);
-  const Edition& serving = edition != nullptr ? *edition : editions_->Primary();
-  return {serving.deltaT, serving.deltaTKind, serving.deltaTUncertainty};
+  if (edition != nullptr && edition->deltaTKind == DeltaTKind::kFixed) {
+    return {edition->deltaT, DeltaTKind::kFixed, edition->deltaTUncertainty};
+  }
+  const std::optional<DeltaTEstimate> estimate = DeltaTAt(jdUt);
+  if (!estimate) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    return {kNaN, DeltaTKind::kExtrapolated, kNaN};
+  }
+  return {estimate->seconds, estimate->kind, estimate->uncertainty};
 }
 
 Vector3 Engine::Precess(double epochFrom, const Vector3& vector, double epochTo) {

@@ -34,7 +34,17 @@ struct NutationCache {
   Matrix3 matrix{};
 };
 
+// The edition every position of one computation comes from (a place, a
+// physical ephemeris), while it runs, and the dates it asked for.
+struct EditionPin {
+  const Edition* edition = nullptr;  // none: each date from the edition that serves it
+  double first = 0.0;                // TDB, the earliest and latest dates asked for
+  double last = 0.0;
+  bool missed = false;               // a date outside the edition's window was asked for
+};
+
 struct EngineCaches {
+  EditionPin pin;
   EarthPositionCache earth;
   PrecessionCache precession;
   NutationCache nutation;

@@ -162,8 +162,24 @@ bool EarthCacheHit(const EarthPositionCache& cache, const Edition& edition, doub
   return difference < kReducedCacheTolerance && difference > -kReducedCacheTolerance;
 }
 
-// The edition of a TDB date, or the window status when none holds it.
-const Edition* EditionAt(const Engine& engine, double jdTdb, Status& status) {
+bool Holds(const EphemerisWindow& window, double jdTdb) { return window.first <= jdTdb && jdTdb <= window.last; }
+
+// The edition of a TDB date, or the window status when none holds it. While
+// a computation has its edition pinned, that one, or the status of a date
+// outside its window (noted, so that the computation can look for a wider one).
+const Edition* EditionAt(Engine& engine, double jdTdb, Status& status) {
+  EditionPin& pin = engine.Caches().pin;
+  if (pin.edition != nullptr) {
+    if (jdTdb < pin.first) pin.first = jdTdb;
+    if (jdTdb > pin.last) pin.last = jdTdb;
+    if (Holds(pin.edition->window, jdTdb)) {
+      status = Status::kOk;
+      return pin.edition;
+    }
+    pin.missed = true;
+    status = jdTdb < pin.edition->window.first ? Status::kBeforeWindow : Status::kAfterWindow;
+    return nullptr;
+  }
   const Edition* edition = engine.Editions().For(jdTdb);
   status = edition != nullptr ? Status::kOk : engine.Editions().Check(jdTdb);
   return edition;
@@ -244,7 +260,8 @@ Status RetardedMoonAndEarth(Engine& engine, double jdTdb, double jdReference, Ve
   Status status = Status::kOk;
   const Edition* moonEdition = EditionAt(engine, jdTdb, status);
   if (moonEdition == nullptr) return status;
-  const Edition* earthEdition = engine.Editions().For(jdReference);
+  const Edition* earthEdition = engine.Caches().pin.edition;
+  if (earthEdition == nullptr) earthEdition = engine.Editions().For(jdReference);
   if (earthEdition == nullptr) earthEdition = &engine.Editions().Primary();
   const Accuracy accuracy = engine.GetAccuracy();
   const int moonK = SubIntervalIndex(*moonEdition, jdTdb);
@@ -330,7 +347,8 @@ Status GeocentricMoon(Engine& engine, double jdTdb, Vector3& position) {
 }
 
 void EarthPositionInSubIntervalOf(Engine& engine, double jdTdb, double jdReference, Vector3& position) {
-  const Edition* edition = engine.Editions().For(jdReference);
+  const Edition* edition = engine.Caches().pin.edition;
+  if (edition == nullptr) edition = engine.Editions().For(jdReference);
   if (edition == nullptr) edition = &engine.Editions().Primary();
   const int k = SubIntervalIndex(*edition, jdReference);
   EvaluateSubInterval(Table(*edition, kEarthTableIndex), engine.GetAccuracy(), k,

@@ -8,6 +8,7 @@
 #include "astrotab/edition.h"
 #include "astrotab/engine.h"
 #include "astrotab/types.h"
+#include "ephemeris/engine_caches.h"
 
 namespace astrotab {
 
@@ -31,6 +32,16 @@ inline constexpr EphemerisWindow kEphemerisWindow{
     2448075.5,  // middle: 1990 July 3.0
     200.0,      // half, days
 };
+
+// Runs one computation (a place, a physical ephemeris) with every position
+// from one edition: the one that serves jdTdb, or, when a date it asks for
+// (a retarded date) lies outside that edition's window, the edition whose
+// window holds all of them (EditionSet::ForSpan); when none does, the
+// computation's window status stands. The barycentres of DE200 and DE405
+// lie about 860 km apart: the Earth of one with a planet of the other would
+// turn a place by an arcsecond. A computation inside another keeps its edition.
+template <class Computation>
+auto InOneEdition(Engine& engine, double jdTdb, Computation&& computation) -> decltype(computation());
 
 // Position (and, for the Earth about the barycentre, velocity) of a body.
 //   Given:    engine  its editions (chosen by jdTdb) and accuracy
@@ -89,5 +100,40 @@ Status GeocentricMoon(Engine& engine, double jdTdb, Vector3& position);
 // light time of about 1.3 s). Current count rule; the Earth cache is neither
 // read nor filled. The sub-interval index is clamped to 0 .. 4.
 void EarthPositionInSubIntervalOf(Engine& engine, double jdTdb, double jdReference, Vector3& position);
+
+// The edition pinned for the computations inside its lifetime.
+class EditionPinScope {
+ public:
+  EditionPinScope(Engine& engine, const Edition& edition, double jdTdb) : pin_(engine.Caches().pin) {
+    pin_ = {&edition, jdTdb, jdTdb, false};
+  }
+  ~EditionPinScope() { pin_ = EditionPin{}; }
+  EditionPinScope(const EditionPinScope&) = delete;
+  EditionPinScope& operator=(const EditionPinScope&) = delete;
+  const EditionPin& Pin() const { return pin_; }
+
+ private:
+  EditionPin& pin_;
+};
+
+template <class Computation>
+auto InOneEdition(Engine& engine, double jdTdb, Computation&& computation) -> decltype(computation()) {
+  const EditionSet& editions = engine.Editions();
+  const Edition* edition = engine.Caches().pin.edition == nullptr ? editions.For(jdTdb) : nullptr;
+  // Nested, or a date no edition serves: the positions meet the window
+  // status on their own.
+  if (edition == nullptr) return computation();
+  // A second edition always holds the few hours of light time near a
+  // window's end when any does; the third pass only guards the loop.
+  constexpr int kPasses = 3;
+  for (int pass = 1;; ++pass) {
+    const EditionPinScope scope(engine, *edition, jdTdb);
+    auto result = computation();
+    if (!scope.Pin().missed || pass == kPasses) return result;
+    const Edition* wider = editions.ForSpan(scope.Pin().first, scope.Pin().last, jdTdb);
+    if (wider == nullptr || wider == edition) return result;
+    edition = wider;
+  }
+}
 
 }  // namespace astrotab

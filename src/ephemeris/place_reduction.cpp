@@ -310,9 +310,11 @@ Result<Place> BodyPlace(Engine& engine, double jdTdt, PlaceKind kind, Body targe
     return result;
   }
   Place& place = result.value;
-  result.status = kind == PlaceKind::kApparent
-                      ? BodyApparentPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu)
-                      : BodyAstrometricPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu);
+  result.status = InOneEdition(engine, TdbOfTdt(jdTdt), [&] {
+    return kind == PlaceKind::kApparent
+               ? BodyApparentPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu)
+               : BodyAstrometricPlace(engine, jdTdt, body, place.raHours, place.decDeg, place.distanceAu);
+  });
   if (!result.Ok()) return result;
   const double d = place.distanceAu;
   const double radius = BodyRadiusTable[body];

@@ -159,6 +159,10 @@ std::string EncodeUtf8(std::u32string_view text) {
 int Utf8Length(std::string_view text) {
   int characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t ignored = 0;
     i += DecodeOne(text, i, ignored);
   }
@@ -214,6 +218,20 @@ bool IsAscii(std::string_view text) {
 // is, a byte that starts none as U+FFFD.
 std::string Normalized(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)); }
 
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    const size_t bytes = DecodeOne(text, i, c);
+    if (c == kReplacement && bytes == 1) return false;
+    i += bytes;
+  }
+  return true;
+}
+
 }  // namespace
 
 Record::Record(char control) { Clear(control); }
@@ -244,14 +262,38 @@ Record& Record::At(int column, std::string_view text) {
   return *this;
 }
 
+// Byte offset of the character `characters` characters after byte `from`
+// of a record's (valid UTF-8) bytes, or the end.
+size_t Record::ByteOffset(size_t from, size_t characters) const {
+  if (ascii_) return from + characters < bytes_.size() ? from + characters : bytes_.size();
+  size_t at = from;
+  for (size_t n = 0; n < characters && at < bytes_.size(); ++n) {
+    // Valid UTF-8: the lead byte tells the length.
+    const auto lead = static_cast<unsigned char>(bytes_[at]);
+    at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  }
+  return at < bytes_.size() ? at : bytes_.size();
+}
+
 void Record::AtSlowly(size_t start, std::string_view text) {
-  std::u32string cells = DecodeUtf8(bytes_);
-  const std::u32string chars = DecodeUtf8(text);
-  if (cells.size() < start + chars.size()) cells.resize(start + chars.size(), U' ');
-  cells.replace(start, chars.size(), chars);
-  bytes_ = EncodeUtf8(cells);
-  length_ = static_cast<int>(cells.size());
-  ascii_ = IsAscii(bytes_);
+  // The record keeps valid UTF-8: a text with a byte that starts no
+  // character is placed as its decoding (U+FFFD for that byte).
+  std::string normalized;
+  if (!IsValidUtf8(text)) {
+    normalized = Normalized(text);
+    text = normalized;
+  }
+  const size_t characters = static_cast<size_t>(Utf8Length(text));
+  const size_t length = static_cast<size_t>(length_);
+  if (length < start) {
+    bytes_.append(start - length, ' ');
+    length_ = static_cast<int>(start);
+  }
+  const size_t first = ByteOffset(0, start);
+  const size_t last = ByteOffset(first, characters);
+  bytes_.replace(first, last - first, text);
+  if (static_cast<size_t>(length_) < start + characters) length_ = static_cast<int>(start + characters);
+  ascii_ = ascii_ && IsAscii(text);
 }
 
 Record& Record::Append(std::string_view text) {
@@ -260,10 +302,7 @@ Record& Record::Append(std::string_view text) {
     length_ += static_cast<int>(text.size());
     return *this;
   }
-  const std::string normalized = Normalized(text);
-  bytes_ += normalized;
-  length_ += Utf8Length(normalized);
-  ascii_ = false;
+  AtSlowly(static_cast<size_t>(length_), text);
   return *this;
 }
 

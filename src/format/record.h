@@ -35,6 +35,7 @@ class Record {
 
  private:
   void AtSlowly(size_t start, std::string_view text);
+  size_t ByteOffset(size_t from, size_t characters) const;
 
   std::string bytes_;  // UTF-8; while ascii_, one byte per column
   int length_ = 1;

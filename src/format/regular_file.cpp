@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace astrotab {
 
@@ -76,6 +79,17 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
   return error;
+}
+
+std::string RunningProgramPath() {
+  std::vector<char> buffer(PATH_MAX);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+    buffer.resize(buffer.size() * 2);  // cut off: a longer path than PATH_MAX
+  }
+  return {};
 }
 
 }  // namespace astrotab

@@ -30,4 +30,8 @@ std::FILE* OpenRegularFile(const std::string& path, FileAccess access);
 // file is then removed).
 int ReplaceFile(const std::string& path, std::string_view bytes);
 
+// The path of the running program (/proc/self/exe); empty when /proc does
+// not tell it.
+std::string RunningProgramPath();
+
 }  // namespace astrotab

@@ -257,7 +257,7 @@ void DailyConfigurationReport(Session& session) {
   std::array<int16_t, kConfigurationSize> order{};
 
   session.engine.SetAccuracy(Accuracy::kReduced);
-  const double t = ToJulianDate(session.initialValues.startDate).jd;
+  const double t = session.StartDate().jd;
   WriteHeadings(session.outputFile, t);
   // Every entry first, so that a date outside the window writes no line.
   if (ComputeEntries(session, t, entries)) {

@@ -1,5 +1,6 @@
 #include "menu/navigation_report.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -40,13 +41,14 @@ constexpr char kMinuteSign[] = "'";
 // In place of the four corrections of a body too far below the horizon.
 constexpr char kNoCorrections[] = "    ───    ───    ───    ───";
 constexpr char kAriesName[] = "ARIES   ";
-// Under the title, for an edition other than the built-in one: the Delta T
-// the places were computed with (1 s of it moves every GHA by 0.25').
+// Under the title, for a date outside the built-in edition's window: the
+// Delta T the places were computed with (1 s of it moves every GHA by 0.25').
 constexpr char kDeltaTLabel[] = "Delta T (TT - UT) ";
 constexpr char kSeconds[] = " s";
 constexpr char kObserved[] = ", observed";
 constexpr char kExtrapolated[] = ", extrapolated ± ";
 constexpr char kGiven[] = ", given";
+constexpr int kUncertaintyWidth = 5;  // up to 999.9 s
 
 // The answers that ask for the whole list; any other spelling is a name.
 constexpr Name8 kAllUpper = ToName8("ALL");
@@ -117,15 +119,24 @@ bool AskObjectOrAll(Session& session, Mode& mode, ObjectDescriptor& object) {
 
 // The record under the title: empty for the built-in edition with its own
 // Delta T, which the title has never shown; otherwise the Delta T in use.
+// The uncertainty takes the digits it needs (10 s and more at the far end
+// of the editions). Only far outside the editions, where the table has no
+// line, does a value not fit: the record is then empty, not asterisks.
 Record DeltaTRecord(const DeltaTValue& deltaT) {
   Record record;
   if (deltaT.kind == DeltaTKind::kFixed) return record;
   std::string text = kDeltaTLabel + FormatFixed(deltaT.seconds, 6, 2) + kSeconds;
   switch (deltaT.kind) {
     case DeltaTKind::kObserved: text += kObserved; break;
-    case DeltaTKind::kExtrapolated: text += kExtrapolated + FormatFixed(deltaT.uncertaintySeconds, 3, 1) + kSeconds; break;
+    case DeltaTKind::kExtrapolated: {
+      std::string uncertainty = FormatFixed(deltaT.uncertaintySeconds, kUncertaintyWidth, 1);
+      uncertainty.erase(0, std::min(uncertainty.find_first_not_of(' '), uncertainty.size()));
+      text += kExtrapolated + uncertainty + kSeconds;
+      break;
+    }
     default: text += kGiven; break;
   }
+  if (text.find('*') != std::string::npos) return record;
   return record.At(18, text);
 }
 
@@ -257,7 +268,7 @@ void NavigationReport(Session& session) {
   if (!AskObjectOrAll(session, mode, named)) return;
 
   const InitialValues& values = session.initialValues;
-  const double jdUt = ToJulianDate(values.startDate).jd;
+  const double jdUt = session.StartDate().jd;
   NavigationInstant instant;
   PrepareNavigationInstant(session.engine, jdUt, values.latitude, values.longitude, instant);
   WriteHeadings(session, jdUt);

@@ -265,7 +265,7 @@ void PhysicalEphemerisReport(Session& session) {
   const Body body = static_cast<Body>(object.objectCode);
 
   const InitialValues& values = session.initialValues;
-  const TypedDate start = ToJulianDate(values.startDate);
+  const TypedDate start = session.StartDate();
   const double step = IntervalInDays(values.interval, start.form);
   const Table table = AskTable();
 

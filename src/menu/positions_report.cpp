@@ -205,7 +205,7 @@ void PositionsReport(Session& session) {
   }
 
   const InitialValues& values = session.initialValues;
-  const TypedDate start = ToJulianDate(values.startDate);
+  const TypedDate start = session.StartDate();
   const double step = IntervalInDays(values.interval, start.form);
   const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
   WriteHeadings(session.outputFile, choice, object);

@@ -197,7 +197,7 @@ void RiseSetReport(Session& session) {
 
   const InitialValues& values = session.initialValues;
   OutputFile& file = session.outputFile;
-  const double startJd = ToJulianDate(values.startDate).jd;
+  const double startJd = session.StartDate().jd;
   const int16_t zone = values.timeZone;
   const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
   RiseSetConstants constants;

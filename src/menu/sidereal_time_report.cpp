@@ -62,7 +62,7 @@ void WriteLine(Session& session, double t, double longitude) {
 void SiderealTimeReport(Session& session) {
   session.engine.SetAccuracy(Accuracy::kFull);
   InitialValues& values = session.initialValues;
-  const TypedDate start = ToJulianDate(values.startDate);
+  const TypedDate start = session.StartDate();
   const double step = IntervalInDays(values.interval, start.form);
   std::string longitudeText;
   std::string latitudeText;

@@ -229,7 +229,8 @@ Status PlanetEvents(Engine& engine, Body body, double jdUtFrom, double jdUtTo, s
 
   // From a step before the interval, so that an event at its very start is
   // bracketed; the events are kept by their UT.
-  const double end = TdtOfUt(engine, jdUtTo);
+  if (!std::isfinite(jdUtFrom)) return Status::kBeforeWindow;  // -infinity: +infinity is no start
+  const double end = std::isfinite(jdUtTo) ? TdtOfUt(engine, jdUtTo) : jdUtTo;
   double t = TdtOfUt(engine, jdUtFrom) - kEventSampleStep;
   Result<LongitudeDifference> before = DifferenceFromSun(engine, body, t);
   if (!before.Ok()) return before.status;

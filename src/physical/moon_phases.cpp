@@ -68,7 +68,8 @@ Status MoonPhases(Engine& engine, double jdUtFrom, double jdUtTo, std::vector<Mo
   if (!(jdUtFrom < jdUtTo)) return Status::kOk;
   // From a step before the interval, so that a phase at its very start is
   // bracketed; the phases are kept by their UT.
-  const double end = TdtOfUt(engine, jdUtTo);
+  if (!std::isfinite(jdUtFrom)) return Status::kBeforeWindow;  // -infinity: +infinity is no start
+  const double end = std::isfinite(jdUtTo) ? TdtOfUt(engine, jdUtTo) : jdUtTo;
   double t = TdtOfUt(engine, jdUtFrom) - kSampleStep;
   Result<double> before = MoonSunLongitudeDifference(engine, t);
   if (!before.Ok()) return before.status;

@@ -104,7 +104,9 @@ void VisualMagnitude(int16_t body, double r, double delta, double phaseAngle, do
   }
 }
 
-Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target) {
+namespace {
+
+Result<PhysicalData> PhysicalEphemerisInOneEdition(Engine& engine, double jdTdb, Body target) {
   Result<PhysicalData> result;
   const int16_t body = BodyNumber(target);
   if (!IsBodyNumber(body)) {
@@ -214,6 +216,12 @@ Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target
   data.equatorialDiameter = 2.0 * sEq;
   data.polarDiameter = 2.0 * sPol;
   return result;
+}
+
+}  // namespace
+
+Result<PhysicalData> PhysicalEphemeris(Engine& engine, double jdTdb, Body target) {
+  return InOneEdition(engine, jdTdb, [&] { return PhysicalEphemerisInOneEdition(engine, jdTdb, target); });
 }
 
 }  // namespace astrotab

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "astrotab/edition.h"
 #include "ephemeris/edition_files.h"
@@ -26,30 +28,32 @@ constexpr char kUsage[] =
     "Usage: astrotab [--year YYYY | --edition FILE] [--delta-t SECONDS] [--utf8]\n"
     "       astrotab --help | --version\n"
     "Astrotabulator: apparent places, sidereal time and other ephemerides for\n"
-    "a window of 400 days around one year, from December 15 of the year before\n"
-    "to January 19 of the year after (the edition of that year), driven by the\n"
-    "function keys F1 to F10. The 1990 edition, fitted to JPL DE200, is built in.\n"
-    "It reads EP.DFT and the catalog files from the current directory. When\n"
-    "standard input is not a terminal it reads the keys as a terminal sends them\n"
-    "(F1 = ESC O P, F5 = ESC [ 1 5 ~, ...; typed lines end at a newline) and\n"
-    "writes plain text.\n"
+    "any date from 1960 December 15 to 2060 January 19, driven by the function\n"
+    "keys F1 to F10. The tables of 1989 December 15 to 1991 January 19, fitted\n"
+    "to JPL DE200, are built in; every other date is served by the edition of\n"
+    "its year, fitted to JPL DE405, that comes with the program (the folder\n"
+    "editions beside it, or share/astrotabulator/editions where it is\n"
+    "installed). It reads EP.DFT and the catalog files from the current\n"
+    "directory. When standard input is not a terminal it reads the keys as a\n"
+    "terminal sends them (F1 = ESC O P, F5 = ESC [ 1 5 ~, ...; typed lines end\n"
+    "at a newline) and writes plain text.\n"
     "\n"
-    "  --year YYYY        the edition of the year YYYY, 1961 to 2059. 1990 is\n"
-    "                     built in; the others, fitted to JPL DE405, come with\n"
-    "                     the program (the folder editions beside it, or\n"
-    "                     share/astrotabulator/editions where it is installed).\n"
-    "                     Without that folder a year is read from the cache\n"
-    "                     ($XDG_CACHE_HOME/astrotabulator, else\n"
-    "                     ~/.cache/astrotabulator), file edition-YYYY.ate, and\n"
-    "                     fitted there on first use (needs /usr/bin/python3\n"
+    "  --year YYYY        start at January 1 of the year YYYY, 1961 to 2059\n"
+    "                     (1990 without it); the title names the year of the\n"
+    "                     start date. Without the shipped edition of that year\n"
+    "                     it is read from the cache ($XDG_CACHE_HOME/astrotabulator,\n"
+    "                     else ~/.cache/astrotabulator), file edition-YYYY.ate,\n"
+    "                     and fitted there on first use (needs /usr/bin/python3\n"
     "                     with python3-casacore and casacore-data-jpl-de405).\n"
     "  --edition FILE     the edition in FILE, as tools/fit_edition.py --edition\n"
-    "                     writes it.\n"
+    "                     writes it: it serves the dates of its window, the\n"
+    "                     shipped editions the others; the start is January 1\n"
+    "                     of its year.\n"
     "  --delta-t SECONDS  TT - UT for the navigation table, a decimal number of\n"
-    "                     seconds from -99.99 to 200, in place of the\n"
-    "                     edition's value (57.1 s for 1990; for other years the\n"
-    "                     observed value of July 1, or an extrapolation for\n"
-    "                     years after the last measurement, shown with its\n"
+    "                     seconds from -99.99 to 200, in place of the date's\n"
+    "                     own (57.1 s inside the built-in 1990 window; elsewhere\n"
+    "                     the observed value of the instant, or after the last\n"
+    "                     measurement an extrapolation, shown with its\n"
     "                     uncertainty in the table's heading).\n"
     "  --utf8             write the output file in UTF-8 (code page 437 otherwise).\n"
     "  --help             this text.\n"
@@ -217,24 +221,34 @@ int RunFitTool(int year, const std::string& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
 
-int LoadFile(const std::string& path, int16_t expectedYear, RunOptions& run) {
+// An edition file read, or nothing with the reason on standard error.
+std::shared_ptr<const Edition> LoadFile(const std::string& path, int16_t expectedYear) {
   const LoadedEdition loaded = LoadEditionFile(path.c_str(), expectedYear);
-  if (loaded.status == EditionFileStatus::kDone) {
-    run.editions = EditionSet::Of(loaded.edition);
-    return kRun;
-  }
+  if (loaded.status == EditionFileStatus::kDone) return loaded.edition;
   const std::string_view text = EditionFileStatusText(loaded.status);
   std::fprintf(stderr, "astrotab: the edition file %s %.*s.\n", path.c_str(), static_cast<int>(text.size()),
                text.data());
-  return kEditionUnavailable;
+  return nullptr;
 }
 
-// The edition of a year other than 1990: the one that came with the program,
-// else from the cache, fitted there first when it is not yet.
+// The shipped editions with `edition` (one the shipped folder does not
+// have) among the preferred ones.
+std::shared_ptr<const EditionSet> ShippedWith(std::shared_ptr<const Edition> edition, bool beforeBuiltIn) {
+  std::vector<std::shared_ptr<const Edition>> preferred = {SharedBuiltInEdition()};
+  preferred.insert(beforeBuiltIn ? preferred.begin() : preferred.end(), std::move(edition));
+  return EditionSet::WithFolder(std::move(preferred), FindEditionFolder());
+}
+
+// The editions of a run that starts in `year`: the shipped ones, whose
+// edition of that year is read once now so that a damaged file is told at
+// the start; without it, the year's edition from the cache (fitted there
+// first when it is not yet) besides them.
 int LoadYear(int year, RunOptions& run) {
+  if (year == kBuiltInEditionYear) return kRun;
   const std::string shipped = FindEditionFolder();
   if (!shipped.empty() && IsRegularFile(EditionFilePath(shipped, year))) {
-    return LoadFile(EditionFilePath(shipped, year), static_cast<int16_t>(year), run);
+    return LoadFile(EditionFilePath(shipped, year), static_cast<int16_t>(year)) != nullptr ? kRun
+                                                                                           : kEditionUnavailable;
   }
   const std::string folder = CacheFolder();
   if (folder.empty()) {
@@ -243,9 +257,13 @@ int LoadYear(int year, RunOptions& run) {
   }
   const std::string path = EditionFilePath(folder, year);
   if (IsRegularFile(path)) {
-    const int status = LoadFile(path, static_cast<int16_t>(year), run);
-    if (status != kRun) std::fprintf(stderr, "astrotab: remove it, and --year %d fits it again.\n", year);
-    return status;
+    auto edition = LoadFile(path, static_cast<int16_t>(year));
+    if (edition == nullptr) {
+      std::fprintf(stderr, "astrotab: remove it, and --year %d fits it again.\n", year);
+      return kEditionUnavailable;
+    }
+    run.editions = ShippedWith(std::move(edition), false);
+    return kRun;
   }
 
   const char* dirOverride = std::getenv("ASTRO_EPHEMERIS_DIR");
@@ -280,18 +298,28 @@ int LoadYear(int year, RunOptions& run) {
     return kEditionUnavailable;
   }
   std::fprintf(stderr, "astrotab: the edition for %d is ready.\n", year);
-  return LoadFile(path, static_cast<int16_t>(year), run);
+  auto edition = LoadFile(path, static_cast<int16_t>(year));
+  if (edition == nullptr) return kEditionUnavailable;
+  run.editions = ShippedWith(std::move(edition), false);
+  return kRun;
 }
 
 int SelectEdition(const Options& options, RunOptions& run) {
   int status = kRun;
   if (options.editionPath != nullptr) {
-    status = LoadFile(options.editionPath, kAnyEditionYear, run);
-  } else if (options.year != 0 && options.year != kBuiltInEditionYear) {
+    // The named file is preferred, over the built-in 1990 edition too.
+    auto edition = LoadFile(options.editionPath, kAnyEditionYear);
+    if (edition == nullptr) return kEditionUnavailable;
+    run.startYear = edition->year;
+    run.editions = ShippedWith(std::move(edition), true);
+  } else if (options.year != 0) {
+    run.startYear = static_cast<int16_t>(options.year);
     status = LoadYear(options.year, run);
   }
-  if (status == kRun && options.deltaTGiven) run.deltaT = options.deltaT;
-  return status;
+  if (status != kRun) return status;
+  if (run.editions == nullptr) run.editions = ShippedEditions();
+  if (options.deltaTGiven) run.deltaT = options.deltaT;
+  return kRun;
 }
 
 }  // namespace

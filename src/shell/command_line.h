@@ -1,6 +1,6 @@
 #pragma once
-// The command line: --help, --version, and the edition of the run (--year,
-// --edition, --delta-t), chosen before anything else runs.
+// The command line: --help, --version, and the editions and start year of
+// the run (--year, --edition, --delta-t), chosen before anything else runs.
 
 #include <memory>
 #include <optional>
@@ -12,7 +12,13 @@ namespace astrotab {
 
 // What the options choose for the run.
 struct RunOptions {
-  std::shared_ptr<const EditionSet> editions = EditionSet::BuiltIn();
+  // Every date the run can tabulate: the shipped editions (the built-in 1990
+  // edition inside its window, the DE405 edition of each year elsewhere),
+  // after an edition file named with --edition wherever its window reaches.
+  std::shared_ptr<const EditionSet> editions;
+  // The year of the built-in start date, January 1 (--year, or the year of
+  // the named edition).
+  int16_t startYear = kBuiltInEditionYear;
   std::optional<double> deltaT;  // seconds, --delta-t
   OutputEncoding encoding = OutputEncoding::kCodePage437;
 };

@@ -252,7 +252,13 @@ DefaultsFileText FormatDefaultsFile(const InitialValues& values) {
   for (int k = 0; k < kRealLines; ++k) {
     bool exact = true;
     const std::string field = RealFieldText(reals[k], exact);
-    if (!exact) {
+    if (k == 0 && !values.startDateText.empty()) {
+      // The file holds numbers: a date in full is kept as its Julian date,
+      // after which the interval is plain days as after the date in full.
+      result.notes.push_back(std::string(" ") + kDefaultsFileName + " line 1: " + values.startDateText +
+                             " written as the Julian date " + field +
+                             (exact ? "" : " (rounded to the " + std::to_string(kRealWidth) + " columns)"));
+    } else if (!exact) {
       result.notes.push_back(std::string(" ") + kDefaultsFileName + " line " + std::to_string(k + 1) + ": " +
                              ShortestText(reals[k]) + " written as " + field + " (the field has " +
                              std::to_string(kRealWidth) + " columns)");

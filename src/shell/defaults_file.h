@@ -53,7 +53,8 @@ std::optional<InitialValues> ValuesOfNextStart(int16_t editionYear);
 // in columns 20-32, the two integers in 24-26, labels before them. A real
 // whose shortest exact form is wider than 13 columns is rounded to fit, and
 // a note says so; an integer wider than its 3 columns cannot be written:
-// nothing then, with a note.
+// nothing then, with a note. A start date written in full (startDateText)
+// is written as its Julian date (startDate), which a note tells.
 struct DefaultsFileText {
   std::optional<std::string> text;
   std::vector<std::string> notes;  // records, as the screen shows them

@@ -1,8 +1,13 @@
 #include "shell/initial_values_dialog.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 
+#include "format/date_text.h"
+#include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "console/console.h"
@@ -48,10 +53,60 @@ constexpr std::array<const char*, 6> kPrompts = {
     " Enter number of lines [nnn]: ",
     " Enter time zone (zone - UT) [±nn]: "};
 
+// The right-hand cell of the box: record columns 45 to 60; the numbers end
+// in column 59.
+constexpr int kCellFirstColumn = 45;
+constexpr std::size_t kCellWidth = 16;
+constexpr int kNumberEndColumn = 59;
+constexpr int kStartDateColumn = 46;
+constexpr int kStartDateWidth = 14;
+constexpr int kStartDateDecimals = 6;
+
+// A date and time shown to the minute must be that exactly (to 1 ms).
+constexpr double kWholeMinuteTolerance = 1e-3 / 60.0;  // minutes
+
+// A date in full in its shortest form of the cell: "2027-03-15" at 0h,
+// "2027-03-15 18:30" at a whole minute; nothing when the date has seconds.
+std::optional<std::string> DateToTheMinute(double jd) {
+  const CalendarDate date = FromJulianDate(jd);
+  if (date.year < 1 || date.year > 9999) return std::nullopt;
+  const double minutes = date.hours * 60.0;
+  const double whole = std::round(minutes);
+  if (std::fabs(minutes - whole) > kWholeMinuteTolerance || whole >= 24.0 * 60.0) return std::nullopt;
+  const int minuteOfDay = static_cast<int>(whole);
+  char text[64];
+  if (minuteOfDay == 0) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", date.year, date.month, date.day, minuteOfDay / 60,
+                  minuteOfDay % 60);
+  }
+  return std::string(text);
+}
+
+// The start date in the form it was typed: the number in its field, or the
+// text of a date in full (or "now") ending where the numbers end, the
+// cell's 16 columns at most. A longer text shows as its date to the minute
+// when that is exact (the zone taken off), else as its Julian date.
+std::string ShownStartDate(const InitialValues& v, int& column) {
+  column = kStartDateColumn;
+  if (v.startDateText.empty()) return FormatFixed(v.startDate, kStartDateWidth, kStartDateDecimals);
+  const TypedDate start = StartDateOf(v, JulianDateNow());
+  std::string text = v.startDateText;
+  if (text.size() > kCellWidth) {
+    const std::optional<std::string> shorter = DateToTheMinute(start.jd);
+    if (!shorter) return FormatFixed(start.jd, kStartDateWidth, kStartDateDecimals);
+    text = *shorter;
+  }
+  const int width = static_cast<int>(text.size());
+  column = width < kNumberEndColumn - kCellFirstColumn + 1 ? kNumberEndColumn - width + 1 : kCellFirstColumn;
+  return text;
+}
+
 // Each value in its field, written over the right-hand cell of its line.
 std::string ValueOfLine(const InitialValues& v, int line, int& column) {
   switch (line) {
-    case 1: column = 46; return FormatFixed(v.startDate, 14, 6);
+    case 1: return ShownStartDate(v, column);
     case 2: column = 49; return FormatFixed(v.latitude, 6, 2, true);
     case 3: column = 48; return FormatFixed(v.longitude, 7, 2, true);
     case 4: column = 50; return FormatFixed(v.interval, 9, 6, true);
@@ -76,8 +131,18 @@ void WriteDialog(const InitialValues& values) {
 }
 
 bool SameValues(const InitialValues& a, const InitialValues& b) {
-  return a.startDate == b.startDate && a.latitude == b.latitude && a.longitude == b.longitude &&
-         a.interval == b.interval && a.lineCount == b.lineCount && a.timeZone == b.timeZone;
+  return a.startDate == b.startDate && a.startDateText == b.startDateText && a.latitude == b.latitude &&
+         a.longitude == b.longitude && a.interval == b.interval && a.lineCount == b.lineCount &&
+         a.timeZone == b.timeZone;
+}
+
+// The values as the defaults file would keep them: a start date written in
+// full, or "now", as the Julian date it stands for at this instant (the
+// interval keeps its meaning of plain days after a Julian date).
+InitialValues AsSaved(const InitialValues& values) {
+  InitialValues saved = values;
+  if (!saved.startDateText.empty()) saved.startDate = StartDateOf(values, JulianDateNow()).jd;
+  return saved;
 }
 
 // The start date and the interval are dates; the other four plain numbers.
@@ -97,7 +162,7 @@ char ReadAnswer() {
 }
 
 void SaveValues(const InitialValues& initialValues) {
-  const DefaultsFileText file = FormatDefaultsFile(initialValues);
+  const DefaultsFileText file = FormatDefaultsFile(AsSaved(initialValues));
   for (const std::string& note : file.notes) WriteScreenRecord(note);
   if (!file.text) {
     WriteScreenRecord(kNotSaved);
@@ -115,8 +180,11 @@ void SaveValues(const InitialValues& initialValues) {
 // defaults file.
 void OfferToSave(const Session& session) {
   const InitialValues& initialValues = session.initialValues;
-  const std::optional<InitialValues> next = ValuesOfNextStart(session.engine.Editions().Primary().year);
-  if (next && SameValues(*next, initialValues)) return;
+  const std::optional<InitialValues> next = ValuesOfNextStart(session.startYear);
+  // A date in full is the same start as its Julian date in the file.
+  InitialValues saved = AsSaved(initialValues);
+  saved.startDateText.clear();
+  if (next && SameValues(*next, saved)) return;
   ShowCursor();
   WriteQuestionRecord(kSaveQuestion);
   const char answer = ReadAnswer();
@@ -132,7 +200,9 @@ void AskValue(Session& session, int key) {
     if (answer.find_first_not_of(" \t") == std::string::npos) return;
     InitialValues& v = session.initialValues;
     bool read = false;
-    if (key <= 4) {
+    if (key == 1) {
+      read = SetStartDate(v, answer, JulianDateNow());
+    } else if (key <= 4) {
       if (const auto value = ReadFreeFormReal(answer)) {
         double* const members[] = {&v.startDate, &v.latitude, &v.longitude, &v.interval};
         *members[key - 1] = *value;

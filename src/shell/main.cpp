@@ -1,12 +1,13 @@
 // Astrotabulator: the program. Its options (command_line.h) choose the
 // edition and the output file's encoding; `astrotab almanac ...` makes the
 // almanac's daily pages and `astrotab chart ...` the charts of a year
-// instead of running the menu.
+// (through astrotab-draw) instead of running the menu.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -14,10 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/almanac_command.h"
-#include "charts/chart_command.h"
-
 #include "console/console.h"
+#include "format/regular_file.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "console/scripted_console.h"
@@ -44,6 +43,31 @@ void OccupyClosedStandardStreams() {
   }
 }
 
+// The subcommands that draw run the drawing program beside this one, which
+// links the drawing libraries this one need not load.
+constexpr std::string_view kDrawingCommands[] = {"almanac", "chart"};
+constexpr char kDrawingProgram[] = "astrotab-draw";
+
+bool IsDrawingCommand(std::string_view word) {
+  for (const std::string_view command : kDrawingCommands) {
+    if (word == command) return true;
+  }
+  return false;
+}
+
+int RunDrawingProgram(char** argv) {
+  const std::string self = RunningProgramPath();
+  const size_t slash = self.rfind('/');
+  const std::string path = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/" + kDrawingProgram;
+  std::vector<char*> args{const_cast<char*>(path.c_str())};
+  for (char** arg = argv + 1; *arg != nullptr; ++arg) args.push_back(*arg);
+  args.push_back(nullptr);
+  ::execv(path.c_str(), args.data());
+  const int error = errno;
+  std::cerr << "astrotab: " << path << " could not be started: " << std::strerror(error) << ".\n";
+  return 1;
+}
+
 }  // namespace
 
 }  // namespace astrotab
@@ -53,12 +77,7 @@ using namespace astrotab;
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
   // Subcommands run without the menu.
-  if (argc > 1 && std::string_view(argv[1]) == "almanac") {
-    return RunAlmanacCommand(std::vector<std::string>(argv + 2, argv + argc));
-  }
-  if (argc > 1 && std::string_view(argv[1]) == "chart") {
-    return RunChartCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  }
+  if (argc > 1 && IsDrawingCommand(argv[1])) return RunDrawingProgram(argv);
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "menu/change_catalog.h"
 #include "menu/session.h"
+#include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "menu/navigation_report.h"
@@ -86,7 +88,17 @@ Command CommandOfKey(int functionKey) {
   }
 }
 
-// A title line, the year line naming the year of the editions in use.
+// The year the title names: that of the start date in use, or the run's
+// start year while the start date names no year of the calendar (a number
+// of days, an absurd value).
+int16_t TitleYear(const Session& session) {
+  constexpr int16_t kFirstShownYear = 1;
+  constexpr int16_t kLastShownYear = 9999;  // four digits
+  const CalendarDate date = FromJulianDate(session.StartDate().jd);
+  return date.year >= kFirstShownYear && date.year <= kLastShownYear ? date.year : session.startYear;
+}
+
+// A title line, the year line naming the year of the start date.
 std::string TitleLine(std::size_t index, int16_t year) {
   std::string line = kTitleBox[index];
   if (index == kTitleYearLine) {
@@ -114,7 +126,7 @@ std::string TitleLine(std::size_t index, int16_t year) {
 }  // namespace
 
 void DrawMainScreen(const Session& session) {
-  const int16_t year = session.engine.Editions().Primary().year;
+  const int16_t year = TitleYear(session);
   for (std::size_t i = 0; i < kTitleBox.size(); ++i) {
     WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i, year)));
   }
@@ -133,15 +145,18 @@ void DrawMainScreen(const Session& session) {
 
 void RunMainProgram(const RunOptions& options) {
   // The one session of the run; the process ends in QuitProgram.
-  Session session(Engine(options.editions));
+  Session session(Engine(options.editions), options.startYear);
   if (options.deltaT.has_value()) session.engine.SetGivenDeltaT(*options.deltaT);
   session.outputFile.SetEncoding(options.encoding);
   SetEndOfInputHandler([&session] { QuitProgram(session); });
   HideCursor();
   const Console& console = ActiveConsole();
   if (console.Columns() < kScreenColumns || console.Rows() < kScreenRows) WriteScreenRecord(kScreenTooSmall);
+  // The title names the year of the start date the defaults file is about
+  // to give; the file is read (and told) after the title as always.
+  session.initialValues.startDate = BuiltInStartDate(session.startYear);
+  if (const std::optional<InitialValues> next = ValuesOfNextStart(session.startYear)) session.initialValues = *next;
   DrawMainScreen(session);
-  session.initialValues.startDate = BuiltInStartDate(session.engine.Editions().Primary().year);
   LoadDefaults(session.initialValues);
   const auto draw = [&session] { DrawMainScreen(session); };
   for (;;) {

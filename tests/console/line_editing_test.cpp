@@ -385,6 +385,25 @@ TEST(TypedEcho, WithoutCursorAddressingOnlyBackspacesMove) {
   EditOnScreen(typed, EchoLayout{false, false, 19, 80}, nullptr);
 }
 
+// Bytes typed apart that make one character together ("\xe4", then Left,
+// then "\xa4\xa4" before it... or the fuzzer's find): the cursor can fall
+// inside a character. It then stands after that character, on both kinds of
+// screen, and nothing is written past the line.
+TEST(TypedEcho, ACursorInsideACharacterStandsAfterIt) {
+  for (const bool placed : {false, true}) {
+    std::string written;
+    TypedEcho echo(EchoLayout{placed, placed, 19, 80}, [&written](std::string_view bytes) { written += bytes; });
+    echo.Show("A\xe4\xa4\xa4", 1);
+    echo.Show("A\xe4\xa4\xa4", 3);  // inside the three bytes of U+4924
+    echo.Show("A\xe4\xa4\xa4" "B", 5);
+    ScreenModel screen(80, placed);
+    screen.Type(std::string(19, '>'));
+    screen.Feed(written);
+    EXPECT_EQ(screen.Text(19, 3), U"A\u4924B") << placed;
+    EXPECT_EQ(screen.Column(), 22) << placed;
+  }
+}
+
 }  // namespace
 
 }  // namespace astrotab

@@ -239,12 +239,14 @@ TEST(DailyConfigurationSession, InstantsOutsideTheWindow) {
     const char* message;
   };
   const Case cases[] = {
-      // The first allowed TDB date is a little after this TDT instant.
-      {"2447875.5", "1989 Dec 15 AT  0 00 00", "Julian Date before first allowed date."},
+      // The first allowed TDB date of the editions, 1960 December 15.0, is a
+      // little after this TDT instant.
+      {"2437283.5", "1960 Dec 15 AT  0 00 00", "Julian Date before first allowed date."},
       // Neptune's light left it four hours earlier, before the tables begin.
-      {"2447875.6", "1989 Dec 15 AT  2 24 00", "Julian Date before first allowed date."},
-      // TDB is 0.44 ms ahead of this TDT instant, just past the last date.
-      {"2448275.5", "1991 Jan 19 AT  0 00 00", "Julian Date after last allowed date."},
+      {"2437283.6", "1960 Dec 15 AT  2 24 00", "Julian Date before first allowed date."},
+      // TDB is 0.40 ms ahead of this TDT instant, just past the last date,
+      // 2060 January 19.0.
+      {"2473477.5", "2060 Jan 19 AT  0 00 00", "Julian Date after last allowed date."},
       {"500101.0", "1950 Jan  1 AT  0 00 00", "Julian Date before first allowed date."},
       {"1e300", "**** *** ** AT ******** TDT", "Julian Date after last allowed date."},
   };

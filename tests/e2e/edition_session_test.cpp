@@ -214,28 +214,71 @@ TEST(EditionSession, RiseAndSetOfTheSunIn2027) {
   }
 }
 
-TEST(EditionSession, WindowMessagesComeAt2026December15And2028January19) {
+// A named edition serves the dates of its window; the shipped editions go
+// on before and after it, and the window messages come only at their ends,
+// 1960 December 15 and 2060 January 19.
+TEST(EditionSession, WindowMessagesComeOnlyAtTheEndsOfTheShippedEditions) {
   // Heliocentric coordinates are asked for at TDB: both ends are allowed dates.
   const std::string title = AtColumn(23, "Heliocentric Coordinates of EARTH   ");
-  auto session = RunSession(SetValues("261214.0", "2") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
-  auto lines = session.Lines();
-  int at = FindLine(lines, title);
-  ASSERT_GE(at, 0) << session.screen;
-  EXPECT_EQ(LineAt(lines, at + 3), "Julian Date before first allowed date.");
+  struct Case {
+    const char* start;
+    const char* lines;
+    std::vector<std::string> dates;  // the lines of the table; then the message, if any
+    const char* message;
+  };
+  const Case cases[] = {
+      {"261214.0", "2", {"2461388.50000  2026 Dec 14  0 00 00", "2461389.50000  2026 Dec 15  0 00 00"}, nullptr},
+      {"280118.0", "3",
+       {"2461788.50000  2028 Jan 18  0 00 00", "2461789.50000  2028 Jan 19  0 00 00",
+        "2461790.50000  2028 Jan 20  0 00 00"},
+       nullptr},
+      {"2437282.5", "2", {}, "Julian Date before first allowed date."},
+      {"2437283.5", "1", {"2437283.50000  1960 Dec 15  0 00 00"}, nullptr},
+      {"2473476.5", "3", {"2473476.50000  2060 Jan 18  0 00 00", "2473477.50000  2060 Jan 19  0 00 00"},
+       "Julian Date after last allowed date."},
+  };
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--edition", kEdition2027}, std::vector<std::string>{"--year", "2027"},
+        std::vector<std::string>{}}) {
+    for (const Case& c : cases) {
+      SessionOptions options;
+      options.arguments = arguments;
+      const auto session = RunSession(SetValues(c.start, c.lines) + kF3 + kF3 + "EARTH\n\n" + kF10, options);
+      const auto lines = session.Lines();
+      const int at = FindLine(lines, title);
+      ASSERT_GE(at, 0) << session.screen;
+      int line = at + 3;
+      for (const std::string& date : c.dates) {
+        EXPECT_EQ(Columns(LineAt(lines, line++), 2, 36), date) << c.start;
+      }
+      if (c.message != nullptr) {
+        EXPECT_EQ(LineAt(lines, line++), c.message) << c.start;
+      }
+      EXPECT_EQ(e2e::CountOccurrences(session.screen, "allowed date."), c.message != nullptr ? 1 : 0) << c.start;
+    }
+  }
+}
 
-  session = RunSession(SetValues("261215.0", "1") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
-  lines = session.Lines();
-  at = FindLine(lines, title);
-  ASSERT_GE(at, 0) << session.screen;
-  EXPECT_EQ(Columns(LineAt(lines, at + 3), 2, 36), "2461389.50000  2026 Dec 15  0 00 00");
+// Delta T under the title of the navigation table, against the table of
+// observations read by tools/edition_reference.py --one-run.
+std::string DeltaTHeading(const e2e::ReferenceRow& row) {
+  char text[96];
+  if (row.c == 1.0) {
+    std::snprintf(text, sizeof text, "Delta T (TT - UT) %6.2f s, observed", row.a);
+  } else {
+    std::snprintf(text, sizeof text, "Delta T (TT - UT) %6.2f s, extrapolated ± %.1f s", row.a, row.b);
+  }
+  return AtColumn(18, text);
+}
 
-  session = RunSession(SetValues("280118.0", "3") + kF3 + kF3 + "EARTH\n\n" + kF10, WithEdition(kEdition2027));
-  lines = session.Lines();
-  at = FindLine(lines, title);
-  ASSERT_GE(at, 0) << session.screen;
-  EXPECT_EQ(Columns(LineAt(lines, at + 3), 2, 36), "2461788.50000  2028 Jan 18  0 00 00");
-  EXPECT_EQ(Columns(LineAt(lines, at + 4), 2, 36), "2461789.50000  2028 Jan 19  0 00 00");
-  EXPECT_EQ(LineAt(lines, at + 5), "Julian Date after last allowed date.");
+const e2e::ReferenceRow& DeltaTReference(double jd) {
+  static const auto rows = e2e::LoadReferenceTable(ASTRO_E2E_DATA_DIR "/one_run_reference.csv");
+  for (const auto& row : rows.at("delta_t")) {
+    if (row.jd == jd) return row;
+  }
+  ADD_FAILURE() << "no Delta T reference for " << jd;
+  static const e2e::ReferenceRow kNone{};
+  return kNone;
 }
 
 TEST(EditionSession, NavigationTitleShowsTheDeltaTInUse) {
@@ -245,8 +288,10 @@ TEST(EditionSession, NavigationTitleShowsTheDeltaTInUse) {
   auto lines = session.Lines();
   int title = FindLine(lines, AtColumn(10, under));
   ASSERT_GE(title, 0) << session.screen;
-  // July 1 2027 lies after the last measurement (2026 October): extrapolated.
-  EXPECT_EQ(LineAt(lines, title + 1), AtColumn(18, "Delta T (TT - UT)  69.29 s, extrapolated ± 0.2 s"));
+  // 2027 January 1 lies after the last measurement (2026 October): the
+  // value of that instant, extrapolated.
+  EXPECT_EQ(LineAt(lines, title + 1), DeltaTHeading(DeltaTReference(2461406.5)));
+  EXPECT_EQ(LineAt(lines, title + 1), AtColumn(18, "Delta T (TT - UT)  69.24 s, extrapolated ± 0.1 s"));
   EXPECT_EQ(LineAt(lines, title + 2), AtColumn(18, "For Assumed Location:  Longitude   W  90 00.0"));
 
   SessionOptions given = WithEdition(kEdition2027);
@@ -431,10 +476,12 @@ TEST(EditionSession, HelpExplainsTheEditionOptions) {
 namespace {
 
 // Every year 1961 to 2059 with nothing but the program: no Python on the
-// PATH, an empty cache, no ephemeris. Each shipped edition starts, names its
-// year, and gives the apparent places of the Sun and the Moon on July 1 as
-// ERFA does on the raw DE405, to the printed digit. (--year 1990 is the
-// built-in DE200 edition; its shipped DE405 file is named instead.)
+// PATH, an empty cache, no ephemeris. Each --year starts, names its year,
+// and gives the apparent places of the Sun and the Moon on July 1 as ERFA
+// does on the raw DE405, to the printed digit. 1990 July 1 lies inside the
+// built-in tables, fitted to DE200, and agrees with ERFA on the raw DE200;
+// the shipped DE405 file of 1990, named, is preferred to them and agrees
+// with DE405.
 TEST(EditionSession, EveryShippedEditionServesItsYearWithNothingInstalled) {
   const Scratch scratch("shipped");
   fs::create_directories(scratch.path() / "empty");
@@ -443,23 +490,38 @@ TEST(EditionSession, EveryShippedEditionServesItsYearWithNothingInstalled) {
   const auto& moon = july.at("moon_july");
   ASSERT_EQ(sun.size(), 99u);
   ASSERT_EQ(moon.size(), 99u);
+  struct Run {
+    int year;
+    std::vector<std::string> arguments;
+    const e2e::ReferenceRow& sun;
+    const e2e::ReferenceRow& moon;
+  };
+  std::vector<Run> runs;
   for (int year = 1961; year <= 2059; ++year) {
     const std::size_t k = static_cast<std::size_t>(year - 1961);
+    if (year == 1990) {
+      runs.push_back({year, {"--year", "1990"}, july.at("sun_july_de200").at(0), july.at("moon_july_de200").at(0)});
+      runs.push_back({year, {"--edition", ASTRO_EDITIONS_DIR "/edition-1990.ate"}, sun[k], moon[k]});
+    } else {
+      runs.push_back({year, {"--year", std::to_string(year)}, sun[k], moon[k]});
+    }
+  }
+  for (const Run& run : runs) {
+    const int year = run.year;
     SessionOptions options;
-    options.arguments = {"--year", std::to_string(year)};
-    if (year == 1990) options.arguments = {"--edition", ASTRO_EDITIONS_DIR "/edition-1990.ate"};
+    options.arguments = run.arguments;
     options.environment = {{"PATH", (scratch.path() / "empty").string()},
                            {"XDG_CACHE_HOME", (scratch.path() / "cache").string()},
                            {"ASTRO_EPHEMERIS_DIR", (scratch.path() / "empty").string()}};
     char julianDate[32];
-    std::snprintf(julianDate, sizeof julianDate, "%.1f", sun[k].jd);
+    std::snprintf(julianDate, sizeof julianDate, "%.1f", run.sun.jd);
     const auto session =
         RunSession(SetValues(julianDate, "1") + kF3 + kF1 + "SUN\n\n" + kF3 + kF1 + "MOON\n\n" + kF10, options);
     ASSERT_EQ(session.exitStatus, 0) << year << ": " << session.errors;
     const auto lines = session.Lines();
     EXPECT_EQ(LineAt(lines, 5), AtColumn(24, "║ Astrotabulator for the year " + std::to_string(year) + " ║")) << year;
-    for (const auto& [name, reference] : {std::pair<std::string, const e2e::ReferenceRow&>{"SUN     ", sun[k]},
-                                          {"MOON    ", moon[k]}}) {
+    for (const auto& [name, reference] : {std::pair<std::string, const e2e::ReferenceRow&>{"SUN     ", run.sun},
+                                          {"MOON    ", run.moon}}) {
       const int title = FindLine(lines, AtColumn(28, "Apparent Places of " + name));
       ASSERT_GE(title, 0) << year << " " << name << session.screen;
       const std::string& line = LineAt(lines, title + 3);
@@ -473,6 +535,47 @@ TEST(EditionSession, EveryShippedEditionServesItsYearWithNothingInstalled) {
     }
   }
   EXPECT_FALSE(fs::exists(scratch.path() / "cache")) << "nothing is written to the cache";
+}
+
+// A damaged edition among the shipped ones: --year of its year ends at once
+// with one line; a run without options serves its dates from the
+// neighbours' windows where they reach and says the rest lies outside.
+TEST(EditionSession, ADamagedShippedEditionIsToldAtTheStart) {
+  const Scratch scratch("damaged-shipped");
+  const fs::path bin = scratch.path() / "bin";
+  fs::create_directories(bin / "editions");
+  fs::copy_file(e2e::BuiltProgram(), bin / "astrotab");
+  for (int year : {2030, 2031, 2032}) {
+    const std::string name = "edition-" + std::to_string(year) + ".ate";
+    fs::copy_file(std::string(ASTRO_EDITIONS_DIR) + "/" + name, bin / "editions" / name);
+  }
+  std::string bytes = ReadBytes((bin / "editions" / "edition-2031.ate").string());
+  bytes[20000] = static_cast<char>(bytes[20000] ^ 0x10);
+  std::ofstream((bin / "editions" / "edition-2031.ate").string(), std::ios::binary) << bytes;
+
+  SessionOptions options;
+  options.program = (bin / "astrotab").string();
+  options.arguments = {"--year", "2031"};
+  options.environment = {{"XDG_CACHE_HOME", (scratch.path() / "cache").string()}};
+  auto session = RunSession(kF3 + kF1 + "MARS\n\n" + kF10, options);
+  EXPECT_EQ(session.exitStatus, 2);
+  EXPECT_EQ(e2e::CountOccurrences(session.errors, "\n"), 1) << session.errors;
+  EXPECT_NE(session.errors.find("edition-2031.ate is damaged"), std::string::npos) << session.errors;
+  EXPECT_EQ(session.screen, "");
+  EXPECT_FALSE(fs::exists(scratch.path() / "cache"));
+
+  options.arguments = {};
+  session = RunSession(SetValues("310105.0", "1") + kF3 + kF3 + "EARTH\n\n" + SetValues("310701.0", "1") + kF3 +
+                           kF3 + "EARTH\n\n" + kF10,
+                       options);
+  EXPECT_EQ(session.exitStatus, 0);
+  const auto lines = session.Lines();
+  const int january = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of EARTH   "));
+  ASSERT_GE(january, 0) << session.screen;
+  EXPECT_EQ(Columns(LineAt(lines, january + 3), 2, 36), "2462871.50000  2031 Jan  5  0 00 00");  // 2030's window
+  const int july = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of EARTH   "), january + 1);
+  ASSERT_GE(july, 0) << session.screen;
+  EXPECT_EQ(LineAt(lines, july + 3), "Julian Date after last allowed date.");
 }
 
 // Blanks around the year do not change it.

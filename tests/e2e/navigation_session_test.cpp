@@ -345,11 +345,12 @@ TEST(NavigationSession, ABlankNameGoesBackToTheMenu) {
 TEST(NavigationSession, OutsideTheTablesTheTableStopsAfterItsHeading) {
   const struct {
     std::string startDate, answer, message;
-  } cases[] = {{"891201.0", "MARS", "Julian Date before first allowed date."},
-               {"891201.0", "ALL", "Julian Date before first allowed date."},
+  } cases[] = {{"601201.0", "MARS", "Julian Date before first allowed date."},
+               {"601201.0", "ALL", "Julian Date before first allowed date."},
                {"1e300", "VEGA", "Julian Date after last allowed date."},
-               // The last date of the tables in UT is 57 s too late in TDT.
-               {"2448275.5", "SUN", "Julian Date after last allowed date."}};
+               // The last date of the tables, 2060 January 19.0, in UT is
+               // Delta T too late in TDT.
+               {"2473477.5", "SUN", "Julian Date after last allowed date."}};
   for (const auto& c : cases) {
     const auto session = RunSession(SetPosition(c.startDate) + kF7 + c.answer + "\n\n" + kF10);
     const auto lines = session.Lines();

@@ -330,8 +330,10 @@ TEST(PhysicalSession, NoLinesGivesTitleHeadingsAndThePause) {
 // A quarter of an hour after the first allowed date the light now arriving
 // from Jupiter left it (some 35 minutes earlier) before the tables begin:
 // the table ends at that line with the window message, written once.
+// The first date of the shipped editions, 1960 December 15.0 TDB: Jupiter's
+// light, 50 minutes on its way, left it before.
 TEST(PhysicalSession, StartJustAfterTheFirstAllowedDate) {
-  auto session = RunSession(SetValues("2447875.51", "0.01", "5") + kF4 + "JUPITER\nI\n\n" + kF10);
+  auto session = RunSession(SetValues("2437283.51", "0.01", "5") + kF4 + "JUPITER\nI\n\n" + kF10);
   auto lines = session.Lines();
   int title = FindLine(lines, AtColumn(25, "Physical Ephemeris of JUPITER "));
   ASSERT_GE(title, 0) << session.screen;
@@ -341,30 +343,31 @@ TEST(PhysicalSession, StartJustAfterTheFirstAllowedDate) {
   EXPECT_EQ(CountOccurrences(session.screen, kBefore), 1);
 
   // The Moon's light takes 1.3 seconds: the same instants all have their lines.
-  session = RunSession(SetValues("2447875.51", "0.01", "5") + kF4 + "MOON\nI\n\n" + kF10);
+  session = RunSession(SetValues("2437283.51", "0.01", "5") + kF4 + "MOON\nI\n\n" + kF10);
   lines = session.Lines();
   title = FindLine(lines, AtColumn(25, kMoon.title));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(Columns(LineAt(lines, title + 3), 2, 14), "2447875.51000");
-  EXPECT_EQ(Columns(LineAt(lines, title + 7), 2, 14), "2447875.55000");
+  EXPECT_EQ(Columns(LineAt(lines, title + 3), 2, 14), "2437283.51000");
+  EXPECT_EQ(Columns(LineAt(lines, title + 7), 2, 14), "2437283.55000");
   EXPECT_EQ(LineAt(lines, title + 8), kPauseLine);
   EXPECT_EQ(session.screen.find("allowed date"), std::string::npos);
 }
 
+// The last date of the shipped editions, 2060 January 19.0.
 TEST(PhysicalSession, TableEndsAfterTheLastAllowedDate) {
-  const auto session = RunSession(SetValues("2448274.5", "1.0", "5") + kF4 + "SATURN\nR\n\n" + kF10);
+  const auto session = RunSession(SetValues("2473476.5", "1.0", "5") + kF4 + "SATURN\nR\n\n" + kF10);
   const auto lines = session.Lines();
   const int title = FindLine(lines, AtColumn(25, "Physical Ephemeris of SATURN  "));
   ASSERT_GE(title, 0) << session.screen;
-  EXPECT_EQ(Columns(LineAt(lines, title + 5), 2, 14), "2448274.50000");
-  EXPECT_EQ(Columns(LineAt(lines, title + 6), 2, 14), "2448275.50000");  // the last allowed date itself
+  EXPECT_EQ(Columns(LineAt(lines, title + 5), 2, 14), "2473476.50000");
+  EXPECT_EQ(Columns(LineAt(lines, title + 6), 2, 14), "2473477.50000");  // the last allowed date itself
   EXPECT_EQ(LineAt(lines, title + 7), kAfter);
   EXPECT_EQ(LineAt(lines, title + 9), kPauseLine);
   EXPECT_EQ(CountOccurrences(session.screen, kAfter), 1);
 }
 
 TEST(PhysicalSession, AbsurdStartDatesAndLineCountsEndAtOnce) {
-  for (const char* start : {"1e300", "-1e300", "2440000.5"}) {
+  for (const char* start : {"1e300", "-1e300", "2430000.5"}) {  // the last: 1941, before the editions
     const auto session = RunSession(SetValues(start, "1.0", "32767") + kF4 + "VENUS\nI\n\n" + kF10);
     const auto lines = session.Lines();
     EXPECT_EQ(session.exitStatus, 0) << start;

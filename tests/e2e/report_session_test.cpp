@@ -40,6 +40,13 @@ const e2e::ReferenceTable& References() {
   return rows;
 }
 
+// The rows of the dates that lie beyond the built-in tables
+// (tools/edition_reference.py --one-run, ERFA on DE405).
+const e2e::ReferenceTable& OneRunReferences() {
+  static const auto rows = e2e::LoadReferenceTable(ASTRO_E2E_DATA_DIR "/one_run_reference.csv");
+  return rows;
+}
+
 // The data lines that follow the title line.
 std::vector<std::string> DataLines(const std::vector<std::string>& lines, int title, int count) {
   std::vector<std::string> data;
@@ -292,38 +299,65 @@ TEST(PositionsSession, NoLinesGivesHeadingsAndThePause) {
   EXPECT_EQ(LineAt(lines, title + 3), kPauseLine);
 }
 
+// Past the built-in tables (DE200, to 1991 January 19.0 TDB) the DE405
+// edition of 1991 goes on: 1991 January 19.0 TDT is 0.44 ms of TDB beyond
+// them. Each line against ERFA on its own ephemeris.
+TEST(PositionsSession, TableGoesOnPastTheBuiltInTables) {
+  const auto session = RunSession(SetValues("2448274.5", "3") + kF3 + kF1 + "MARS\n\n" + kF10);
+  const auto lines = session.Lines();
+  const int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
+  ASSERT_GE(title, 0) << session.screen;
+  const std::string& first = LineAt(lines, title + 3);
+  EXPECT_EQ(Columns(first, 2, 36), "2448274.50000  1991 Jan 18  0 00 00");
+  EXPECT_NEAR(ParseSexagesimal(Columns(first, 38, 51), 3), References().at("mars_last_days")[0].a, 0.0011 / 3600.0);
+  const auto& after = OneRunReferences().at("mars_after_1990");
+  ASSERT_EQ(after.size(), 2u);
+  const char* dates[] = {"2448275.50000  1991 Jan 19  0 00 00", "2448276.50000  1991 Jan 20  0 00 00"};
+  for (size_t k = 0; k < 2; ++k) {
+    const std::string& line = LineAt(lines, title + 4 + static_cast<int>(k));
+    EXPECT_EQ(Columns(line, 2, 36), dates[k]);
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), after[k].a, 0.0011 / 3600.0) << line;
+    EXPECT_NEAR(ParseSexagesimal(Columns(line, 53, 66), 3), after[k].b, 0.011 / 3600.0) << line;
+  }
+  EXPECT_EQ(LineAt(lines, title + 6), kPauseLine);
+  EXPECT_EQ(session.screen.find("allowed date"), std::string::npos);
+}
+
+// The last date of the shipped editions, 2060 January 19.0 TDB.
 TEST(PositionsSession, TableEndsAtTheLastAllowedDate) {
-  // Apparent places are asked for at TDT; 1991 January 19.0 TDT is 0.44 ms
+  // Apparent places are asked for at TDT; 2060 January 19.0 TDT is 0.40 ms
   // of TDB beyond the tables, so the table stops after January 18.
-  auto session = RunSession(SetValues("2448274.5", "3") + kF3 + kF1 + "MARS\n\n" + kF10);
+  auto session = RunSession(SetValues("2473476.5", "3") + kF3 + kF1 + "MARS\n\n" + kF10);
   auto lines = session.Lines();
   int title = FindLine(lines, AtColumn(28, "Apparent Places of MARS    "));
   ASSERT_GE(title, 0) << session.screen;
   const std::string& last = LineAt(lines, title + 3);
-  EXPECT_EQ(Columns(last, 2, 36), "2448274.50000  1991 Jan 18  0 00 00");
-  EXPECT_NEAR(ParseSexagesimal(Columns(last, 38, 51), 3), References().at("mars_last_days")[0].a, 0.0011 / 3600.0);
+  EXPECT_EQ(Columns(last, 2, 36), "2473476.50000  2060 Jan 18  0 00 00");
+  EXPECT_NEAR(ParseSexagesimal(Columns(last, 38, 51), 3), OneRunReferences().at("mars_span_end")[0].a,
+              0.0011 / 3600.0);
   EXPECT_EQ(LineAt(lines, title + 4), "Julian Date after last allowed date.");
   EXPECT_EQ(LineAt(lines, title + 5), "");
   EXPECT_EQ(LineAt(lines, title + 6), kPauseLine);
 
   // Heliocentric coordinates are asked for at TDB: the last allowed date
   // itself has its line.
-  session = RunSession(SetValues("2448274.5", "3") + kF3 + kF3 + "EARTH\n\n" + kF10);
+  session = RunSession(SetValues("2473476.5", "3") + kF3 + kF3 + "EARTH\n\n" + kF10);
   lines = session.Lines();
   title = FindLine(lines, AtColumn(23, "Heliocentric Coordinates of EARTH   "));
   ASSERT_GE(title, 0) << session.screen;
-  const auto& reference = References().at("earth_heliocentric_last");
+  const auto& reference = OneRunReferences().at("earth_heliocentric_span_end");
   for (size_t k = 0; k < 2; ++k) {
     const std::string& line = LineAt(lines, title + 3 + k);
     EXPECT_NEAR(ParseSexagesimal(Columns(line, 38, 51), 3), reference[k].a, 0.11 / 3600.0) << line;
   }
-  EXPECT_EQ(Columns(LineAt(lines, title + 4), 2, 36), "2448275.50000  1991 Jan 19  0 00 00");
+  EXPECT_EQ(Columns(LineAt(lines, title + 4), 2, 36), "2473477.50000  2060 Jan 19  0 00 00");
   EXPECT_EQ(LineAt(lines, title + 5), "Julian Date after last allowed date.");
   EXPECT_EQ(LineAt(lines, title + 7), kPauseLine);
 }
 
 TEST(PositionsSession, DatesFarOutsideTheWindowEndAtOnce) {
-  for (const char* start : {"1e300", "2440000.5", "500101.0"}) {
+  // 1941 and 1950: before the first edition.
+  for (const char* start : {"1e300", "2430000.5", "500101.0"}) {
     const auto session = RunSession(SetValues(start, "32767") + kF3 + kF1 + "SIRIUS\n\n" + kF10);
     const auto lines = session.Lines();
     EXPECT_EQ(session.exitStatus, 0);

@@ -65,8 +65,8 @@ Table ReadTable(const e2e::Session& session, const std::string& name) {
   if (table.title < 0) return table;
   for (size_t i = static_cast<size_t>(table.title) + 8; i < table.lines.size(); ++i) {
     const std::string& line = table.lines[i];
-    // Day lines begin with the year (1989 to 1991).
-    if (line.size() < 39 || line.compare(0, 2, "19") != 0) break;
+    // Day lines begin with the year (1960 to 2060).
+    if (line.size() < 39 || (line.compare(0, 2, "19") != 0 && line.compare(0, 2, "20") != 0)) break;
     table.days.push_back(line);
   }
   return table;
@@ -399,8 +399,9 @@ TEST(RiseSetSession, F2DeclinesTheTwilightTableWithoutAPause) {
 }
 
 TEST(RiseSetSession, StartTooCloseToTheFirstDateOfTheTables) {
-  // 1989 December 16: the lead-in days begin before December 15.
-  const auto session = RunSession(SetValues({"891216", "", "", "", ""}) + kF6 + "SUN\n\n" + kF10);
+  // 1960 December 16: the lead-in days begin before December 15, the first
+  // date of the editions.
+  const auto session = RunSession(SetValues({"601216", "", "", "", ""}) + kF6 + "SUN\n\n" + kF10);
   const Table table = ReadTable(session, "SUN     ");
   ASSERT_GE(table.title, 0) << session.screen;
   EXPECT_EQ(At(table, 8), "Julian Date before first allowed date.");
@@ -408,15 +409,16 @@ TEST(RiseSetSession, StartTooCloseToTheFirstDateOfTheTables) {
   EXPECT_EQ(At(table, 10), kPauseLine);
   EXPECT_EQ(FindLineContaining(table.lines, kTwilightQuestion), -1);
   // Two days later the first line is there.
-  const auto later = RunSession(SetValues({"891218", "", "", "1", ""}) + kF6 + "SUN\n" + kF2 + kF10);
+  const auto later = RunSession(SetValues({"601218", "", "", "1", ""}) + kF6 + "SUN\n" + kF2 + kF10);
   EXPECT_EQ(ReadTable(later, "SUN     ").days.size(), 1u) << later.screen;
 }
 
 // The table stops at the line whose transit (40 degrees north) or whose set
-// estimate (Venus, circumpolar at 75 degrees south, a fast body there) lies
-// beyond the last date of the tables: the message, then the pause.
+// estimate (Venus at 75 degrees south, a fast body there, setting after
+// midnight UT at 60 degrees west) lies beyond the last date of the tables
+// (2060 January 19): the message, then the pause.
 TEST(RiseSetSession, TableEndsAtTheLastDateOfTheTables) {
-  for (const Values& values : {Values{"910115", "", "", "10", ""}, Values{"910110", "-75", "5", "10", "0"}}) {
+  for (const Values& values : {Values{"2060-01-15", "", "", "10", ""}, Values{"2060-01-10", "-75", "-60", "10", "0"}}) {
     const auto session = RunSession(SetValues(values) + kF6 + "VENUS\n\n" + kF10);
     const Table table = ReadTable(session, "VENUS   ");
     ASSERT_GE(table.title, 0) << session.screen;
@@ -449,9 +451,9 @@ TEST(RiseSetSession, NamesNotFoundBlankAndTheEarth) {
 }
 
 TEST(RiseSetSession, LargestLineCountEndsAtTheWindow) {
-  const auto session = RunSession(SetValues({"", "", "", "32767", ""}) + kF6 + "SIRIUS\n\n" + kF10);
+  const auto session = RunSession(SetValues({"2059-01-01", "", "", "32767", ""}) + kF6 + "SIRIUS\n\n" + kF10);
   const Table table = ReadTable(session, "SIRIUS  ");
-  // From 1990 January 1 to the last date of the tables, 1991 January 19:
+  // From 2059 January 1 to the last date of the editions, 2060 January 19:
   // about 384 sidereal days.
   EXPECT_GE(table.days.size(), 380u);
   EXPECT_LE(table.days.size(), 386u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/session.h"
@@ -299,6 +300,30 @@ TEST(ShellSession, OptionsHelpVersionAndOthers) {
   EXPECT_EQ(o.exitStatus, 2);
   EXPECT_NE(o.errors.find("Usage: astrotab"), std::string::npos);
   EXPECT_TRUE(o.screen.empty());
+}
+
+// The almanac is drawn by the program beside astrotab: the same bytes as
+// running that program itself, and a plain message where it is missing.
+TEST(ShellSession, AlmanacRunsTheDrawingProgramBesideIt) {
+  SessionOptions options;
+  options.arguments = {"almanac", "--from", "2027-01-01", "--format", "csv"};
+  const auto viaMenuProgram = RunSession("", options);
+  ASSERT_EQ(viaMenuProgram.exitStatus, 0) << viaMenuProgram.errors;
+  EXPECT_NE(viaMenuProgram.screen.find("2027-01-01"), std::string::npos);
+
+  const std::string program = e2e::BuiltProgram();
+  options.program = program.substr(0, program.rfind('/')) + "/astrotab-draw";
+  const auto direct = RunSession("", options);
+  EXPECT_EQ(direct.exitStatus, 0);
+  EXPECT_EQ(direct.screen, viaMenuProgram.screen);
+
+  const std::filesystem::path lonely = viaMenuProgram.directory / "astrotab";
+  std::filesystem::copy_file(program, lonely);
+  options.program = lonely.string();
+  const auto missing = RunSession("", options);
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_NE(missing.errors.find("astrotab-draw could not be started"), std::string::npos) << missing.errors;
+  EXPECT_EQ(missing.screen, "");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astrotab/edition.h"
+#include "astrotab/engine.h"
 #include "ephemeris/edition_file.h"
 #include "ephemeris/ephemeris_position.h"
 
@@ -320,15 +321,51 @@ TEST_F(EngineOf2027, ARefusedFileGivesNoEdition) {
   EXPECT_EQ(LoadEditionFile(kEdition2027.c_str(), 2027).status, EditionFileStatus::kDone);
 }
 
-TEST_F(EngineOf2027, DeltaTIsTheEditionsUnlessOneIsGiven) {
+// Delta T is that of the instant, not the edition's value of July 1, worked
+// out by hand from the rows of tools/data/delta_t.csv.
+TEST_F(EngineOf2027, DeltaTIsThatOfTheDateUnlessOneIsGiven) {
+  // After the last row (2026-10 69.2065 s, JD 2461314.5) at the rate of the
+  // twelve months before it (2025-10 69.0909 s, 365 days earlier): 2027 July
+  // 4 is 276 days on; the uncertainty 0.3 s a Julian year.
   const DeltaTValue own = engine->DeltaT(2461590.5);
-  EXPECT_EQ(own.seconds, edition->deltaT);
-  EXPECT_EQ(own.kind, edition->deltaTKind);
+  EXPECT_NEAR(own.seconds, 69.2065 + (69.2065 - 69.0909) * 276.0 / 365.0, 1e-9);
+  EXPECT_EQ(own.kind, DeltaTKind::kExtrapolated);
+  EXPECT_NEAR(own.uncertaintySeconds, 0.3 * 276.0 / 365.25, 1e-9);
+  EXPECT_NE(own.seconds, edition->deltaT);
+  // A date outside the edition's window has its own Delta T all the same.
+  const DeltaTValue later = engine->DeltaT(2461590.5 + 365.0);
+  EXPECT_NEAR(later.seconds, 69.2065 + (69.2065 - 69.0909) * 641.0 / 365.0, 1e-9);
+  EXPECT_TRUE(std::isnan(engine->DeltaT(std::nan("")).seconds));
   engine->SetGivenDeltaT(70.25);
   const DeltaTValue given = engine->DeltaT(2461590.5);
   EXPECT_EQ(given.seconds, 70.25);
   EXPECT_EQ(given.kind, DeltaTKind::kGiven);
   EXPECT_EQ(given.uncertaintySeconds, 0.0);
+}
+
+// With the built-in 1990 edition in the set, its window keeps the fixed
+// 57.1 s; on either side the observed value of the instant takes over.
+TEST(EngineDeltaT, TheBuiltInWindowKeepsItsConstant) {
+  const LoadedEdition loaded = LoadEditionFile(kEdition2027.c_str());
+  ASSERT_EQ(loaded.status, EditionFileStatus::kDone);
+  Engine engine(std::make_shared<const EditionSet>(
+      std::vector<std::shared_ptr<const Edition>>{SharedBuiltInEdition(), loaded.edition}));
+  for (const double jd : {2447875.5, 2447892.5, 2448275.5}) {  // its first day, 1990 January 1, its last day
+    const DeltaTValue inside = engine.DeltaT(jd);
+    EXPECT_EQ(inside.seconds, 57.1) << jd;
+    EXPECT_EQ(inside.kind, DeltaTKind::kFixed) << jd;
+  }
+  // 1991 January 20, a day past the window: rows 1991-01 57.5652 s
+  // (JD 2448257.5) and 1991-02 57.6333 s, 31 days apart.
+  const DeltaTValue after = engine.DeltaT(2448276.5);
+  EXPECT_NEAR(after.seconds, 57.5652 + (57.6333 - 57.5652) * 19.0 / 31.0, 1e-9);
+  EXPECT_EQ(after.kind, DeltaTKind::kObserved);
+  EXPECT_EQ(after.uncertaintySeconds, 0.0);
+  // 1989 December 14, a day before it: rows 1989-12 56.7971 s (JD 2447861.5)
+  // and 1990-01 56.8553 s.
+  const DeltaTValue before = engine.DeltaT(2447874.5);
+  EXPECT_NEAR(before.seconds, 56.7971 + (56.8553 - 56.7971) * 13.0 / 31.0, 1e-9);
+  EXPECT_EQ(before.kind, DeltaTKind::kObserved);
 }
 
 }  // namespace

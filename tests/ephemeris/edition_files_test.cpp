@@ -48,6 +48,11 @@ TEST(EditionFiles, TheFileOfAYear) {
   EXPECT_EQ(EditionFilePath("/usr/share/astrotabulator/editions", 2027),
             "/usr/share/astrotabulator/editions/edition-2027.ate");
   EXPECT_EQ(EditionFilePath("editions", 1961), "editions/edition-1961.ate");
+  EXPECT_EQ(EditionYearOfFileName("edition-2027.ate"), 2027);
+  for (const char* other : {"edition-027.ate", "edition-20271.ate", "edition-2027.ate~", "edition-20x7.ate",
+                            "Edition-2027.ate", "edition-2027.ATE", ""}) {
+    EXPECT_EQ(EditionYearOfFileName(other), 0) << other;
+  }
 }
 
 TEST(EditionFiles, TheInstalledFolderIsUnderTheDataFolder) {

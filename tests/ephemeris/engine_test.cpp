@@ -234,6 +234,25 @@ TEST(ShippedEditions, ADamagedFileOfTheFolderServesNoDate) {
   fs::remove_all(folder);
 }
 
+// Only regular files of the editions' names count: a folder or a stray file
+// of another name serves nothing, a link to an edition serves its year.
+TEST(ShippedEditions, TheFolderHoldsTheEditionsByTheirNames) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("astro_edition_names_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string source = std::string(ASTRO_EDITIONS_DIR) + "/edition-2040.ate";
+  fs::copy_file(source, folder / "edition-2040.ate", fs::copy_options::overwrite_existing);
+  fs::create_directories(folder / "edition-2041.ate");
+  fs::copy_file(source, folder / "edition-2042.ate.tmp", fs::copy_options::overwrite_existing);
+  fs::create_symlink(source, folder / "edition-2043.ate");
+  const auto set = EditionSet::WithFolder({}, folder.string());
+  EXPECT_EQ(set->Size(), 2u);
+  EXPECT_EQ(set->First(), EditionWindow(2040).first);
+  EXPECT_EQ(set->Last(), EditionWindow(2043).last);
+  EXPECT_EQ(set->For(EditionWindow(2040).middle)->year, 2040);
+  fs::remove_all(folder);
+}
+
 // Where two DE405 editions overlap (December 15 to January 19) they give the
 // same places within 1 mas, so a table that runs over a year's end has no
 // seam worth a printed digit.
@@ -253,6 +272,106 @@ TEST(ShippedEditions, NeighbouringEditionsAgreeWhereTheyOverlap) {
     }
     EXPECT_LT(largest, 1.0) << year << "/" << year + 1;
   }
+}
+
+constexpr Body kEveryBody[] = {Body::kSun,    Body::kMoon,   Body::kMercury, Body::kVenus,   Body::kMars,
+                                Body::kJupiter, Body::kSaturn, Body::kUranus,  Body::kNeptune, Body::kPluto};
+
+// Where the set hands one year's edition to the next (halfway between their
+// middles), the jump is below 1 mas for every body and every year.
+TEST(ShippedEditions, TheSwitchBetweenDE405EditionsIsBelowOneMas) {
+  double largest = 0.0;
+  for (int year = kFirstEditionYear; year < kLastEditionYear; ++year) {
+    if (year == kBuiltInEditionYear - 1 || year == kBuiltInEditionYear) continue;  // the DE200 seam: below
+    Engine earlier(EditionSet::Of(EditionOf(year)));
+    Engine later(EditionSet::Of(EditionOf(year + 1)));
+    const double jd = (EditionWindow(year).middle + EditionWindow(static_cast<int16_t>(year + 1)).middle) / 2.0;
+    for (Body body : kEveryBody) {
+      const Result<Place> a = earlier.PlaceOf(body, jd);
+      const Result<Place> b = later.PlaceOf(body, jd);
+      ASSERT_TRUE(a.Ok() && b.Ok()) << year;
+      largest = std::max(largest, SeparationMas(a.value, b.value));
+    }
+  }
+  EXPECT_LT(largest, 1.0);
+  RecordProperty("largest_jump_mas", std::to_string(largest));
+}
+
+// At the ends of the built-in window the places change from DE200 to DE405
+// (the neighbouring editions of 1989 and 1991) by the difference of the two
+// ephemerides, which ERFA on the raw JPL files gives as 4 to 20 mas for the
+// Sun, the Moon, Mercury, Venus and Mars, 0.12" to 0.15" for Jupiter and
+// Saturn, 0.31" for Uranus, 0.47" to 0.49" for Neptune and 1.7" to 1.9" for
+// Pluto, a day inside either end.
+TEST(ShippedEditions, TheSeamAtTheEndsOfTheBuiltInWindowIsDE200AgainstDE405) {
+  struct Bound {
+    Body body;
+    double lowestMas, highestMas;
+  };
+  const Bound bounds[] = {{Body::kSun, 4.0, 10.5},     {Body::kMoon, 18.0, 21.0},     {Body::kMercury, 3.5, 7.0},
+                          {Body::kVenus, 7.5, 10.0},   {Body::kMars, 5.5, 9.0},       {Body::kJupiter, 125.0, 160.0},
+                          {Body::kSaturn, 110.0, 150.0}, {Body::kUranus, 300.0, 330.0}, {Body::kNeptune, 460.0, 500.0},
+                          {Body::kPluto, 1700.0, 1960.0}};
+  Engine builtIn(EditionSet::BuiltIn());
+  Engine before(EditionSet::Of(EditionOf(1989)));
+  Engine after(EditionSet::Of(EditionOf(1991)));
+  for (const auto& [jd, neighbour] : {std::pair<double, Engine*>{EditionWindow(1990).first + 1.0, &before},
+                                     {EditionWindow(1990).last - 1.0, &after}}) {
+    for (const Bound& bound : bounds) {
+      const Result<Place> a = builtIn.PlaceOf(bound.body, jd);
+      const Result<Place> b = neighbour->PlaceOf(bound.body, jd);
+      ASSERT_TRUE(a.Ok() && b.Ok()) << jd;
+      const double seam = SeparationMas(a.value, b.value);
+      EXPECT_GT(seam, bound.lowestMas) << jd << " " << static_cast<int>(bound.body);
+      EXPECT_LT(seam, bound.highestMas) << jd << " " << static_cast<int>(bound.body);
+    }
+  }
+}
+
+// The barycentres of DE200 and DE405 lie 860 km apart: a place whose Earth
+// came from one and whose planet from the other would be an arcsecond off.
+// Where a retarded date crosses the end of the built-in window, the whole
+// place comes from one edition, to the bit.
+TEST(ShippedEditions, OnePlaceTakesEveryPositionFromOneEdition) {
+  Engine shipped(LoadShippedEditions(ASTRO_EDITIONS_DIR));
+  Engine builtIn(EditionSet::BuiltIn());
+  Engine of1989(EditionSet::Of(EditionOf(1989)));
+  Engine of1991(EditionSet::Of(EditionOf(1991)));
+  for (PlaceKind kind : {PlaceKind::kApparent, PlaceKind::kAstrometric}) {
+    for (Body body : kEveryBody) {
+      // 1991 January 19.0 TDT is 0.44 ms of TDB past the built-in tables,
+      // though the light left the body inside them: all from 1991.
+      const double last = EditionWindow(1990).last;
+      EXPECT_TRUE(SameBits(shipped.PlaceOf(body, last, kind), of1991.PlaceOf(body, last, kind)))
+          << static_cast<int>(body);
+      // 1989 December 15.01: the Earth inside the built-in tables; the light
+      // that reaches it left Mars to Pluto before them (at least 17 minutes
+      // earlier): all from 1989. The Sun, the Moon, Mercury and Venus are
+      // nearer: all from the built-in tables.
+      const double first = EditionWindow(1990).first + 0.01;
+      const bool beyond = body >= Body::kMars && body <= Body::kPluto;
+      Engine& alone = beyond ? of1989 : builtIn;
+      EXPECT_TRUE(SameBits(shipped.PlaceOf(body, first, kind), alone.PlaceOf(body, first, kind)))
+          << static_cast<int>(body);
+    }
+  }
+}
+
+// The edition for a span of dates: the preferred ones first, then the
+// yearly one nearest by its middle among those that hold the whole span.
+TEST(EditionSet, TheEditionForASpanOfDates) {
+  const auto shipped = LoadShippedEditions(ASTRO_EDITIONS_DIR);
+  const double first = EditionWindow(1990).first;
+  EXPECT_EQ(shipped->ForSpan(first, first + 1.0, first + 1.0), &BuiltInEdition());
+  EXPECT_EQ(shipped->ForSpan(first - 0.2, first + 0.01, first + 0.01)->year, 1989);
+  const double last = EditionWindow(1990).last;
+  EXPECT_EQ(shipped->ForSpan(last - 0.2, last + 0.01, last + 0.01)->year, 1991);
+  // 2031 December 31: 2031 by the middle, 2032 when the span needs January 20.
+  const double newYear = 2463231.5;
+  EXPECT_EQ(shipped->ForSpan(newYear, newYear, newYear)->year, 2031);
+  EXPECT_EQ(shipped->ForSpan(newYear, EditionWindow(2031).last + 1.0, newYear)->year, 2032);
+  EXPECT_EQ(shipped->ForSpan(EditionWindow(1961).first - 0.1, EditionWindow(1961).first + 1.0, 2437300.5), nullptr);
+  EXPECT_EQ(shipped->ForSpan(std::nan(""), 2450000.5, 2450000.5), nullptr);
 }
 
 }  // namespace

@@ -190,11 +190,11 @@ TEST(DefaultsFile, WrittenInTheColumnsTheReaderExpects) {
 
 TEST(DefaultsFile, WhatIsWrittenReadsBackTheSame) {
   const InitialValues cases[] = {
-      {2447892.5, 51.477, -0.001, 0.25, 12, -5},
-      {900315.12, -33.9, 151.2, 0.1, 366, 10},
-      {1e300, -1e-300, 5e-324, -0.0, 999, -99},
-      {123456.789012, 89.999999, -179.99999, 1.000001, 0, 0},
-      {-2447892.5, 1e15, -123456789.0, 1.5e-7, -99, 12},
+      {2447892.5, 51.477, -0.001, 0.25, 12, -5, {}},
+      {900315.12, -33.9, 151.2, 0.1, 366, 10, {}},
+      {1e300, -1e-300, 5e-324, -0.0, 999, -99, {}},
+      {123456.789012, 89.999999, -179.99999, 1.000001, 0, 0, {}},
+      {-2447892.5, 1e15, -123456789.0, 1.5e-7, -99, 12, {}},
   };
   for (const InitialValues& values : cases) {
     const DefaultsFileText file = FormatDefaultsFile(values);

@@ -646,6 +646,46 @@ scenario_line_editing() {
   wait_for "$kEnd"
 }
 
+# A date typed in full at the F1 prompt: the dialog shows it as typed, the
+# title names its year once the menu is drawn again, and the Moon's table
+# runs from it across the year's end (2031 into 2032) without a message.
+scenario_date_in_full() {
+  start_pane datefull 80 25 || return
+  start_program || return
+  local n
+  n=$(menus)
+  t send-keys -t "$pane" F1
+  wait_for "Press F key to modify:" || return
+  t send-keys -t "$pane" F1
+  wait_for "Enter starting date [JD or yymmdd.hhmmss]:" || return
+  t send-keys -t "$pane" -l "2031-12-31 12:00"
+  t send-keys -t "$pane" Enter
+  wait_for "║ F1 Date               │2031-12-31 12:00║" || return
+  t send-keys -t "$pane" F5
+  wait_for "Enter number of lines [nnn]:" || return
+  t send-keys -t "$pane" -l "3"
+  t send-keys -t "$pane" Enter
+  wait_count "Press F key to modify:" 3 || return
+  t send-keys -t "$pane" F7
+  wait_for "Save these values in EP.DFT? (Y/N)" || return
+  t send-keys -t "$pane" -l "n"
+  wait_menu "$n" || return
+  expect_on_screen "Astrotabulator for the year 2031"
+  t send-keys -t "$pane" F3
+  wait_for "Leave Position calculation" || return
+  t send-keys -t "$pane" F1
+  wait_for "Enter object name:" || return
+  t send-keys -t "$pane" -l "MOON"
+  t send-keys -t "$pane" Enter
+  wait_for "$kPause" || return
+  expect_on_screen "2463232.00000  2031 Dec 31 12 00 00"
+  expect_on_screen "2463234.00000  2032 Jan  2 12 00 00"
+  history | grep -qF "allowed date" && fail "the table stopped at the year's end"
+  t send-keys -t "$pane" Enter
+  t send-keys -t "$pane" F10
+  wait_for "$kEnd"
+}
+
 # Under a file-size limit (ulimit -f 8: 8 KiB) a large table into the
 # output file: the write that goes past the limit fails, one message says
 # so, the file is closed, and the program goes on to exit with status 0.
@@ -701,7 +741,7 @@ t set-option -g history-limit 5000
 scenarios=(scenario_table_stop_and_quit scenario_tall_pane scenario_stop_at_a_prompt scenario_interrupt_at_a_prompt
            scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal
            scenario_function_key_at_the_pause scenario_pages_of_a_long_table scenario_pages_of_the_catalog_listing
-           scenario_line_editing scenario_file_size_limit)
+           scenario_line_editing scenario_file_size_limit scenario_date_in_full)
 for scenario in "${scenarios[@]}"; do
   before=$failures
   "$scenario"
