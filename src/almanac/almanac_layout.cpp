@@ -34,7 +34,6 @@ constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sunday",   "Monday",
                                                            "Thursday", "Friday", "Saturday"};
 
 constexpr int kAngleWidth = 8;
-constexpr int kTimeWidth = 5;
 constexpr int kHoursInBlock = 6;
 constexpr double kMinutesPerHour = 60.0;
 constexpr double kSecondsPerMinute = 60.0;
@@ -47,7 +46,6 @@ constexpr int kFirstPlanetColumn = 17;
 constexpr int kPlanetStride = 20;      // GHA, a blank, Dec, three blanks
 constexpr int kPlanetDecOffset = 9;
 constexpr int kStarColumn = 97;        // name, SHA, Dec
-constexpr int kStarNameWidth = 15;
 constexpr int kStarShaOffset = 16;
 constexpr int kStarDecOffset = 25;
 
@@ -66,7 +64,6 @@ constexpr int kEventStride = 7;
 // The body of a page: a heading line per day and its 24 hours.
 constexpr int kDayBlockLines = 1 + kAlmanacHoursPerDay;
 constexpr int kBodyLines = kAlmanacDays * kDayBlockLines;
-constexpr int kHeadingLines = 5;  // title, blank, three lines of column headings
 
 // Texts one after another.
 std::string Join(std::initializer_list<std::string_view> parts) {
