@@ -250,8 +250,8 @@ void DrawPlanetsChart(cairo_t* cairo, const DrawingFonts& fonts, const PlanetsCh
   PaintPaper(cairo);
   const std::string zone = ChartZoneName(chart.year.zoneHours);
   DrawChartTitle(cairo, fonts, "The planets and the Sun in " + std::to_string(chart.year.year),
-                 "The angle between each planet and the Sun at 0h " + zone +
-                     " of every day, seen from the centre of the Earth; the brighter the planet, the wider its line. "
+                 "Each planet's angle from the Sun at 0h " + zone +
+                     " of every day, seen from the Earth's centre; the brighter the planet, the wider its line. "
                      "Dates in " + zone + ".");
   PlotScale scale;
   scale.firstJdUt = chart.year.DayJdUt(0, 0.0);
