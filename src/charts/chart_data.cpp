@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "astrotab/physical.h"
+#include "format/astronomical_constants.h"
 #include "format/date_text.h"
 #include "format/julian_date.h"
 
@@ -17,7 +18,6 @@ constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr int kMinutesPerHour = 60;
 constexpr int kWholeDayMinutes = 1440;
-constexpr double kSecondsPerDay = 86400.0;
 
 ChartDate DateOfDayStart(double jd) {
   const CalendarDate calendar = FromJulianDate(jd + 1e-6);  // just inside the day, whatever the rounding

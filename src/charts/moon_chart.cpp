@@ -6,13 +6,13 @@
 #include <string>
 
 #include "charts/chart_style.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 
 // The calendar: a row for each month, a column for each day of the month.
 constexpr int kMonths = 12;
