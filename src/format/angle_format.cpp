@@ -142,7 +142,7 @@ void WriteSexagesimal(double value, int16_t unit, int16_t signMode, int16_t lead
     if (x < 0.0) x += turn;
   }
   // Round to the last shown unit: 10^-decimals seconds, or whole minutes.
-  const double q = decimals >= 0 ? std::pow(10.0, decimals) : 1.0 / 60.0;
+  const double q = decimals >= 0 ? PowerOfTen(decimals) : 1.0 / 60.0;
   x = std::round(x * q) / q;
   // An angle of one turn that rounds up to the full turn is the turn's start.
   if (signMode == 0 && x >= SecondsPerTurn(unit)) x -= SecondsPerTurn(unit);

@@ -1,5 +1,6 @@
 #include "format/number_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,10 +30,28 @@ void RightAlign(const char* text, int n, int width, char* out) {
   std::memcpy(out + (width - n), text, static_cast<size_t>(n));
 }
 
-// Whether `magnitude` lies exactly half-way between two values of `decimals`
-// decimals: then it is m / 2^(decimals+1) with m odd.
+// Every power of ten up to 10^22 is a double exactly.
+constexpr int kExactPowers = 23;
+constexpr std::array<double, kExactPowers> MakePowersOfTen() {
+  std::array<double, kExactPowers> powers{};
+  double p = 1.0;
+  for (double& power : powers) {
+    power = p;
+    p *= 10.0;
+  }
+  return powers;
+}
+constexpr std::array<double, kExactPowers> kPowersOfTen = MakePowersOfTen();
+
+// From 2^53 on every double is an even integer.
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+// Whether `magnitude` (finite, >= 0) lies exactly half-way between two
+// values of `decimals` decimals: then it is m / 2^(decimals+1) with m odd.
 bool IsHalfWay(double magnitude, int decimals) {
-  return std::fmod(std::ldexp(magnitude, decimals + 1), 2.0) == 1.0;
+  const double scaled = std::ldexp(magnitude, decimals + 1);
+  if (!(scaled < kTwoTo53) || scaled != std::floor(scaled)) return false;
+  return (static_cast<int64_t>(scaled) & 1) == 1;
 }
 
 // Adds one unit of the last digit to the digits [first, last) (at most one
@@ -66,6 +85,11 @@ void MagnitudeDigits(double magnitude, int decimals, char*& first, char*& last, 
 }
 
 }  // namespace
+
+double PowerOfTen(int n) {
+  if (n >= 0 && n < kExactPowers) return kPowersOfTen[static_cast<size_t>(n)];
+  return std::pow(10.0, n);
+}
 
 char* FieldText::Resize(int length) {
   length_ = length < 0 ? 0 : (length > kCapacity ? kCapacity : length);

@@ -43,6 +43,9 @@ FieldText IntegerField(int64_t value, int width, bool showPlus = false);
 std::string FormatFixed(double value, int width, int decimals, bool showPlus = false);
 FieldText FixedField(double value, int width, int decimals, bool showPlus = false);
 
+// 10^n: from a table where every power is exact (0 to 22), else std::pow.
+double PowerOfTen(int n);
+
 // The fields written at `out`, exactly max(width, 0) characters.
 void WriteInteger(int64_t value, int width, bool showPlus, char* out);
 void WriteFixed(double value, int width, int decimals, bool showPlus, char* out);

@@ -22,7 +22,7 @@ CalendarDate ShownCalendarDate(double jd, const SexagesimalLayout& timeField) {
   const CalendarDate date = FromJulianDate(jd);
   if (!std::isfinite(date.hours)) return date;
   // The rounding of FormatSexagesimal: 10^-decimals seconds, or whole minutes.
-  const double perSecond = timeField.decimals >= 0 ? std::pow(10.0, timeField.decimals) : 1.0 / 60.0;
+  const double perSecond = timeField.decimals >= 0 ? PowerOfTen(timeField.decimals) : 1.0 / 60.0;
   if (std::round(date.hours * 3600.0 * perSecond) / perSecond < kSecondsPerDay) return date;
   CalendarDate next = FromJulianDate(jd + kIntoTheNextDate);
   if (std::isfinite(next.hours)) next.hours = 0.0;

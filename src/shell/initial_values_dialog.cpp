@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "format/date_text.h"
 #include "format/julian_date.h"
@@ -116,13 +117,22 @@ std::string ValueOfLine(const InitialValues& v, int line, int& column) {
   }
 }
 
+// The box is drawn at every change of a value: its lines are made once.
+const std::vector<Record>& BoxRecords() {
+  static const std::vector<Record> records = [] {
+    std::vector<Record> made;
+    for (const auto& line : kBox) made.push_back(Record().At(kBoxColumn, line));
+    return made;
+  }();
+  return records;
+}
+
 void WriteDialog(const InitialValues& values) {
   WriteScreenRecord(Record().At(kTitleColumn, kTitle));
   WriteScreenRecord(" ");
   WriteScreenRecord(Record().At(kPressKeyColumn, kPressKey));
   for (int line = 0; line < static_cast<int>(kBox.size()); ++line) {
-    Record record;
-    record.At(kBoxColumn, kBox[static_cast<size_t>(line)]);
+    Record record = BoxRecords()[static_cast<size_t>(line)];
     int column = 0;
     const std::string value = ValueOfLine(values, line, column);
     if (!value.empty()) record.At(column, value);

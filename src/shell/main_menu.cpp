@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "menu/change_catalog.h"
 #include "menu/session.h"
@@ -108,6 +110,23 @@ std::string TitleLine(std::size_t index, int16_t year) {
   return line;
 }
 
+// The boxes are drawn after every command: their records are made once.
+std::vector<std::string> RecordsAt(int column, std::span<const char* const> lines) {
+  std::vector<std::string> records;
+  for (const char* line : lines) records.push_back(Record().At(column, line).Text());
+  return records;
+}
+
+const std::vector<std::string>& TitleRecords() {
+  static const std::vector<std::string> records = RecordsAt(kTitleColumn, kTitleBox);
+  return records;
+}
+
+const std::vector<std::string>& MenuRecords() {
+  static const std::vector<std::string> records = RecordsAt(kMenuColumn, kMenuBox);
+  return records;
+}
+
 // Closes the output file, writes the end box, shows the cursor and ends the
 // process with status 0.
 [[noreturn]] void QuitProgram(Session& session) {
@@ -128,7 +147,8 @@ std::string TitleLine(std::size_t index, int16_t year) {
 void DrawMainScreen(const Session& session) {
   const int16_t year = TitleYear(session);
   for (std::size_t i = 0; i < kTitleBox.size(); ++i) {
-    WriteScreenRecord(Record().At(kTitleColumn, TitleLine(i, year)));
+    WriteScreenRecord(i == kTitleYearLine ? Record().At(kTitleColumn, TitleLine(i, year)).Text()
+                                          : TitleRecords()[i]);
   }
   const Console& console = ActiveConsole();
   constexpr int kMenuLines = static_cast<int>(kMenuBox.size());
@@ -140,7 +160,7 @@ void DrawMainScreen(const Session& session) {
   // Each record begins with a line advance: the row above the menu.
   const int menuRow = console.Rows() - kMenuLines - 1;
   SetCursorPosition(0, static_cast<int16_t>(menuRow > 0 ? menuRow : 0));
-  for (const char* line : kMenuBox) WriteScreenRecord(Record().At(kMenuColumn, line));
+  for (const std::string& record : MenuRecords()) WriteScreenRecord(record);
 }
 
 void RunMainProgram(const RunOptions& options) {

@@ -148,6 +148,12 @@ TEST(FormatFixedTest, FieldTextKeepsItsCapacity) {
   EXPECT_EQ(FixedField(1.5, -4, 1).View(), "");
 }
 
+// The rounding of the angle texts scales by 10^decimals: the same double as
+// the C library's pow gives, for every count of decimals a field can have.
+TEST(PowerOfTenTest, SameAsPow) {
+  for (int n = -40; n <= 40; ++n) EXPECT_EQ(PowerOfTen(n), std::pow(10.0, n)) << n;
+}
+
 }  // namespace
 
 }  // namespace astrotab
