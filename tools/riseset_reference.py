@@ -215,7 +215,7 @@ KIND_TWILIGHT = {(-6.0, True): 6, (-6.0, False): 7, (-12.0, True): 8, (-12.0, Fa
 
 SUN, VENUS, MOON = 0, 2, 10
 ACHERNAR, SIRIUS, ARCTURUS, VEGA, POLARIS = -5, -18, -37, -49, -66
-DE405_WINDOW_YEAR = 2027  # the committed edition tests/ephemeris/data/edition-2027.ate
+DE405_WINDOW_YEAR = 2027  # the shipped edition data/editions/edition-2027.ate
 
 
 def jd0(year, month, day):
@@ -223,7 +223,7 @@ def jd0(year, month, day):
     return float(high + low)
 
 
-# (name, object, latitude, longitude, zone, start (y, m, d), lines, ephemeris)
+# (name, object, latitude, longitude, zone, start (y, m, d) or (y, m, d, hour), lines, ephemeris)
 TABLE_CASES = [
     # Cases of the issues the table had, as they were typed.
     ("moon_grazing_70n", MOON, 70.0, -150.0, -10, (1990, 1, 25), 10, 200),
@@ -277,6 +277,15 @@ TABLE_CASES = [
     ("vega_60n", VEGA, 60.0, 100.0, 7, (1990, 7, 20), 5, 200),
     ("achernar_45n", ACHERNAR, 45.0, 10.0, 1, (1990, 10, 1), 5, 200),
     ("polaris_20s", POLARIS, -20.0, -60.0, -4, (1990, 3, 1), 5, 200),
+    # A start with a time of day, the date line, the zones farthest out,
+    # the Sun grazing the horizon at the solstice, Venus at its inferior
+    # conjunction far south, a star that just comes up.
+    ("sun_start_at_18h", SUN, 40.0, -90.0, -6, (1990, 6, 19, 18.0), 4, 200),
+    ("moon_date_line_east", MOON, -30.0, 180.0, 12, (1990, 4, 10), 8, 200),
+    ("moon_date_line_west", MOON, 30.0, -180.0, -12, (1990, 9, 3), 8, 200),
+    ("sun_66n_solstice", SUN, 66.0, 25.0, 2, (1990, 6, 12), 14, 200),
+    ("venus_70s_conjunction", VENUS, -70.0, 10.0, 1, (1990, 1, 8), 14, 200),
+    ("vega_51s_just_up", VEGA, -51.0, -60.0, -4, (1990, 8, 1), 4, 200),
 ]
 
 
@@ -493,7 +502,8 @@ def slot(crossings, going_up, day_start, day_end, transit, excess):
 def table_case(de405, de200, case_number, case):
     name, number, lat, lon, zone, start_date, lines, ephemeris = case
     sky = Sky(de405 if ephemeris == 405 else de200, number, lat, lon)
-    start = jd0(*start_date)
+    start = jd0(*start_date[:3])
+    typed = start + (start_date[3] / 24.0 if len(start_date) > 3 else 0.0)
     if lon > 180.0:
         lon_in_range = lon - 360.0
     elif lon < -180.0:
@@ -554,7 +564,7 @@ def table_case(de405, de200, case_number, case):
         row += [sum(1 for t, up in horizon if up and midnight <= t < midnight + 1.0),
                 sum(1 for t, up in horizon if not up and midnight <= t < midnight + 1.0)]
         rows.append(row)
-    case_row = (case_number, name, number, lat, lon, zone, start, lines, ephemeris)
+    case_row = (case_number, name, number, lat, lon, zone, typed, lines, ephemeris)
     return case_row, rows, sorted(events)
 
 
@@ -584,7 +594,8 @@ def write_table_reference(out, command, de200):
               [source,
                "Cases of the rise and set table: object (body number, or -slot of the built-in catalog),",
                "latitude and longitude (degrees), zone (hours), start_jd (0h TDT of the start date), lines,",
-               "ephemeris (200: the built-in tables; 405: tests/ephemeris/data/edition-2027.ate)."],
+               "ephemeris (200: the built-in tables; 405: data/editions/edition-2027.ate).",
+               "start_jd is the start as typed: a start with a time of day begins with its date's 0h."],
               ["case", "name", "object", "latitude", "longitude", "zone", "start_jd", "lines", "ephemeris"],
               cases)
     ref.write(os.path.join(out, "riseset_table_lines.csv"), command,

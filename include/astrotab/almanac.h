@@ -185,6 +185,9 @@ struct AlmanacEvents {
 //   Given:    firstDayJdUt  as ComputeAlmanacPage
 //   Returned: events        every row (latitudes filled in)
 //   Status:   kOk, or the status of the first event that could not be had.
+// Notes: the exact events of riseset.h on the UT days (EventsForLatitudes);
+//   a twilight whose depression the Sun does not reach on a day on which it
+//   neither rises nor sets counts as above all day.
 Status ComputeAlmanacEvents(Engine& engine, double firstDayJdUt, AlmanacEvents& events);
 
 }  // namespace astrotab

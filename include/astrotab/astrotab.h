@@ -1,8 +1,9 @@
 #pragma once
 // Astrotabulator as a library: an engine over the editions of the Chebyshev
 // tables (built in: 1990, fitted to JPL DE200), with places, sidereal time,
-// the physical ephemeris of the planets and the Moon, refraction and the
-// navigation quantities. Link Astrotabulator::astrotab (find_package).
+// the physical ephemeris of the planets and the Moon, refraction, the
+// navigation quantities, and transits, rises, sets and twilights. Link
+// Astrotabulator::astrotab (find_package).
 //
 //   #include "astrotab/astrotab.h"
 //   astrotab::Engine engine;                       // the built-in editions
@@ -17,4 +18,5 @@
 #include "astrotab/navigation.h"
 #include "astrotab/physical.h"
 #include "astrotab/refraction.h"
+#include "astrotab/riseset.h"
 #include "astrotab/types.h"

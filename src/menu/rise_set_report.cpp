@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "astrotab/riseset.h"
 #include "catalog/object_lookup.h"
 #include "menu/object_question.h"
 #include "console/console.h"
@@ -14,12 +17,12 @@
 #include "console/records.h"
 #include "ephemeris/ephemeris_position.h"
 #include "format/angle_format.h"
+#include "format/event_texts.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
 #include "menu/engine_messages.h"
-#include "riseset/rise_set_day.h"
 
 namespace astrotab {
 
@@ -27,9 +30,9 @@ namespace {
 
 constexpr char kNamePrompt[] = " Enter object name: ";
 constexpr char kNameNotFound[] = " Name not found.  Try again.";
-// The day step's failures that the engine has not told the user about.
+// The search's failures that the engine has not told the user about.
 constexpr char kNoPlace[] = " No place can be formed for this object.";
-constexpr char kTransitNotFound[] = " The transit iteration did not settle; the table ends here.";
+constexpr char kNotSettled[] = " An event's iteration did not settle; the table ends here.";
 
 constexpr char kTitle[] = "Topocentric Ephemeris of ";
 constexpr char kGreenwichBox[] = "│   for Greenwich Meridian  │";
@@ -55,7 +58,25 @@ constexpr char kTwilightZone[] = "Time Zone: UT";
 // digits, seconds with one decimal, ten characters ([ 6 05 23.4]).
 constexpr SexagesimalLayout kTransitTimeField{3, 0, 2, 1, 10};
 
-// One printed day of the twilight table.
+constexpr double kHoursPerDay = 24.0;
+
+// Texts in place of a rise or a set, and of its azimuth.
+constexpr char kAlwaysUpText[] = "** **";
+constexpr char kAlwaysUpAzimuth[] = "***";
+constexpr char kNeverUpText[] = "-- --";
+constexpr char kNeverUpAzimuth[] = "---";
+
+// Marks in place of a twilight time.
+constexpr std::string_view kSunUpMark = "** **";            // the Sun stays up
+constexpr std::string_view kAllNightMark = "// //";         // twilight lasts all night
+constexpr std::string_view kAboveDepressionMark = "-- --";  // the Sun neither rises nor goes down so far
+constexpr std::string_view kBelowDepressionMark = "## ##";  // the Sun stays below the depression
+
+// A twilight text: hours and minutes (or a mark) and one blank.
+using TwilightText = std::array<char, 6>;
+
+// One printed day of the twilight table: morning civil, nautical,
+// astronomical, then evening civil, nautical, astronomical.
 struct TwilightRow {
   int16_t year = 0;
   std::array<char, 3> monthName{};
@@ -63,6 +84,37 @@ struct TwilightRow {
   std::array<TwilightText, 2 * kTwilightKinds> texts{};
 };
 
+// The columns of a rise or a set: day mark, time (or a mark of its own) and azimuth.
+struct EventTexts {
+  EventClock time;
+  std::string azimuth;
+};
+
+EventTexts RiseSetTexts(const CrossingEvent& event, double localMidnight) {
+  switch (event.kind) {
+    case EventKind::kAlwaysUp: return {{' ', kAlwaysUpText}, kAlwaysUpAzimuth};
+    case EventKind::kNeverUp: return {{' ', kNeverUpText}, kNeverUpAzimuth};
+    default: return {EventClockText(event.jd, localMidnight), AzimuthText(event.azimuthDeg)};
+  }
+}
+
+void SetTwilightText(std::string_view text, TwilightText& field) {
+  field.fill(' ');
+  for (size_t i = 0; i < text.size() && i + 1 < field.size(); ++i) field[i] = text[i];
+}
+
+// A twilight's clock time (hours modulo 24, no day mark) or its mark.
+void TwilightTextOf(const CrossingEvent& event, double localMidnight, TwilightText& field) {
+  switch (event.kind) {
+    case EventKind::kOccurs:
+      SetTwilightText(HoursMinutesText((event.jd - localMidnight) * kHoursPerDay), field);
+      break;
+    case EventKind::kAlwaysUp: SetTwilightText(kSunUpMark, field); break;
+    case EventKind::kAllNight: SetTwilightText(kAllNightMark, field); break;
+    case EventKind::kAboveDepression: SetTwilightText(kAboveDepressionMark, field); break;
+    default: SetTwilightText(kBelowDepressionMark, field); break;
+  }
+}
 
 std::string ObjectName(const ObjectDescriptor& object) {
   return Cp437ToUtf8(std::string_view(object.objectName.data(), object.objectName.size()));
@@ -106,26 +158,32 @@ Record TransitColumns(double jd, TwilightRow& row) {
   return line;
 }
 
-void WriteDayLine(OutputFile& file, const RiseSetDay& day, TwilightRow& row) {
-  Record line = TransitColumns(day.shownTransit, row);
-  line.At(43, std::string(1, day.riseMark))
-      .At(44, day.riseText)
+void WriteDayLine(OutputFile& file, const DayEvents& day, TwilightRow& row) {
+  const EventTexts rise = RiseSetTexts(day.rise, day.localMidnight);
+  const EventClock transit = EventClockText(day.transit.jd, day.localMidnight);
+  const EventTexts set = RiseSetTexts(day.set, day.localMidnight);
+  Record line = TransitColumns(day.greenwichTransit, row);
+  line.At(43, std::string(1, rise.time.mark))
+      .At(44, rise.time.text)
       .At(49, " (")
-      .At(51, day.riseAzimuthText)
+      .At(51, rise.azimuth)
       .At(54, ")")
-      .At(56, std::string(1, day.transitMark))
-      .At(57, day.transitText)
+      .At(56, std::string(1, transit.mark))
+      .At(57, transit.text)
       .At(62, " (")
-      .At(64, std::string(1, day.altitudeSide))
-      .At(65, day.altitudeText)
+      .At(64, day.transit.northOfZenith ? "n" : "s")
+      .At(65, AltitudeText(day.transit.apparentAltitudeDeg))
       .At(67, ")")
-      .At(69, std::string(1, day.setMark))
-      .At(70, day.setText)
+      .At(69, std::string(1, set.time.mark))
+      .At(70, set.time.text)
       .At(75, " (")
-      .At(77, day.setAzimuthText)
+      .At(77, set.azimuth)
       .At(80, ")");
   WriteTableRecord(file, line);
-  row.texts = day.twilight;
+  for (size_t k = 0; k < kTwilightKinds; ++k) {
+    TwilightTextOf(day.morning[k], day.localMidnight, row.texts[k]);
+    TwilightTextOf(day.evening[k], day.localMidnight, row.texts[kTwilightKinds + k]);
+  }
 }
 
 // The table of twilight times, record by record to one writer.
@@ -181,11 +239,39 @@ bool WantsTwilight() {
   }
 }
 
-// The message for a failure of the day step.
+// The message for a failure of the search.
 void ReportDayFailure(Status status) {
   WriteWindowMessage(status);
   if (status == Status::kNoPlace || status == Status::kUnknownTarget) WriteScreenRecord(kNoPlace);
-  if (status == Status::kNotConverged) WriteScreenRecord(kTransitNotFound);
+  if (status == Status::kNotConverged) WriteScreenRecord(kNotSettled);
+}
+
+// Whether an event of the line did not settle (the table cannot show it).
+bool HasUnsettledEvent(const DayEvents& day) {
+  if (day.transit.kind == EventKind::kNotConverged) return true;
+  for (const CrossingEvent* event : {&day.rise, &day.set}) {
+    if (event->kind == EventKind::kNotConverged) return true;
+  }
+  for (const auto* events : {&day.morning, &day.evening}) {
+    for (const CrossingEvent& event : *events) {
+      if (event.kind == EventKind::kNotConverged) return true;
+    }
+  }
+  return false;
+}
+
+// The longitude as the heading shows it: brought towards -180 .. 180 by
+// one turn.
+double ShownLongitude(double longitude) {
+  constexpr double kDegreesPerCircle = 360.0;
+  if (longitude > 180.0) return longitude - kDegreesPerCircle;
+  if (longitude < -180.0) return longitude + kDegreesPerCircle;
+  return longitude;
+}
+
+bool EastOfGreenwich(double longitude) {
+  const double inRange = std::remainder(longitude, 360.0);
+  return inRange > 0.0 && inRange < 180.0;
 }
 
 }  // namespace
@@ -200,42 +286,41 @@ void RiseSetReport(Session& session) {
   const double startJd = session.StartDate().jd;
   const int16_t zone = values.timeZone;
   const Result<Target> target = TargetOf(session.catalog.page, object.objectCode);
-  RiseSetConstants constants;
-  RiseSetRun run;
-  StartRiseSetRun(target.value, startJd, values.latitude, values.longitude, zone, constants, run);
-  double longitude = constants.longitude;
+  double longitude = ShownLongitude(values.longitude);
   std::string longitudeText;
   std::string latitudeText;
   FormatLocation(longitude, values.latitude, longitudeText, latitudeText);
   WriteHeadings(file, object, longitudeText, latitudeText, zone);
 
-  // One twilight row for every line, made before the day loop, which then
-  // never allocates. Two lead-in days, never printed, give the first
-  // reported day its rates.
-  std::vector<TwilightRow> twilightRows(static_cast<size_t>(std::max<int>(values.lineCount, 0)));
-  const int days = values.lineCount + 2;
+  // One twilight row for every line, made before the lines, whose search
+  // then never allocates.
+  const int lines = std::max<int>(values.lineCount, 0);
+  std::vector<TwilightRow> twilightRows(static_cast<size_t>(lines));
+  RiseSetRun run(target.value, Observer{values.latitude, values.longitude, static_cast<double>(zone)},
+                 TimeConvention::kOneNumber);
+  Status status = target.Ok() ? run.StartTable(session.engine, startJd) : target.status;
   int printed = 0;
-  RiseSetDay day;
-  for (int d = 1; d <= days; ++d) {
-    const double previousTransit = run.previousTransit;
-    const Status status = target.Ok() ? ComputeRiseSetDay(session.engine, constants, run, day) : target.status;
-    if (status != Status::kOk) {
-      ReportDayFailure(status);
-      Pause(file);
-      return;
-    }
-    if (d < 3) continue;
-    // East of Greenwich the lines report this day's transit; the transit
-    // before the first one opens the table.
-    if (d == 3 && constants.longitudeFraction > 0.5) {
+  DayEvents day;
+  for (int k = 0; k < lines && status == Status::kOk; ++k) {
+    status = run.NextLine(session.engine, day);
+    if (status == Status::kOk && HasUnsettledEvent(day)) status = Status::kNotConverged;
+    if (status != Status::kOk) break;
+    // East of Greenwich the local transit follows the transit before the
+    // line's: it opens the table.
+    if (k == 0 && EastOfGreenwich(values.longitude)) {
       TwilightRow unused;
-      WriteTableRecord(file, TransitColumns(previousTransit, unused));
+      WriteTableRecord(file, TransitColumns(run.TransitBeforeLine(), unused));
     }
     WriteDayLine(file, day, twilightRows[static_cast<size_t>(printed)]);
     ++printed;
   }
+  if (status != Status::kOk) {
+    ReportDayFailure(status);
+    Pause(file);
+    return;
+  }
 
-  if (constants.twilight) {
+  if (target.Ok() && std::holds_alternative<Body>(target.value) && std::get<Body>(target.value) == Body::kSun) {
     if (!WantsTwilight()) return;
     const auto toScreen = [](std::string_view record) { WriteScreenRecord(record); };
     const auto toFile = [&file](std::string_view record) { WriteFileRecord(file, record); };

@@ -1,14 +1,15 @@
 // Sessions of the Rise & Set Times table (F6) through the real program. The
 // printed times and azimuths are compared with the exact events of
 // tests/riseset/data (ERFA on the raw DE200, made by
-// tools/riseset_reference.py): within the rounding of the text plus what the
-// one-step method allows.
+// tools/riseset_reference.py): within the rounding of the text and a
+// second.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,11 +153,18 @@ double Seconds(const std::string& hhmmss) {
 
 // Checks every printed line against the exact events: the Greenwich transit
 // to its printed 0.1 s, the local events to the minute (half a minute of
-// rounding plus methodMinutes), azimuths to the degree (half a degree plus
-// 0.2), the altitude at transit when it is high enough that refraction does
-// not matter.
-void ExpectLinesAgreeWithReference(const std::vector<std::string>& days, const Case& reference,
-                                   double methodMinutes) {
+// rounding and a second), azimuths to the degree (half a degree plus 0.2),
+// the altitude at transit when it is high enough that refraction does not
+// matter: the reference's is geocentric, the table's topocentric, lower by
+// the parallax in altitude, parallax times the cosine of the altitude (the
+// Moon's horizontal parallax is 0.95 degrees, give or take 0.07).
+constexpr double kSecondMinutes = 1.0 / 60.0;
+constexpr double kMoonParallax = 0.95;
+constexpr double kMoonParallaxChange = 0.07;
+void ExpectLinesAgreeWithReference(const std::vector<std::string>& days, const Case& reference) {
+  const bool moon = reference.object == 10;
+  const double parallax = moon ? kMoonParallax : 0.0;
+  const double altitudeSlack = moon ? kMoonParallaxChange : 0.0;
   int compared = 0;
   for (const std::string& line : days) {
     const double shownTransit = std::stod(Columns(line, 15, 28));
@@ -173,11 +181,12 @@ void ExpectLinesAgreeWithReference(const std::vector<std::string>& days, const C
       const double printed = PrintedMinutes(Columns(line, markColumn, markColumn)[0], text);
       const Event* exact = Nearest(reference, kind, localMidnight + printed / 1440.0);
       ASSERT_NE(exact, nullptr);
-      EXPECT_NEAR(printed, (exact->jd - localMidnight) * 1440.0, 0.5 + methodMinutes) << kind << " " << line;
+      EXPECT_NEAR(printed, (exact->jd - localMidnight) * 1440.0, 0.5 + kSecondMinutes) << kind << " " << line;
       if (azimuthColumn > 0) {
         EXPECT_NEAR(std::stod(Columns(line, azimuthColumn, azimuthColumn + 2)), exact->value, 0.7) << line;
       } else if (exact->value > 30.0) {
-        EXPECT_NEAR(std::stod(Columns(line, 65, 66)), exact->value, 0.51) << line;
+        const double topocentric = exact->value - parallax * std::cos(exact->value * std::numbers::pi / 180.0);
+        EXPECT_NEAR(std::stod(Columns(line, 65, 66)), topocentric, 0.51 + altitudeSlack) << line;
       }
       ++compared;
     };
@@ -229,7 +238,7 @@ TEST(RiseSetSession, SunWithTheDefaultsAndTwilight) {
     EXPECT_EQ(Columns(line, 75, 76), " (");
     EXPECT_EQ(Columns(line, 80, 80), ")");
   }
-  ExpectLinesAgreeWithReference(table.days, FindCase(0, 40.0, -90.0, 2447892.5), 0.01);
+  ExpectLinesAgreeWithReference(table.days, FindCase(0, 40.0, -90.0, 2447892.5));
 
   // The offer, then the table whose title overprints the F1/F2 line.
   const int offer = FindLine(table.lines, kTwilightQuestion);
@@ -274,7 +283,7 @@ TEST(RiseSetSession, MoonInMarch) {
   const Table table = ReadTable(session, "MOON    ");
   ASSERT_GE(table.title, 0) << session.screen;
   ASSERT_EQ(table.days.size(), 5u) << session.screen;
-  ExpectLinesAgreeWithReference(table.days, FindCase(10, 40.0, -90.0, 2447951.5), 1.1);
+  ExpectLinesAgreeWithReference(table.days, FindCase(10, 40.0, -90.0, 2447951.5));
   // Not the Sun: no twilight offer, the pause right after the lines.
   EXPECT_EQ(At(table, 8 + 5), kPauseLine);
   EXPECT_EQ(FindLineContaining(table.lines, kTwilightQuestion), -1);
@@ -285,7 +294,7 @@ TEST(RiseSetSession, SiriusAtSixtyNorth) {
       RunSession(SetValues({"900301", "60", "", "5", ""}) + kF6 + "SIRIUS\n\n" + kF10);
   const Table table = ReadTable(session, "SIRIUS  ");
   ASSERT_EQ(table.days.size(), 5u) << session.screen;
-  ExpectLinesAgreeWithReference(table.days, FindCase(-18, 60.0, -90.0, 2447951.5), 0.03);
+  ExpectLinesAgreeWithReference(table.days, FindCase(-18, 60.0, -90.0, 2447951.5));
   // Declination -16.7 degrees: 13.3 degrees high, 13.4 with refraction.
   for (const auto& line : table.days) EXPECT_EQ(Columns(line, 62, 67), " (s13)") << line;
 }
@@ -370,7 +379,7 @@ TEST(RiseSetSession, EastLongitudeOpensWithTheTransitBefore) {
   EXPECT_LT(std::stod(Columns(table.days[1], 15, 28)) - jd, 1.1);
   EXPECT_EQ(Columns(table.days[1], 2, 12), "1990 Mar  1");
   const std::vector<std::string> lines(table.days.begin() + 1, table.days.end());
-  ExpectLinesAgreeWithReference(lines, reference, 1.1);
+  ExpectLinesAgreeWithReference(lines, reference);
 }
 
 TEST(RiseSetSession, TimeZoneZeroAndNoLines) {
@@ -399,8 +408,8 @@ TEST(RiseSetSession, F2DeclinesTheTwilightTableWithoutAPause) {
 }
 
 TEST(RiseSetSession, StartTooCloseToTheFirstDateOfTheTables) {
-  // 1960 December 16: the lead-in days begin before December 15, the first
-  // date of the editions.
+  // 1960 December 16: the search looks two days back, before December 15,
+  // the first date of the editions.
   const auto session = RunSession(SetValues({"601216", "", "", "", ""}) + kF6 + "SUN\n\n" + kF10);
   const Table table = ReadTable(session, "SUN     ");
   ASSERT_GE(table.title, 0) << session.screen;
@@ -413,10 +422,9 @@ TEST(RiseSetSession, StartTooCloseToTheFirstDateOfTheTables) {
   EXPECT_EQ(ReadTable(later, "SUN     ").days.size(), 1u) << later.screen;
 }
 
-// The table stops at the line whose transit (40 degrees north) or whose set
-// estimate (Venus at 75 degrees south, a fast body there, setting after
-// midnight UT at 60 degrees west) lies beyond the last date of the tables
-// (2060 January 19): the message, then the pause.
+// The table stops at the line whose events the search cannot reach before
+// the last date of the tables, 2060 January 19 (at 40 degrees north, and
+// with Venus at 75 degrees south): the message, then the pause.
 TEST(RiseSetSession, TableEndsAtTheLastDateOfTheTables) {
   for (const Values& values : {Values{"2060-01-15", "", "", "10", ""}, Values{"2060-01-10", "-75", "-60", "10", "0"}}) {
     const auto session = RunSession(SetValues(values) + kF6 + "VENUS\n\n" + kF10);

@@ -312,10 +312,8 @@ namespace {
 
 // The event columns against exact events (tests/navigation/data/
 // almanac_events_reference.csv, tools/almanac_reference.py --events): every
-// kind as the reference finds it, every time within a minute. Disabled until
-// the exact rise and set search of the library fills ComputeAlmanacEvents;
-// run it with --gtest_also_run_disabled_tests.
-TEST(AlmanacEvents, DISABLED_AgainstExactEvents) {
+// kind as the reference finds it, every time within a minute.
+TEST(AlmanacEvents, AgainstExactEvents) {
   const CsvTable table = ReadCsvTable(ASTRO_NAVIGATION_DATA_DIR "/almanac_events_reference.csv");
   const auto editions = LoadShippedEditions(ASTRO_EDITIONS_DIR);
   const std::map<std::string, AlmanacEventKind> kinds = {

@@ -5,11 +5,8 @@
 // instant). A printed time may stand half a minute from the exact event
 // beyond the rounding of its minute, an azimuth half a degree beyond the
 // rounding of its degree; a line shows an event exactly where the exact
-// computation has one, and otherwise the mark that says why not.
-//
-// The tests whose names begin with DISABLED_ hold what today's one-step
-// method does not meet; run them with --gtest_also_run_disabled_tests to see
-// every difference by case and kind.
+// computation has one, and otherwise the mark that says why not. Every
+// difference is listed by case and kind.
 
 #include <gtest/gtest.h>
 
@@ -573,7 +570,7 @@ bool Named(const ReferenceCase& c, const char* name) { return c.name == name; }
 bool AnyCase(const ReferenceCase&) { return true; }
 
 // The Sun's twilight in the polar night at 70 degrees north, whose evening
-// the one-step method mirrors from the morning.
+// is not the morning's mirror image.
 constexpr char kPolarNightCase[] = "sun_70n_polar_night";
 // The Moon grazing the horizon at 70 degrees north: up all along from the
 // rise of February 1 to the set of February 3.
@@ -605,30 +602,31 @@ TEST(RiseSetTable, TwilightToTheMinute) {
                       kTwilightChecks);
 }
 
-// What the one-step method does not meet.
+// Where a method of one estimate step per event fails: the first line, the
+// Moon's parallax and high latitudes, grazing, the poles, the polar night.
 
-TEST(RiseSetTable, DISABLED_FirstLineIsTheStartDate) { ExpectNoDifferences(AnyCase, {Check::kFirstLine}); }
+TEST(RiseSetTable, FirstLineIsTheStartDate) { ExpectNoDifferences(AnyCase, {Check::kFirstLine}); }
 
-TEST(RiseSetTable, DISABLED_TopocentricAltitudeOfTheMoonAtTransit) { ExpectNoDifferences(IsMoon, {Check::kAltitude}); }
+TEST(RiseSetTable, TopocentricAltitudeOfTheMoonAtTransit) { ExpectNoDifferences(IsMoon, {Check::kAltitude}); }
 
-TEST(RiseSetTable, DISABLED_MoonToTheMinuteFromSixtyDegrees) {
+TEST(RiseSetTable, MoonToTheMinuteFromSixtyDegrees) {
   ExpectNoDifferences(
       [](const ReferenceCase& c) { return IsMoon(c) && std::fabs(c.latitude) >= 60.0 && !NearThePole(c); },
       kEventChecks);
 }
 
-TEST(RiseSetTable, DISABLED_NoSetAndRiseWhereTheMoonGrazesTheHorizon) {
+TEST(RiseSetTable, NoSetAndRiseWhereTheMoonGrazesTheHorizon) {
   ExpectNoDifferences([](const ReferenceCase& c) { return Named(c, kGrazingMoonCase); },
                       {Check::kFalseEvent, Check::kMissingEvent, Check::kEventMark});
 }
 
-TEST(RiseSetTable, DISABLED_NoInventedEventsNearThePoles) { ExpectNoDifferences(NearThePole, kEventChecks); }
+TEST(RiseSetTable, NoInventedEventsNearThePoles) { ExpectNoDifferences(NearThePole, kEventChecks); }
 
-TEST(RiseSetTable, DISABLED_TwilightNearThePoles) {
+TEST(RiseSetTable, TwilightNearThePoles) {
   ExpectNoDifferences([](const ReferenceCase& c) { return IsSun(c) && NearThePole(c); }, kTwilightChecks);
 }
 
-TEST(RiseSetTable, DISABLED_EveningTwilightInThePolarNight) {
+TEST(RiseSetTable, EveningTwilightInThePolarNight) {
   ExpectNoDifferences([](const ReferenceCase& c) { return Named(c, kPolarNightCase); }, kTwilightChecks);
 }
 
