@@ -446,6 +446,83 @@ py::list ConfigurationAt(PyEngine& self, double jdTdt) {
   return rows;
 }
 
+// ----------------------------------------------------------------- rises, sets and twilights of dates
+
+const char* EventKindWordOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::kOccurs: return "occurs";
+    case EventKind::kAlwaysUp: return "always_up";
+    case EventKind::kNeverUp: return "never_up";
+    case EventKind::kAllNight: return "all_night";
+    case EventKind::kAboveDepression: return "above_depression";
+    case EventKind::kBelowDepression: return "below_depression";
+    case EventKind::kNoneOnDate: return "none_on_date";
+    case EventKind::kNotConverged: return "not_converged";
+    case EventKind::kNotComputed: return "not_computed";
+  }
+  return "";
+}
+
+TimeConvention TimeConventionOf(const std::string& time) {
+  if (time == "ut") return TimeConvention::kUt;
+  if (time == "table") return TimeConvention::kOneNumber;
+  throw py::value_error("time must be 'ut' or 'table', not '" + time + "'");
+}
+
+py::object NumberOrNone(double value) { return std::isfinite(value) ? py::object(py::float_(value)) : py::none(); }
+
+py::dict CrossingOf(const CrossingEvent& event, bool azimuth) {
+  py::dict row;
+  row["kind"] = EventKindWordOf(event.kind);
+  row["jd"] = NumberOrNone(event.jd);
+  if (azimuth) {
+    row["azimuth_deg"] = NumberOrNone(event.azimuthDeg);
+    row["count"] = event.count;
+  }
+  return row;
+}
+
+// The most dates one call gives: a century of days.
+constexpr int kMostEventDates = 36525;
+
+py::list DailyEventsOf(PyEngine& self, const PyTarget& target, double firstDate, int days, double latitude,
+                       double longitude, double zone, const std::string& time) {
+  const TimeConvention convention = TimeConventionOf(time);
+  if (days < 1 || days > kMostEventDates) throw py::value_error("days must be 1 .. 36525");
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<DayEvents> events(static_cast<std::size_t>(days));
+  Status status = Status::kOk;
+  {
+    py::gil_scoped_release released;
+    status = EventsOfDates(self.engine(), target.target, Observer{latitude, longitude, zone}, convention, firstDate,
+                           events);
+  }
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), firstDate);
+  py::list rows;
+  for (const DayEvents& day : events) {
+    py::dict row;
+    row["local_midnight"] = day.localMidnight;
+    py::dict transit;
+    transit["kind"] = EventKindWordOf(day.transit.kind);
+    transit["jd"] = NumberOrNone(day.transit.jd);
+    transit["altitude_deg"] = NumberOrNone(day.transit.altitudeDeg);
+    transit["apparent_altitude_deg"] = NumberOrNone(day.transit.apparentAltitudeDeg);
+    transit["north_of_zenith"] = day.transit.northOfZenith;
+    row["transit"] = transit;
+    row["rise"] = CrossingOf(day.rise, true);
+    row["set"] = CrossingOf(day.set, true);
+    py::list morning, evening;
+    for (int k = 0; k < kTwilightKinds; ++k) {
+      morning.append(CrossingOf(day.morning[static_cast<std::size_t>(k)], false));
+      evening.append(CrossingOf(day.evening[static_cast<std::size_t>(k)], false));
+    }
+    row["morning"] = morning;
+    row["evening"] = evening;
+    rows.append(row);
+  }
+  return rows;
+}
+
 // ----------------------------------------------------------------- navigation
 
 py::list NavigationOf(PyEngine& self, const std::vector<std::pair<std::string, Target>>& targets, double jdUt,
@@ -631,6 +708,7 @@ PYBIND11_MODULE(_astrotab, m) {
       .def("planet_events", &PlanetEventsOf)
       .def("elongations", &Elongations)
       .def("configuration", &ConfigurationAt)
+      .def("daily_events", &DailyEventsOf)
       .def("delta_t", [](PyEngine& self, double jdUt) {
         const std::lock_guard<std::mutex> guard(self.lock());
         const DeltaTValue value = self.engine().DeltaT(jdUt);

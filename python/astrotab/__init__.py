@@ -319,6 +319,40 @@ class Engine:
         """
         return self._engine.configuration(float(jd_tdt))
 
+    def daily_events(self, target: Target, first_date: float, days: int, lat: float, lon: float,
+                     zone: float = 0.0, time: str = "ut") -> list:
+        """The transit, rise, set and (the Sun) twilights of consecutive local dates.
+
+        target      a body, a built-in star or a Star
+        first_date  a Julian date inside the first local date (0 h to 24 h
+                    zone time); the dates follow it
+        days        how many dates, 1 .. 36525
+        lat, lon    the place, degrees, north and east positive
+        zone        zone time minus UT, hours; local dates begin at 0 h of it
+        time        how the Julian dates are read and given: "ut" (UT; the
+                    places at UT + Delta T) or "table" (the rise and set
+                    table's: one number is the TDT of the places and the UT
+                    of sidereal time)
+
+        Returns a list with a dict per date: local_midnight (0 h zone time),
+        transit (kind, jd, altitude_deg, apparent_altitude_deg with the
+        refraction at 30 degrees and below, north_of_zenith), rise and set
+        (kind, jd, azimuth_deg, count: 2 or more when the object grazes the
+        horizon), and morning and evening, lists of the civil, nautical and
+        astronomical twilight (kind, jd): the Sun's centre 6, 12, 18 degrees
+        below the horizon. A rise or set is the upper limb on the horizon
+        with 34' of refraction. kind is "occurs" (jd holds the instant),
+        "always_up", "never_up", "all_night", "above_depression",
+        "below_depression", "none_on_date", "not_converged" or
+        "not_computed" (twilight of another target than the Sun); jd is None
+        when there is no instant. The daylight chart's events are these at
+        accuracy "reduced" with time "table", as the rise and set table
+        gives them. Raises OutsideWindowError, UnknownObjectError,
+        NoPlaceError (the Earth; a place that is not finite numbers).
+        """
+        return self._engine.daily_events(_target(target), float(first_date), int(days), float(lat), float(lon),
+                                         float(zone), time)
+
     def delta_t(self, jd_ut: float) -> float:
         """Delta T = TT - UT, seconds, at a UT Julian date, as this engine uses it."""
         return self._engine.delta_t(float(jd_ut))

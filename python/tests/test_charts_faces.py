@@ -123,3 +123,48 @@ def test_what_has_no_answer_raises(engine):
     with pytest.raises(astrotab.NoPlaceError):
         engine.elongation("Earth", FIRST_2027)
     assert engine.moon_phases(FIRST_2027, FIRST_2027) == []
+
+
+def test_the_daylight_chart_gives_the_modules_daily_events():
+    # The chart's events are the rise and set table's: reduced accuracy, the
+    # table's time, the Sun's year first and then the Moon's on one engine.
+    rows = chart_csv("daylight", "--year", "2027", "--lat", "69.65", "--lon", "18.96", "--zone", "1")
+    engine = astrotab.Engine(accuracy="reduced")
+    noon = FIRST_2027 + 11.0 / 24.0  # 12h at UT+1 names January 1
+    sun = engine.daily_events("Sun", noon, 365, 69.65, 18.96, zone=1.0, time="table")
+    moon = engine.daily_events("Moon", noon, 365, 69.65, 18.96, zone=1.0, time="table")
+    assert len(rows) == 365 * 10
+    names = ["civil", "nautical", "astronomical"]
+    kinds = set()
+    for k, row in enumerate(rows):
+        day = k // 10
+        days = sun if row["body"] == "Sun" else moon
+        event = row["event"]
+        if event in ("rise", "set"):
+            mine = days[day][event]
+        else:
+            twilight, part = event.split("_")
+            mine = days[day]["morning" if part == "dawn" else "evening"][names.index(twilight)]
+        assert row["kind"] == mine["kind"], (row, mine)
+        kinds.add(mine["kind"])
+        if mine["kind"] == "occurs":
+            assert float(row["jd"]) == pytest.approx(mine["jd"], abs=1e-12)
+            if event in ("rise", "set"):
+                assert float(row["azimuth_deg"]) == pytest.approx(mine["azimuth_deg"], abs=1e-12)
+        else:
+            assert row["jd"] == "" and mine["jd"] is None
+    # Tromso has the midnight sun, the polar night and twilight all night.
+    assert {"occurs", "always_up", "never_up", "all_night"} <= kinds
+
+
+def test_daily_events_refuse_what_they_cannot_answer(engine):
+    with pytest.raises(ValueError):
+        engine.daily_events("Sun", FIRST_2027, 0, 52.5, 13.4)
+    with pytest.raises(ValueError):
+        engine.daily_events("Sun", FIRST_2027, 3, 52.5, 13.4, time="local")
+    with pytest.raises(astrotab.OutsideWindowError):
+        engine.daily_events("Sun", 2475000.5, 3, 52.5, 13.4)
+    with pytest.raises(astrotab.NoPlaceError):
+        engine.daily_events("Earth", FIRST_2027, 3, 52.5, 13.4)
+    days = engine.daily_events("Moon", FIRST_2027, 3, 52.5, 13.4)
+    assert len(days) == 3 and all(twilight["kind"] == "not_computed" for twilight in days[0]["morning"])

@@ -12,6 +12,7 @@
 #include "astrotab/engine.h"
 #include "charts/chart_data.h"
 #include "charts/chart_style.h"
+#include "charts/daylight_chart.h"
 #include "charts/moon_chart.h"
 #include "charts/planets_chart.h"
 #include "drawing/drawing.h"
@@ -296,8 +297,14 @@ Made MakePlanetsChart(Engine& engine, const Options& options, const ChartYear& y
               [&chart](cairo_t* cairo, const DrawingFonts& fonts, int) { DrawPlanetsChart(cairo, fonts, chart); });
 }
 
-Made MakeDaylightChart(Engine&, const Options&, const ChartYear&) {
-  return {"", "the daylight chart waits for the library's rise and set search"};
+Made MakeDaylightChart(Engine& engine, const Options& options, const ChartYear& year) {
+  DaylightChart chart;
+  const DaylightPlace place{*options.latitude, *options.longitude};
+  const Status status = ComputeDaylightChart(engine, year, place, chart);
+  if (status != Status::kOk) return {"", YearProblem(year, status)};
+  if (*options.format == OutputFormat::kCsv) return {DaylightChartCsv(chart), ""};
+  return Draw(options,
+              [&chart](cairo_t* cairo, const DrawingFonts& fonts, int) { DrawDaylightChart(cairo, fonts, chart); });
 }
 
 long ThisYear() { return FromJulianDate(JulianDateNow()).year; }

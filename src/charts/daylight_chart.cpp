@@ -25,9 +25,6 @@ constexpr double kPlotTop = kSubtitleBaseline + 12.0;
 constexpr double kLegendHeight = 40.0;
 constexpr double kPlotBottom = kChartPage.height - kChartMargin - kLegendHeight;
 constexpr double kHourStep = 2.0;
-// Each day's strip a little wider than the day, so that no seam shows
-// between neighbours.
-constexpr double kStripOverlap = 0.35;
 constexpr double kMoonMarkRadius = 0.95;
 
 // The bands from the deepest: night, astronomical, nautical and civil
@@ -95,33 +92,84 @@ Spans AboveSpans(const CrossingEvent& up, const CrossingEvent& down, double loca
   return result;
 }
 
-void DrawBands(cairo_t* cairo, const DaylightChart& chart, const PlotScale& scale) {
-  for (size_t d = 0; d < chart.days.size(); ++d) {
-    const DaylightDay& day = chart.days[d];
-    const double left = scale.XOfDay(static_cast<double>(d)) - 0.5 * kStripOverlap;
-    const double width = scale.pointsPerDay + kStripOverlap;
-    SetColour(cairo, kBandColours[0]);
-    cairo_rectangle(cairo, left, kPlotTop, width, kPlotBottom - kPlotTop);
-    cairo_fill(cairo);
-    // Astronomical, nautical and civil twilight, then the day, each over the
-    // one before.
-    for (int band = 1; band < kBands; ++band) {
-      Spans spans;
-      if (band == kBands - 1) {
-        spans = AboveSpans(day.sun.rise, day.sun.set, day.sun.localMidnight);
-      } else {
-        const auto twilight = static_cast<size_t>(kTwilightKinds - band);
-        spans = AboveSpans(day.sun.morning[twilight], day.sun.evening[twilight], day.sun.localMidnight);
-      }
-      SetColour(cairo, kBandColours[static_cast<size_t>(band)]);
-      for (int s = 0; s < spans.count; ++s) {
-        const auto [from, to] = spans.spans[static_cast<size_t>(s)];
-        const double top = PlotScale::YOfHour(std::fmin(to, kHoursPerDay));
-        const double bottom = PlotScale::YOfHour(std::fmax(from, 0.0));
-        if (bottom > top) cairo_rectangle(cairo, left, top, width, bottom - top);
-      }
-      cairo_fill(cairo);
+// A band's span on a run of days: drawn as one shape, its edges through the
+// middle of each day, so that no seam shows between the days.
+struct Run {
+  size_t first = 0;
+  std::vector<std::pair<double, double>> spans;  // hours, one per day from `first`
+};
+
+// Two days' spans belong to one shape when neither edge jumps: across a
+// jump (the first day of the midnight sun, a set moving past midnight) the
+// shape ends at the day's edge and a new one begins.
+constexpr double kLargestStep = 2.0;  // hours
+bool Continues(const std::pair<double, double>& before, const std::pair<double, double>& after) {
+  return std::fabs(after.first - before.first) < kLargestStep && std::fabs(after.second - before.second) < kLargestStep;
+}
+
+void FillRun(cairo_t* cairo, const Run& run, const PlotScale& scale) {
+  const size_t count = run.spans.size();
+  const auto x = [&](size_t k) { return scale.XOfDay(static_cast<double>(run.first + k) + 0.5); };
+  const double left = scale.XOfDay(static_cast<double>(run.first));
+  const double right = scale.XOfDay(static_cast<double>(run.first + count));
+  cairo_move_to(cairo, left, PlotScale::YOfHour(run.spans.front().second));
+  for (size_t k = 0; k < count; ++k) cairo_line_to(cairo, x(k), PlotScale::YOfHour(run.spans[k].second));
+  cairo_line_to(cairo, right, PlotScale::YOfHour(run.spans.back().second));
+  cairo_line_to(cairo, right, PlotScale::YOfHour(run.spans.back().first));
+  for (size_t k = count; k-- > 0;) cairo_line_to(cairo, x(k), PlotScale::YOfHour(run.spans[k].first));
+  cairo_line_to(cairo, left, PlotScale::YOfHour(run.spans.front().first));
+  cairo_close_path(cairo);
+}
+
+// The spans of a band on every day (the day band above the horizon, the
+// twilights above their depressions).
+std::vector<Spans> BandSpans(const DaylightChart& chart, int band) {
+  std::vector<Spans> spans;
+  spans.reserve(chart.days.size());
+  for (const DaylightDay& day : chart.days) {
+    if (band == kBands - 1) {
+      spans.push_back(AboveSpans(day.sun.rise, day.sun.set, day.sun.localMidnight));
+    } else {
+      const auto twilight = static_cast<size_t>(kTwilightKinds - band);
+      spans.push_back(AboveSpans(day.sun.morning[twilight], day.sun.evening[twilight], day.sun.localMidnight));
     }
+  }
+  return spans;
+}
+
+void DrawBands(cairo_t* cairo, const DaylightChart& chart, const PlotScale& scale) {
+  SetColour(cairo, kBandColours[0]);
+  cairo_rectangle(cairo, kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop);
+  cairo_fill(cairo);
+  // Astronomical, nautical and civil twilight, then the day, each over the
+  // one before; a day's first span and its second (the Sun down over the
+  // middle of the date) each make shapes of their own.
+  for (int band = 1; band < kBands; ++band) {
+    const std::vector<Spans> spans = BandSpans(chart, band);
+    SetColour(cairo, kBandColours[static_cast<size_t>(band)]);
+    for (int slot = 0; slot < 2; ++slot) {
+      Run run;
+      const auto flush = [&] {
+        if (!run.spans.empty()) FillRun(cairo, run, scale);
+        run.spans.clear();
+      };
+      for (size_t d = 0; d < spans.size(); ++d) {
+        if (slot >= spans[d].count) {
+          flush();
+          continue;
+        }
+        std::pair<double, double> span = spans[d].spans[static_cast<size_t>(slot)];
+        span = {std::fmax(span.first, 0.0), std::fmin(span.second, kHoursPerDay)};
+        const bool joins = !run.spans.empty() && spans[d].count == spans[d - 1].count && Continues(run.spans.back(), span);
+        if (!joins) {
+          flush();
+          run.first = d;
+        }
+        run.spans.push_back(span);
+      }
+      flush();
+    }
+    cairo_fill(cairo);
   }
 }
 
