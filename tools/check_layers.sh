@@ -9,10 +9,13 @@
 #   riseset/ navigation/           front end; its public headers are
 #                                  include/astrotab/, which include only
 #                                  each other
+#   tables/                        the tables the menu and the command line
+#                                  share: the library and format, never
+#                                  the console
 #   drawing/                       cairo's SVG, PDF and PNG and the fonts
 #                                  (format at most), for the front ends
-#   menu/ almanac/ charts/ (and    the library, the console, format;
-#   the other front ends)          almanac/ and charts/ also drawing/
+#   menu/ cli/ almanac/ charts/    the library, the tables, the console,
+#   (and the other front ends)     format; almanac/ and charts/ also drawing/
 #   shell/                         everything
 
 set -u
@@ -29,9 +32,10 @@ allowed() {
     format) echo "" ;;
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
+    tables) echo "astrotab format $library" ;;
     drawing) echo "format" ;;
-    menu) echo "astrotab format console $library" ;;
-    almanac|charts) echo "astrotab format console drawing $library" ;;
+    menu|cli) echo "astrotab format console tables $library" ;;
+    almanac|charts) echo "astrotab format console tables drawing $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

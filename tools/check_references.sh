@@ -51,6 +51,17 @@ else
   status=1
 fi
 
+# The observed places of the horizon table's tests.
+mkdir "$tmp/horizon"
+if "$python" "$root/tools/horizon_reference.py" --out "$tmp/horizon" >/dev/null 2>&1; then
+  for name in horizon_cases.csv horizon_reference.csv; do
+    compare "$tmp/horizon/$name" "tests/e2e/data/$name"
+  done
+else
+  echo "check_references: FAILED: tools/horizon_reference.py did not run" >&2
+  status=1
+fi
+
 # Tools that write one fixture to standard output: "tool fixture [options]"
 # per line; fixtures of the same name go to folders of their own.
 while read -r tool fixture options; do

@@ -14,6 +14,7 @@
 #include "astrotab/configuration.h"
 #include "astrotab/edition.h"
 #include "astrotab/engine.h"
+#include "astrotab/horizon.h"
 #include "astrotab/moon_phases.h"
 #include "astrotab/navigation.h"
 #include "astrotab/physical.h"

@@ -168,3 +168,46 @@ def test_daily_events_refuse_what_they_cannot_answer(engine):
         engine.daily_events("Earth", FIRST_2027, 3, 52.5, 13.4)
     days = engine.daily_events("Moon", FIRST_2027, 3, 52.5, 13.4)
     assert len(days) == 3 and all(twilight["kind"] == "not_computed" for twilight in days[0]["morning"])
+
+
+def configuration_csv(jd_tdt):
+    program = os.path.join(BUILD, "astrotab")
+    done = subprocess.run([program, "configuration", "--from", repr(jd_tdt), "--format", "csv"], capture_output=True,
+                          text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    return {row["object"]: row for row in csv.DictReader(io.StringIO(done.stdout))}
+
+
+def test_the_configuration_table_is_the_modules_configuration():
+    # The daily configuration table (astrotab configuration, the menu's F8)
+    # and engine.configuration are one computation: on a fresh engine at the
+    # table's reduced accuracy they agree to the bit, body by body.
+    if not os.path.exists(os.path.join(BUILD, "astrotab")):
+        pytest.skip("no astrotab in the build folder")
+    for jd in (2461406.5, 2461480.5008020001, 2461700.25):
+        table = configuration_csv(jd)
+        rows = astrotab.Engine(accuracy="reduced").configuration(jd)
+        assert [row["name"].upper() for row in rows] == list(table)
+        for row in rows:
+            line = table[row["name"].upper()]
+            assert float(line["ra_hours"]) == pytest.approx(row["ra_hours"], abs=1e-12)
+            assert float(line["distance_au"]) == pytest.approx(row["distance_au"], abs=1e-12)
+            if row["name"] == "Sun":
+                continue
+            assert float(line["elongation_deg"]) == pytest.approx(row["elongation_deg"], abs=1e-12)
+            assert line["direction"] == row["side"]
+            assert float(line["illuminated_fraction"]) == pytest.approx(row["illuminated_fraction"], abs=1e-12)
+            if row["magnitude"] is not None:
+                assert float(line["magnitude"]) == pytest.approx(row["magnitude"], abs=1e-12)
+
+
+def test_the_planets_chart_agrees_with_the_configuration_table():
+    # The chart at full accuracy, the table at reduced (within about an
+    # arcsecond): the elongations of the same instants within 2".
+    days = [row for row in chart_csv("planets", "--year", "2027") if row["record"] == "day"]
+    for jd_tdt in sorted({row["jd_tdt"] for row in days})[5::60]:
+        table = configuration_csv(float(jd_tdt))
+        for row in (r for r in days if r["jd_tdt"] == jd_tdt):
+            line = table[row["planet"].upper()]
+            assert abs(float(line["elongation_deg"]) - float(row["elongation_deg"])) * 3600.0 < 2.0, (row, line)
+            assert line["direction"] == row["side"]

@@ -1,5 +1,6 @@
 #include "catalog/catalog_file.h"
 
+#include "catalog/object_lookup.h"
 #include "format/regular_file.h"
 
 namespace astrotab {
@@ -38,6 +39,42 @@ int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBy
     return 1;
   }
   return 0;
+}
+
+CatalogHeader ReadCatalogHeader(std::FILE* file) {
+  CatalogHeader header;
+  CatalogRecordBytes bytes{};
+  if (ReadCatalogRecord(file, 1, bytes) != 0) return header;
+  header.count = ParseCatalogNumber(HeaderCountText(bytes));
+  header.identification = HeaderIdentification(bytes);
+  bool blank = true;
+  for (const char c : header.identification) blank = blank && c == ' ';
+  header.usable = header.count >= 1 && !blank;
+  return header;
+}
+
+CatalogPageLoad LoadFirstCatalogPage(CatalogInMemory& catalog, CatalogFileHandle file, int16_t catalogNumber,
+                                     int16_t count) {
+  StarCatalog& page = catalog.page;
+  page.catalogNumber = catalogNumber;
+  catalog.file = std::move(file);
+  CatalogPageLoad load;
+  const int toRead = count < kCatalogPageSize ? count : kCatalogPageSize;
+  for (int k = 1; k <= toRead; ++k) {
+    CatalogRecordBytes bytes{};
+    if (ReadCatalogRecord(catalog.file.get(), k + 1, bytes) != 0) {
+      load.failedRecord = k + 1;
+      break;
+    }
+    page.Store(k, DecodeStarRecord(bytes));
+    load.read = k;
+  }
+  page.firstNumber = 1;
+  page.lastNumber = count;
+  page.pageFirst = 1;
+  // read <= 200.
+  page.pageLast = static_cast<int16_t>(load.read);
+  return load;
 }
 
 int16_t LoadNextCatalogPage(CatalogInMemory& inMemory, CatalogReadErrors& errors) {

@@ -38,6 +38,30 @@ struct CatalogInMemory {
   CatalogFileHandle file;
 };
 
+// The header record of a catalog file: the number of data records it
+// announces (the first 8 bytes, read as a catalog number is read) and the
+// identification.
+struct CatalogHeader {
+  bool usable = false;  // read, a count of 1 or more, an identification not all blanks
+  int16_t count = 0;
+  CatalogIdentification identification{};
+};
+CatalogHeader ReadCatalogHeader(std::FILE* file);
+
+// What reading the first page of a catalog file gave.
+struct CatalogPageLoad {
+  int read = 0;               // records read into the page
+  int32_t failedRecord = 0;   // the record number that could not be read, 0 when none
+};
+
+// Makes the file the catalog in memory: catalog number catalogNumber (1 ..
+// 10 as chosen, 99 for a file named), `count` data records, the first page
+// (up to 200 of them) read; a record that cannot be read ends the page (when
+// not even the first one can be, the page is empty: no slot then claims a
+// star of the new catalog).
+CatalogPageLoad LoadFirstCatalogPage(CatalogInMemory& catalog, CatalogFileHandle file, int16_t catalogNumber,
+                                     int16_t count);
+
 // The records of the open catalog file that could not be read while pages
 // were loaded, oldest first, for the command that asked to report.
 struct CatalogReadErrors {

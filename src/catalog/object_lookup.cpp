@@ -1,5 +1,9 @@
 #include "catalog/object_lookup.h"
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "catalog/catalog_file.h"
 
 namespace astrotab {
@@ -191,6 +195,101 @@ void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescri
 
 void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object) {
   LookupObject(catalog, typedName, object.objectCode, object.objectName);
+}
+
+namespace {
+
+// The names of the page's stars (designation, proper name, DM number of
+// slot 1, then of slot 2, ...) by the first character that is not a blank:
+// a name whose first character differs from the first typed one cannot
+// match it (the walk of MatchLength stops there), unless that typed
+// character is a wild card.
+class FirstCharacterIndex {
+ public:
+  explicit FirstCharacterIndex(const StarCatalog& page) : page_(page) {
+    for (int slot = 1; slot <= page.FilledSlots(); ++slot) {
+      for (int kind = 0; kind < kNamesPerStar; ++kind) {
+        const Name8& name = NameOf(slot, kind);
+        for (const char c : name) {
+          if (c == ' ') continue;
+          entries_[static_cast<unsigned char>(c)].push_back({static_cast<int16_t>(slot), static_cast<int8_t>(kind)});
+          break;
+        }
+      }
+    }
+  }
+
+  // FindStarInPage through the index.
+  bool Find(const Name8& typedName, int16_t n, int16_t& objectCode, Name8& objectName) const {
+    char first = ' ';
+    for (const char c : typedName) {
+      if (c == ' ') continue;
+      first = c;
+      break;
+    }
+    if (first == '?' || first == '_') return FindStarInPage(page_, typedName, n, objectCode, objectName);
+    // The typed character or its capital, the entries in page order.
+    const std::span<const Entry> exact = entries_[static_cast<unsigned char>(first)];
+    const char capital = ToUpperChar(first);
+    const std::span<const Entry> upper =
+        capital != first ? std::span<const Entry>(entries_[static_cast<unsigned char>(capital)]) : std::span<const Entry>();
+    size_t i = 0;
+    size_t j = 0;
+    while (i < exact.size() || j < upper.size()) {
+      const bool takeExact = j >= upper.size() || (i < exact.size() && Before(exact[i], upper[j]));
+      const Entry entry = takeExact ? exact[i++] : upper[j++];
+      const Name8& name = NameOf(entry.slot, entry.kind);
+      if (StarNameMatches(typedName, n, name)) {
+        objectCode = static_cast<int16_t>(-entry.slot);
+        objectName = name;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kNamesPerStar = 3;
+  struct Entry {
+    int16_t slot;
+    int8_t kind;
+  };
+  static bool Before(const Entry& a, const Entry& b) { return a.slot != b.slot ? a.slot < b.slot : a.kind < b.kind; }
+  const Name8& NameOf(int slot, int kind) const {
+    const auto i = static_cast<size_t>(slot - 1);
+    return kind == 0 ? page_.designation[i] : kind == 1 ? page_.properName[i] : page_.dmNumber[i];
+  }
+
+  const StarCatalog& page_;
+  std::array<std::vector<Entry>, 256> entries_;
+};
+
+}  // namespace
+
+bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescriptor, kNavigationListSize>& objects) {
+  const StarCatalog& page = catalog.page;
+  if (CatalogPages(page) > 1) return false;
+  const FirstCharacterIndex index(page);
+  for (size_t k = 0; k < objects.size(); ++k) {
+    const Name8& name = NavigationList[k];
+    ObjectDescriptor& object = objects[k];
+    object = ObjectDescriptor{};
+    const int16_t n = CountNonBlank(name);
+    if (n == 0) continue;
+    // As LookupObject: a catalog number, a body, a star.
+    const int number = ParseCatalogNumber(name);
+    if (number >= page.firstNumber && number <= page.lastNumber) {
+      if (const int slot = SlotOfNumber(page, number); slot > 0) {
+        object.objectCode = static_cast<int16_t>(-slot);
+        object.objectName = page.designation[static_cast<size_t>(slot - 1)];
+        continue;
+      }
+    }
+    if (FindSolarSystemBody(name, n, object.objectCode, object.objectName)) continue;
+    if (index.Find(name, n, object.objectCode, object.objectName)) continue;
+    object = ObjectDescriptor{};
+  }
+  return true;
 }
 
 }  // namespace astrotab

@@ -86,4 +86,12 @@ void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescri
 void LookupObject(CatalogInMemory& catalog, const Name8& typedName, int16_t& objectCode, Name8& objectName);
 void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object);
 
+// Every name of the navigation list looked up at once in a catalog of one
+// page: the objects LookupObject finds for each name in turn, the stars found
+// through an index of the page's names by their first character (a table of
+// the whole list looks 63 names up among 600). False, with nothing looked up,
+// for a catalog of more pages: a lookup there may read other pages, and the
+// caller looks each name up in turn.
+bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescriptor, kNavigationListSize>& objects);
+
 }  // namespace astrotab

@@ -39,9 +39,7 @@ class PagedOutput {
 // each page, until the next question.
 void RepeatAsColumnHeadings(int records);
 
-inline void WriteScreenRecord(const Record& record) { WriteScreenRecord(std::string_view(record.Text())); }
-inline void WriteTableRecord(OutputFile& file, const Record& record) {
-  WriteTableRecord(file, std::string_view(record.Text()));
-}
+inline void WriteScreenRecord(const Record& record) { WriteScreenRecord(record.View()); }
+inline void WriteTableRecord(OutputFile& file, const Record& record) { WriteTableRecord(file, record.View()); }
 
 }  // namespace astrotab

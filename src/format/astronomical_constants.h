@@ -25,5 +25,9 @@ inline constexpr double kAuMetres = 1.4959787e11;
 inline constexpr double kLightMetresPerSecond = 299792458.0;
 // The speed of light in AU per day (86400 s / the light time for 1 AU).
 inline constexpr double kLightAuPerDay = 173.1446333;
+// The Earth's equatorial radius, km, and its flattening (the radius of the
+// engine's horizontal parallax, 8.794148" at 1 AU).
+inline constexpr double kEarthEquatorialRadiusKm = 6378.140;
+inline constexpr double kEarthFlattening = 1.0 / 298.257;
 
 }  // namespace astrotab

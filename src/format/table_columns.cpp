@@ -1,5 +1,6 @@
 #include "format/table_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -29,15 +30,32 @@ CalendarDate ShownCalendarDate(double jd, const SexagesimalLayout& timeField) {
   return next;
 }
 
-void DateTimeColumns(double jd, std::string& text) {
+FieldText DateTimeField(double jd) {
+  constexpr int kJulianDateWidth = 13;
+  constexpr int kYearWidth = 6;
+  constexpr int kDayWidth = 3;
   const CalendarDate date = ShownCalendarDate(jd, kTimeOfDayField);
   const bool valid = date.year != kInvalidDateField;
-  text = FormatFixed(jd, 13, 5);
-  text += valid ? FormatInteger(date.year, 6) : std::string(6, '*');
-  text += ' ';
-  text += date.MonthName();
-  text += FormatInteger(date.day, 3);
-  text += FormatSexagesimal(date.hours, kTimeOfDayField);
+  const std::string_view month = date.MonthName();
+  FieldText field;
+  char* out = field.Resize(kDateTimeWidth);
+  WriteFixed(jd, kJulianDateWidth, 5, false, out);
+  out += kJulianDateWidth;
+  if (valid) {
+    WriteInteger(date.year, kYearWidth, false, out);
+  } else {
+    std::fill_n(out, kYearWidth, '*');
+  }
+  out += kYearWidth;
+  *out++ = ' ';
+  out = std::copy(month.begin(), month.end(), out);  // three letters, or asterisks
+  WriteInteger(date.day, kDayWidth, false, out);
+  out += kDayWidth;
+  WriteSexagesimal(date.hours, kTimeOfDayField.unit, kTimeOfDayField.signMode, kTimeOfDayField.leadDigits,
+                   kTimeOfDayField.decimals, kTimeOfDayField.length, out);
+  return field;
 }
+
+void DateTimeColumns(double jd, std::string& text) { text.assign(DateTimeField(jd).View()); }
 
 }  // namespace astrotab

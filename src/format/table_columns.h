@@ -5,6 +5,7 @@
 
 #include "format/angle_format.h"
 #include "format/julian_date.h"
+#include "format/number_fields.h"
 
 namespace astrotab {
 
@@ -18,6 +19,9 @@ namespace astrotab {
 //   after the Julian date (and in the Julian date too when it does not fit).
 //   A time of day that rounds up to 24 h shows as 0 h of the next date.
 void DateTimeColumns(double jd, std::string& text);
+// The same 35 characters held in place, for lines made by the thousand.
+inline constexpr int kDateTimeWidth = 35;
+FieldText DateTimeField(double jd);
 
 // FromJulianDate of jd for a date printed beside its time of day in
 // timeField (hours of the day, signMode 0): a time that rounds up to 24 h is

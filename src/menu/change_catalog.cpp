@@ -14,6 +14,8 @@
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/records.h"
+#include "menu/menu_table_sink.h"
+#include "tables/catalog_table.h"
 
 namespace astrotab {
 
@@ -31,7 +33,6 @@ constexpr const char* kObjectsLoadedAfterErrorText = " Objects now in memory.";
 constexpr const char* kRecordErrorText = "Error at record ";
 constexpr const char* kRecordErrorFileText = " in catalog file ";
 constexpr const char* kListingPrompt = " Display list of all objects in catalog? [Yes / No]: ";
-constexpr const char* kListingTitle = "Catalog File ";
 
 constexpr int kNameLength = 16;    // characters of a catalog file name
 constexpr size_t kLineLength = 128;  // longest answer read
@@ -82,85 +83,6 @@ void WriteDataFor(int count, const char* objectsText) {
   WriteEmptyRecords(1);
 }
 
-bool IsBlank(const CatalogIdentification& identification) {
-  for (const char c : identification)
-    if (c != ' ') return false;
-  return true;
-}
-
-// One line of the listing: catalog number, the three names, ra and dec. A
-// damaged record may hold NaN, infinities or absurd values: the angle texts
-// show those as asterisks.
-std::string ListingLine(int number, const StarRecord& star) {
-  constexpr const char* kGap = "   ";
-  return FormatInteger(number, 6) + kGap + RawText(star.designation.data(), 8) + kGap +
-         RawText(star.properName.data(), 8) + kGap + RawText(star.dmNumber.data(), 8) +
-         FormatSexagesimal(star.ra, kCatalogRightAscensionField) +
-         FormatSexagesimal(star.dec, kCatalogDeclinationField);
-}
-
-// The whole file, not only the page in memory. A record that cannot be read
-// ends the listing with the page read error's message.
-void WriteListing(const CatalogInMemory& catalog, const std::string& name) {
-  std::FILE* file = catalog.file.get();
-  WriteScreenRecord(Record(' ').At(24, kListingTitle).Append(Printable(name)));
-  WriteEmptyRecords(1);
-  WriteScreenRecord(Record(' ')
-                        .At(2, "Number")
-                        .At(11, "Name 1")
-                        .At(22, "Name 2")
-                        .At(33, "Name 3")
-                        .At(45, "RA (J2000.0)")
-                        .At(60, "DEC (J2000.0)"));
-  WriteEmptyRecords(1);
-  RepeatAsColumnHeadings(2);
-  const int32_t records = int32_t{catalog.page.lastNumber} - int32_t{catalog.page.firstNumber} + 1;
-  for (int32_t k = 1; k <= records; ++k) {
-    CatalogRecordBytes bytes{};
-    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
-      WriteAsteriskLine();
-      WriteScreenRecord(Record(' ').At(6, kRecordErrorText).Append(FormatInteger(k + 1, 5)).Append(" in catalog file"));
-      WriteAsteriskLine();
-      break;
-    }
-    WriteScreenRecord(ListingLine(k, DecodeStarRecord(bytes)));
-  }
-}
-
-// Reads the data records 2 .. count + 1 (at most a page) into the page and
-// says how many are now in memory; a record that cannot be read ends the
-// page with the record error.
-void LoadFirstPage(CatalogInMemory& catalog, int16_t count, const std::string& name) {
-  std::FILE* file = catalog.file.get();
-  StarCatalog& page = catalog.page;
-  const int toRead = count < kCatalogPageSize ? count : kCatalogPageSize;
-  int read = 0;
-  bool failed = false;
-  for (int k = 1; k <= toRead; ++k) {
-    CatalogRecordBytes bytes{};
-    if (ReadCatalogRecord(file, k + 1, bytes) != 0) {
-      failed = true;
-      WriteAsteriskLine();
-      WriteScreenRecord(Record(' ')
-                            .At(7, kRecordErrorText)
-                            .Append(FormatInteger(k + 1, 3))
-                            .Append(kRecordErrorFileText)
-                            .Append(Printable(name)));
-      WriteAsteriskLine();
-      break;
-    }
-    page.Store(k, DecodeStarRecord(bytes));
-    read = k;
-  }
-  page.firstNumber = 1;
-  page.lastNumber = count;
-  page.pageFirst = 1;
-  // read <= 200. When not even the first record could be read, the page is
-  // empty (pageLast 0): no slot then claims a star of the new catalog.
-  page.pageLast = static_cast<int16_t>(read);
-  WriteDataFor(read, failed ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
-}
-
 }  // namespace
 
 void ChangeCatalog(Session& session) {
@@ -183,30 +105,36 @@ void ChangeCatalog(Session& session) {
   }
   WriteScreenRecord(std::string(kOpenedText) + Printable(name));
 
-  CatalogRecordBytes header{};
-  const bool headerRead = ReadCatalogRecord(file.get(), 1, header) == 0;
-  int16_t count = headerRead ? ParseCatalogNumber(HeaderCountText(header)) : int16_t{0};
-  const CatalogIdentification identification = HeaderIdentification(header);
-  if (!headerRead || count < 1 || IsBlank(identification)) {
+  const CatalogHeader header = ReadCatalogHeader(file.get());
+  if (!header.usable) {
     WriteFramedError(kHeaderErrorText, name);
     return;
   }
-  if (chosenCatalog == kBuiltInCatalog) count = kBuiltInCount;
+  const int16_t count = chosenCatalog == kBuiltInCatalog ? kBuiltInCount : header.count;
 
-  WriteScreenRecord(std::string(kIdentificationText) + RawText(identification.data(), identification.size()));
+  WriteScreenRecord(std::string(kIdentificationText) + RawText(header.identification.data(), header.identification.size()));
   WriteScreenRecord(std::string(kCountText) + FormatInteger(count, 5));
 
   // From here on the catalog in memory is the new one.
-  catalog.page.catalogNumber = chosenCatalog;
-  catalog.file = std::move(file);
-  LoadFirstPage(catalog, count, name);
+  const CatalogPageLoad load = LoadFirstCatalogPage(catalog, std::move(file), chosenCatalog, count);
+  if (load.failedRecord != 0) {
+    WriteAsteriskLine();
+    WriteScreenRecord(Record(' ')
+                          .At(7, kRecordErrorText)
+                          .Append(FormatInteger(load.failedRecord, 3))
+                          .Append(kRecordErrorFileText)
+                          .Append(Printable(name)));
+    WriteAsteriskLine();
+  }
+  WriteDataFor(load.read, load.failedRecord != 0 ? kObjectsLoadedAfterErrorText : kObjectsLoadedText);
 
   ShowCursor();
   WriteScreenRecord(kListingPrompt);
   const char reply = ReadTypedChar();
   HideCursor();
   if (reply != 'Y' && reply != 'y') return;
-  WriteListing(catalog, name);
+  MenuTableSink sink(session.outputFile, MenuTableSink::Copy::kScreenOnly);
+  CatalogListing(catalog, Printable(name), sink);
   Pause(session.outputFile);
 }
 

@@ -24,9 +24,6 @@ constexpr double kCelsiusZeroK = 273.0;
 // The Sun's limb as the almanacs take it: 961.18" at 1 AU against the 959.63"
 // of the tables' radius.
 constexpr double kSunLimbExcessArcsec = 1.55;
-// The Earth's flattening, IAU 1976 (the system of the engine's horizontal
-// parallax, 8.794148" at 1 AU for an equatorial radius of 6378.140 km).
-constexpr double kEarthFlattening = 1.0 / 298.257;
 // No body the engine knows comes nearer than the Moon (HP 61.5', SD 16.8').
 constexpr double kLargestParallaxArcsec = 7200.0;
 constexpr double kLargestSemidiameterArcsec = 3600.0;

@@ -25,12 +25,9 @@
 
 #include <cstdint>
 
-namespace astrotab {
+#include "astrotab/refraction.h"
 
-// Standard atmosphere of Bennett's formula (and of the Nautical Almanac's
-// main refraction tables): 1010 hPa, 10 degrees Celsius.
-inline constexpr double kStandardPressureHpa = 1010.0;
-inline constexpr double kStandardTemperatureC = 10.0;
+namespace astrotab {
 
 enum class Limb { kLower, kCenter, kUpper };
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "navigation/altitude_corrections.h"
+
 namespace astrotab {
 
 namespace {
@@ -55,6 +57,14 @@ Working LiftedAltitude(double trueAltitude, Working refractionMinutes) {
   return Store(Extended{trueAltitude} + Extended{refractionMinutes} / Extended{kMinutesPerDegree});
 }
 
+// The solution of H - f R(H) = h: the steps of its iteration shrink by a
+// quarter or more (f |dR/dH| / 60 near the horizon), so that it settles to
+// the last digits within some 25 passes.
+constexpr double kApparentTolerance = 1e-12;  // degrees
+constexpr int kMostSteps = 100;
+constexpr double kArcminutesPerDegree = 60.0;
+constexpr double kAbsoluteZeroC = -273.0;
+
 }  // namespace
 
 double Refraction(double trueAltitude) {
@@ -82,6 +92,32 @@ double Refraction(double trueAltitude) {
     minutes = Store(Extended{kOne} / std::tan(argument));
   }
   return static_cast<double>(minutes) / static_cast<double>(kMinutesPerDegree);
+}
+
+double RefractionAtTrueAltitude(double trueAltitude, const Atmosphere& atmosphere) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(trueAltitude) || !(atmosphere.temperatureC > kAbsoluteZeroC) || !(atmosphere.pressureHpa >= 0.0)) {
+    return kNone;
+  }
+  const double factor = AtmosphereFactor(atmosphere.temperatureC, atmosphere.pressureHpa);
+  if (!std::isfinite(factor)) return kNone;
+  const auto refractionAt = [factor](double apparent) {
+    return factor * BennettRefractionArcmin(apparent) / kArcminutesPerDegree;
+  };
+  // The apparent altitude grows with the true one: below the true altitude
+  // of the lowest apparent one there is none.
+  if (trueAltitude < kLowestRefractedAltitude - refractionAt(kLowestRefractedAltitude)) return 0.0;
+  const auto lifted = [&](double apparent) { return trueAltitude + refractionAt(apparent); };
+  double apparent = std::fmax(trueAltitude, kLowestRefractedAltitude);
+  for (int step = 0; step < kMostSteps; ++step) {
+    // The solution lies at or above the lowest apparent altitude; no step
+    // is taken below it, where the formula has its pole.
+    const double next = std::fmax(lifted(apparent), kLowestRefractedAltitude);
+    const bool settled = std::fabs(next - apparent) <= kApparentTolerance;
+    apparent = next;
+    if (settled) break;
+  }
+  return apparent - trueAltitude;
 }
 
 }  // namespace astrotab

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astrotab/edition.h"
+#include "cli/table_commands.h"
 #include "ephemeris/edition_files.h"
 
 namespace astrotab {
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: astrotab [--year YYYY | --edition FILE] [--delta-t SECONDS] [--utf8]\n"
+    "       astrotab COMMAND [ARGUMENTS] [OPTIONS]   (below)\n"
     "       astrotab --help | --version\n"
     "Astrotabulator: apparent places, sidereal time and other ephemerides for\n"
     "any date from 1960 December 15 to 2060 January 19, driven by the function\n"
@@ -99,12 +101,11 @@ std::string Shown(const char* value) {
   return text;
 }
 
-// An option the program does not know, or one without its value: the line
-// and the usage.
+// An option the program does not know, or one without its value: one line,
+// and where the usage is told.
 int UsageError(const char* what, const char* value) {
-  std::fprintf(stderr, "astrotab: %s%s%s\n", what, value != nullptr ? ": " : "",
+  std::fprintf(stderr, "astrotab: %s%s%s; try 'astrotab --help'\n", what, value != nullptr ? ": " : "",
                value != nullptr ? Shown(value).c_str() : "");
-  std::fputs(kUsage, stderr);
   return kUsageError;
 }
 
@@ -324,12 +325,25 @@ int SelectEdition(const Options& options, RunOptions& run) {
 
 }  // namespace
 
+int LoadEditionOption(int year, const std::string& editionPath, std::shared_ptr<const EditionSet>& editions) {
+  Options options;
+  options.year = year;
+  options.editionPath = editionPath.empty() ? nullptr : editionPath.c_str();
+  RunOptions run;
+  const int status = SelectEdition(options, run);
+  if (status == kRun) editions = run.editions;
+  return status;
+}
+
 int HandleCommandLine(int argc, char** argv, RunOptions& run) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" && argc == 2) {
       std::fputs(kUsage, stdout);
+      std::fputs("\n", stdout);
+      const std::string_view summary = TableCommandsSummary();
+      std::fwrite(summary.data(), 1, summary.size(), stdout);
       return 0;
     }
     if (option == "--version" && argc == 2) {
@@ -341,6 +355,9 @@ int HandleCommandLine(int argc, char** argv, RunOptions& run) {
       continue;
     }
     const bool takesValue = option == "--year" || option == "--edition" || option == "--delta-t";
+    if (!takesValue && IsTableCommand(option)) {
+      return UsageError("a command comes first, its options after it", argv[i]);
+    }
     if (!takesValue) return UsageError("unknown option", argv[i]);
     if (i + 1 >= argc) return UsageError("a value must follow", argv[i]);
     const char* value = argv[++i];

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "astrotab/edition.h"
 #include "console/output_line.h"
@@ -28,5 +29,10 @@ struct RunOptions {
 // or --version, 2 after a usage error or an edition that cannot be had (the
 // message is on standard error).
 int HandleCommandLine(int argc, char** argv, RunOptions& options);
+
+// The editions of --year YEAR or --edition FILE (the other one 0 or empty),
+// as the menu loads them: -1 with editions set, or exit status 2 with the
+// message on standard error.
+int LoadEditionOption(int year, const std::string& editionPath, std::shared_ptr<const EditionSet>& editions);
 
 }  // namespace astrotab

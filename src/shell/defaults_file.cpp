@@ -234,13 +234,17 @@ void LoadDefaults(InitialValues& values) {
   for (const ImpliedDecimalsNote& note : read->notes) WriteScreenRecord(ImpliedDecimalsMessage(note));
 }
 
-std::optional<InitialValues> ValuesOfNextStart(int16_t editionYear) {
+std::optional<DefaultsFileValues> DefaultsOfNextStart(int16_t editionYear) {
   if (!FileExists(kDefaultsFileName)) {
-    InitialValues builtIn = kBuiltInDefaults;
-    builtIn.startDate = BuiltInStartDate(editionYear);
+    DefaultsFileValues builtIn;
+    builtIn.values.startDate = BuiltInStartDate(editionYear);
     return builtIn;
   }
-  const std::optional<DefaultsFileValues> read = ReadDefaultsFileNamed();
+  return ReadDefaultsFileNamed();
+}
+
+std::optional<InitialValues> ValuesOfNextStart(int16_t editionYear) {
+  const std::optional<DefaultsFileValues> read = DefaultsOfNextStart(editionYear);
   if (!read) return std::nullopt;
   return read->values;
 }

@@ -47,6 +47,8 @@ void LoadDefaults(InitialValues& values);
 // built-in ones (with the start date of the edition of editionYear) when
 // there is no file; nothing when the file is there but cannot be read.
 std::optional<InitialValues> ValuesOfNextStart(int16_t editionYear);
+// The same with the notes of the values read with implied decimals.
+std::optional<DefaultsFileValues> DefaultsOfNextStart(int16_t editionYear);
 
 // The six lines (and a last one that says what they are) of a defaults file
 // that reads back as `values`: each real with a decimal point, right-aligned

@@ -1,7 +1,8 @@
-// Astrotabulator: the program. Its options (command_line.h) choose the
-// edition and the output file's encoding; `astrotab almanac ...` makes the
-// almanac's daily pages and `astrotab chart ...` the charts of a year
-// (through astrotab-draw) instead of running the menu.
+// Astrotabulator: the program. A command as the first argument runs one
+// table (cli/table_commands.h), or makes the almanac's daily pages or the
+// charts of a year (through astrotab-draw, `astrotab almanac ...`,
+// `astrotab chart ...`); otherwise the menu starts, its options
+// (command_line.h) choosing the edition and the output file's encoding.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/table_commands.h"
 #include "console/console.h"
 #include "format/regular_file.h"
 #include "shell/command_line.h"
+#include "shell/defaults_file.h"
 #include "shell/main_menu.h"
 #include "console/scripted_console.h"
 #include "console/terminal_console.h"
@@ -41,6 +44,22 @@ void OccupyClosedStandardStreams() {
       ::close(opened);
     }
   }
+}
+
+// What the command line's tables need of the program: its editions and its
+// defaults file, as the menu has them.
+TableCommandServices CommandServices() {
+  TableCommandServices services;
+  services.loadEditions = LoadEditionOption;
+  services.startValues = [](int16_t editionYear) -> std::optional<StartValues> {
+    const std::optional<DefaultsFileValues> read = DefaultsOfNextStart(editionYear);
+    if (!read) return std::nullopt;
+    StartValues start{read->values, {}};
+    // The notes as one line each, without the record's blank.
+    for (const ImpliedDecimalsNote& note : read->notes) start.notes.push_back(ImpliedDecimalsMessage(note).substr(1));
+    return start;
+  };
+  return services;
 }
 
 // The subcommands that draw run the drawing program beside this one, which
@@ -76,8 +95,14 @@ using namespace astrotab;
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
-  // Subcommands run without the menu.
+  // Commands run without the menu: those that draw, and a table alone.
   if (argc > 1 && IsDrawingCommand(argv[1])) return RunDrawingProgram(argv);
+  if (argc > 1 && IsTableCommand(argv[1])) {
+    // A write beyond a file-size limit fails (EFBIG) and is told, instead
+    // of ending the program in the middle of a line.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return RunTableCommand(argc - 1, argv + 1, CommandServices());
+  }
   // The editions are chosen before anything else runs.
   RunOptions options;
   const int exitStatus = HandleCommandLine(argc, argv, options);

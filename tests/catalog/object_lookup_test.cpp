@@ -99,6 +99,45 @@ TEST_F(BuiltInLookup, NavigationListSelectsTheBodiesAndTheNavigationalStars) {
   EXPECT_EQ(*stars.rbegin(), -1);
 }
 
+// The list looked up at once finds what LookupObject finds name by name:
+// in the built-in page, and in pages whose names exercise the matching
+// rules (a proper name cut short, lower case, leading blanks, a name that
+// only a later kind of name matches, a list name no star has), and none
+// for a catalog of several pages.
+TEST(NavigationList, LookedUpAtOnceAsNameByName) {
+  const auto expectSame = [](CatalogInMemory& catalog) {
+    std::array<ObjectDescriptor, kNavigationListSize> listed;
+    ASSERT_TRUE(LookupNavigationList(catalog, listed));
+    for (int16_t index = 1; index <= kNavigationListSize; ++index) {
+      Name8 name;
+      NavigationListName(index, name);
+      ObjectDescriptor one;
+      LookupObject(catalog, name, one);
+      EXPECT_EQ(listed[static_cast<size_t>(index - 1)].objectCode, one.objectCode) << Text(name);
+      EXPECT_EQ(listed[static_cast<size_t>(index - 1)].objectName, one.objectName) << Text(name);
+    }
+  };
+  CatalogInMemory builtIn;
+  expectSame(builtIn);
+
+  CatalogInMemory edited;
+  StarCatalog& page = edited.page;
+  page.properName[0] = ToName8("ALDEBARA");  // cut: "ALDEBA" of the list selects it
+  page.designation[1] = ToName8("  VEGA  ");  // leading blanks
+  page.properName[1] = kBlankName8;
+  page.properName[2] = ToName8("sirius  ");   // lower case in the catalog matches nothing typed in capitals
+  page.dmNumber[3] = ToName8("ACAMAR  ");     // only the third kind of name
+  page.properName[4] = ToName8("MARKABXY");   // a longer name the list's prefix selects
+  page.properName[5] = ToName8("ZUBENEL ");
+  page.properName[6] = ToName8("Z_BENE  ");
+  expectSame(edited);
+
+  CatalogInMemory paged;
+  paged.page.lastNumber = static_cast<int16_t>(paged.page.firstNumber + kCatalogPageSize);  // 201 records
+  std::array<ObjectDescriptor, kNavigationListSize> listed;
+  EXPECT_FALSE(LookupNavigationList(paged, listed));
+}
+
 TEST(NavigationList, EntriesAndIndicesOutsideTheList) {
   Name8 name = ToName8("XXXXXXXX");
   NavigationListName(29, name);

@@ -298,7 +298,8 @@ TEST(ShellSession, OptionsHelpVersionAndOthers) {
   other.arguments = {"-x"};
   const auto o = RunSession("", other);
   EXPECT_EQ(o.exitStatus, 2);
-  EXPECT_NE(o.errors.find("Usage: astrotab"), std::string::npos);
+  // One line that says where the usage is, not the usage itself.
+  EXPECT_EQ(o.errors, "astrotab: unknown option: -x; try 'astrotab --help'\n");
   EXPECT_TRUE(o.screen.empty());
 }
 

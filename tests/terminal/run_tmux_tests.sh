@@ -728,6 +728,25 @@ scenario_file_size_limit() {
   [ -s "$work/big.txt" ] || fail "nothing was written into big.txt"
 }
 
+# A command as the first argument writes its table at the shell's prompt
+# and returns to it: no menu, no escape sequence, the terminal's modes and
+# cursor untouched; a mistake is one line and status 2.
+scenario_command_line_table() {
+  start_pane command 80 25 || return
+  run_shell "stty -g > modes.before" || return
+  run_shell "$binary horizon JUPITER --from '2027-01-10 18:00' --zone -6 --step 30m --count 4 --lat 40 --lon -90; echo status=\$?" || return
+  expect_on_screen "Horizon Coordinates of JUPITER"
+  expect_on_screen "2027 Jan 10  19 30 00   -2.515   -2.515   0.0  69.508  - 7 01 45         -47.7"
+  history | grep -qx "status=0" || fail "the exit status of the table is not 0"
+  [ "$(menus)" = 0 ] || fail "the menu was drawn"
+  run_shell "$binary horizon JUPITER --lat 95; echo status=\$?" || return
+  history | grep -qx "astrotab: --lat 95: latitude must be between -90 and 90" || fail "no one-line message"
+  history | grep -qx "status=2" || fail "the exit status of a mistake is not 2"
+  run_shell "stty -g > modes.after; cmp -s modes.before modes.after && echo same modes" || return
+  history | grep -qx "same modes" || fail "the terminal's modes changed"
+  [ "$(cursor_visible)" = 1 ] || fail "the cursor is hidden"
+}
+
 # ---------------------------------------------------------------- main
 
 # A session that lives as long as the test keeps the server up between the
@@ -741,7 +760,7 @@ t set-option -g history-limit 5000
 scenarios=(scenario_table_stop_and_quit scenario_tall_pane scenario_stop_at_a_prompt scenario_interrupt_at_a_prompt
            scenario_nothing_overwritten scenario_full_device scenario_small_screen scenario_dumb_terminal
            scenario_function_key_at_the_pause scenario_pages_of_a_long_table scenario_pages_of_the_catalog_listing
-           scenario_line_editing scenario_file_size_limit scenario_date_in_full)
+           scenario_line_editing scenario_file_size_limit scenario_date_in_full scenario_command_line_table)
 for scenario in "${scenarios[@]}"; do
   before=$failures
   "$scenario"
