@@ -1,8 +1,9 @@
 #include "catalog/object_lookup.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "catalog/catalog_file.h"
 
@@ -206,14 +207,29 @@ namespace {
 // character is a wild card.
 class FirstCharacterIndex {
  public:
+  // A counting sort of the names by first character: no allocation, the
+  // names of one character in page order.
   explicit FirstCharacterIndex(const StarCatalog& page) : page_(page) {
+    std::array<uint16_t, kCharacters> counts{};
+    for (int slot = 1; slot <= page.FilledSlots(); ++slot) {
+      for (int kind = 0; kind < kNamesPerStar; ++kind) {
+        if (const int c = FirstCharacter(NameOf(slot, kind)); c >= 0) ++counts[static_cast<size_t>(c)];
+      }
+    }
+    uint16_t start = 0;
+    for (size_t c = 0; c < kCharacters; ++c) {
+      starts_[c] = start;
+      start = static_cast<uint16_t>(start + counts[c]);
+    }
+    starts_[kCharacters] = start;
+    std::array<uint16_t, kCharacters> next = {};
+    std::copy(starts_.begin(), starts_.end() - 1, next.begin());
     for (int slot = 1; slot <= page.FilledSlots(); ++slot) {
       for (int kind = 0; kind < kNamesPerStar; ++kind) {
         const Name8& name = NameOf(slot, kind);
-        for (const char c : name) {
-          if (c == ' ') continue;
-          entries_[static_cast<unsigned char>(c)].push_back({static_cast<int16_t>(slot), static_cast<int8_t>(kind)});
-          break;
+        if (const int c = FirstCharacter(name); c >= 0) {
+          entries_[next[static_cast<size_t>(c)]++] = {static_cast<int16_t>(slot), static_cast<int8_t>(kind),
+                                                      static_cast<char>(SecondCharacter(name))};
         }
       }
     }
@@ -221,23 +237,22 @@ class FirstCharacterIndex {
 
   // FindStarInPage through the index.
   bool Find(const Name8& typedName, int16_t n, int16_t& objectCode, Name8& objectName) const {
-    char first = ' ';
-    for (const char c : typedName) {
-      if (c == ' ') continue;
-      first = c;
-      break;
-    }
-    if (first == '?' || first == '_') return FindStarInPage(page_, typedName, n, objectCode, objectName);
+    const int first = FirstCharacter(typedName);
+    if (first < 0 || first == '?' || first == '_') return FindStarInPage(page_, typedName, n, objectCode, objectName);
     // The typed character or its capital, the entries in page order.
-    const std::span<const Entry> exact = entries_[static_cast<unsigned char>(first)];
-    const char capital = ToUpperChar(first);
-    const std::span<const Entry> upper =
-        capital != first ? std::span<const Entry>(entries_[static_cast<unsigned char>(capital)]) : std::span<const Entry>();
+    const std::span<const Entry> exact = Bucket(first);
+    const int capital = static_cast<unsigned char>(ToUpperChar(static_cast<char>(first)));
+    const std::span<const Entry> upper = capital != first ? Bucket(capital) : std::span<const Entry>();
+    // With two typed characters or more, the second sorts out most names
+    // before the walk (a wild card there lets every name through).
+    const char typedSecond = SecondCharacter(typedName);
+    const bool filterSecond = n >= 2 && typedSecond != '?' && typedSecond != '_';
     size_t i = 0;
     size_t j = 0;
     while (i < exact.size() || j < upper.size()) {
       const bool takeExact = j >= upper.size() || (i < exact.size() && Before(exact[i], upper[j]));
       const Entry entry = takeExact ? exact[i++] : upper[j++];
+      if (filterSecond && !SecondCanMatch(typedSecond, entry.second)) continue;
       const Name8& name = NameOf(entry.slot, entry.kind);
       if (StarNameMatches(typedName, n, name)) {
         objectCode = static_cast<int16_t>(-entry.slot);
@@ -250,18 +265,49 @@ class FirstCharacterIndex {
 
  private:
   static constexpr int kNamesPerStar = 3;
+  static constexpr size_t kCharacters = 256;
   struct Entry {
     int16_t slot;
     int8_t kind;
+    char second;  // the second character that is not a blank (a blank: none)
   };
+
+  // The first character that is not a blank (as a byte value), -1 for none.
+  static int FirstCharacter(const Name8& name) {
+    for (const char c : name) {
+      if (c != ' ') return static_cast<unsigned char>(c);
+    }
+    return -1;
+  }
+  // The second one, a blank for none.
+  static char SecondCharacter(const Name8& name) {
+    bool first = true;
+    for (const char c : name) {
+      if (c == ' ') continue;
+      if (!first) return c;
+      first = false;
+    }
+    return ' ';
+  }
+  // Whether the walk of MatchLength can pass the second typed character
+  // (not a wild card) at an entry whose second character is `second`: it
+  // skips the entry's blanks and then needs that character or its capital.
+  static bool SecondCanMatch(char typed, char second) {
+    return second != ' ' && (second == typed || second == ToUpperChar(typed));
+  }
   static bool Before(const Entry& a, const Entry& b) { return a.slot != b.slot ? a.slot < b.slot : a.kind < b.kind; }
+  std::span<const Entry> Bucket(int c) const {
+    const auto k = static_cast<size_t>(c);
+    return {entries_.data() + starts_[k], static_cast<size_t>(starts_[k + 1] - starts_[k])};
+  }
   const Name8& NameOf(int slot, int kind) const {
     const auto i = static_cast<size_t>(slot - 1);
     return kind == 0 ? page_.designation[i] : kind == 1 ? page_.properName[i] : page_.dmNumber[i];
   }
 
   const StarCatalog& page_;
-  std::array<std::vector<Entry>, 256> entries_;
+  std::array<uint16_t, kCharacters + 1> starts_{};
+  std::array<Entry, static_cast<size_t>(kCatalogPageSize) * kNamesPerStar> entries_{};
 };
 
 }  // namespace

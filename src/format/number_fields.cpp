@@ -72,7 +72,48 @@ void IncrementLastDigit(char*& first, char* last) {
 // The digits of a finite magnitude below 1e40 with `decimals` decimals, halves
 // rounded up (the shortest correct rounding would take them to even), at
 // [first, last); first has a character of room before it.
+// The fast way for the fields of the tables (up to 9 decimals, magnitudes
+// below 10^9): the double is m 2^e exactly, so m 10^d 2^e, in 128-bit
+// integers, is the value in units of the last decimal with nothing lost;
+// its integer part rounded by what remains (a half exactly: up) gives the
+// digits. The same digits as the general way, which prints the exact
+// decimal expansion.
+constexpr int kFastDecimals = 9;
+constexpr double kFastLimit = 1e9;
+__extension__ using Unsigned128 = unsigned __int128;
+
+void FastMagnitudeDigits(double magnitude, int decimals, char*& last, char* first) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction 2^exponent, [0.5, 1)
+  constexpr int kMantissaBits = 53;
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, kMantissaBits));  // exact
+  const int shift = kMantissaBits - exponent;  // magnitude = mantissa 2^-shift
+  const Unsigned128 scaled = Unsigned128{mantissa} * static_cast<uint64_t>(PowerOfTen(decimals));
+  uint64_t units = 0;
+  if (shift <= 0) {
+    units = static_cast<uint64_t>(scaled << -shift);  // an integer below 10^18: no rounding
+  } else if (shift < 128) {
+    const Unsigned128 half = Unsigned128{1} << (shift - 1);
+    const Unsigned128 remainder = scaled & ((half << 1) - 1);
+    units = static_cast<uint64_t>(scaled >> shift) + (remainder >= half ? 1 : 0);
+  }  // else far below half a unit: 0
+  const uint64_t unit = static_cast<uint64_t>(PowerOfTen(decimals));
+  last = std::to_chars(first, first + 20, units / unit).ptr;
+  if (decimals == 0) return;
+  *last++ = '.';
+  uint64_t rest = units % unit;
+  for (int k = decimals - 1; k >= 0; --k) {
+    last[k] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  last += decimals;
+}
+
 void MagnitudeDigits(double magnitude, int decimals, char*& first, char*& last, char* end) {
+  if (decimals <= kFastDecimals && magnitude < kFastLimit) {
+    FastMagnitudeDigits(magnitude, decimals, last, first);
+    return;
+  }
   if (!IsHalfWay(magnitude, decimals)) {
     last = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals).ptr;
     return;

@@ -238,12 +238,13 @@ Record::Record(char control) { Clear(control); }
 
 void Record::Clear(char control) {
   bytes_.clear();
-  ascii_ = static_cast<unsigned char>(control) < 0x80;
-  if (ascii_) {
+  if (static_cast<unsigned char>(control) < 0x80) {
     bytes_ += control;
+    plainBytes_ = 1;
   } else {
     // A control byte above 0x7F stands for the character of that code.
     bytes_ = EncodeUtf8(std::u32string(1, static_cast<char32_t>(static_cast<unsigned char>(control))));
+    plainBytes_ = 0;
   }
   length_ = 1;
 }
@@ -251,10 +252,11 @@ void Record::Clear(char control) {
 Record& Record::At(int column, std::string_view text) {
   if (column < 2) column = 2;
   const size_t start = static_cast<size_t>(column - 1);
-  if (ascii_ && IsAscii(text)) {
+  if (plainBytes_ == bytes_.size() && IsAscii(text)) {
     // One byte per column: the common case of the tables' numbers.
     if (bytes_.size() < start + text.size()) bytes_.resize(start + text.size(), ' ');
     bytes_.replace(start, text.size(), text);
+    plainBytes_ = bytes_.size();
     length_ = static_cast<int>(bytes_.size());
     return *this;
   }
@@ -263,11 +265,17 @@ Record& Record::At(int column, std::string_view text) {
 }
 
 // Byte offset of the character `characters` characters after byte `from`
-// of a record's (valid UTF-8) bytes, or the end.
+// (a character's first byte) of the record's valid UTF-8, or the end: the
+// plain bytes at the front count one each, then the characters are walked.
 size_t Record::ByteOffset(size_t from, size_t characters) const {
-  if (ascii_) return from + characters < bytes_.size() ? from + characters : bytes_.size();
+  if (from + characters <= plainBytes_) return from + characters;
   size_t at = from;
-  for (size_t n = 0; n < characters && at < bytes_.size(); ++n) {
+  size_t n = characters;
+  if (at < plainBytes_) {
+    n -= plainBytes_ - at;
+    at = plainBytes_;
+  }
+  for (; n > 0 && at < bytes_.size(); --n) {
     // Valid UTF-8: the lead byte tells the length.
     const auto lead = static_cast<unsigned char>(bytes_[at]);
     at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -293,11 +301,17 @@ void Record::AtSlowly(size_t start, std::string_view text) {
   const size_t last = ByteOffset(first, characters);
   bytes_.replace(first, last - first, text);
   if (static_cast<size_t>(length_) < start + characters) length_ = static_cast<int>(start + characters);
-  ascii_ = ascii_ && IsAscii(text);
+  // The plain front may have grown (blanks, plain text) or shrunk (a glyph);
+  // what lies before the first byte changed and before the old end of the
+  // front is plain still.
+  size_t plain = plainBytes_ < first ? plainBytes_ : first;
+  while (plain < bytes_.size() && static_cast<unsigned char>(bytes_[plain]) < 0x80) ++plain;
+  plainBytes_ = plain;
 }
 
 Record& Record::Append(std::string_view text) {
   if (IsAscii(text)) {
+    if (plainBytes_ == bytes_.size()) plainBytes_ += text.size();
     bytes_ += text;
     length_ += static_cast<int>(text.size());
     return *this;

@@ -37,9 +37,9 @@ class Record {
   void AtSlowly(size_t start, std::string_view text);
   size_t ByteOffset(size_t from, size_t characters) const;
 
-  std::string bytes_;  // UTF-8; while ascii_, one byte per column
+  std::string bytes_;     // UTF-8
+  size_t plainBytes_ = 1;  // the bytes at the front below 0x80: one column each
   int length_ = 1;
-  bool ascii_ = true;
 };
 
 // UTF-8 helpers shared by the console and the output file.

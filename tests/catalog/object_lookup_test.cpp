@@ -127,10 +127,14 @@ TEST(NavigationList, LookedUpAtOnceAsNameByName) {
   page.properName[1] = kBlankName8;
   page.properName[2] = ToName8("sirius  ");   // lower case in the catalog matches nothing typed in capitals
   page.dmNumber[3] = ToName8("ACAMAR  ");     // only the third kind of name
+  page.designation[2] = ToName8("A CAMAR ");  // a blank inside: skipped by the walk, the first match
   page.properName[4] = ToName8("MARKABXY");   // a longer name the list's prefix selects
   page.properName[5] = ToName8("ZUBENEL ");
   page.properName[6] = ToName8("Z_BENE  ");
   expectSame(edited);
+  std::array<ObjectDescriptor, kNavigationListSize> editedList;
+  ASSERT_TRUE(LookupNavigationList(edited, editedList));
+  EXPECT_EQ(editedList[6].objectCode, -3);  // ACAMAR
 
   CatalogInMemory paged;
   paged.page.lastNumber = static_cast<int16_t>(paged.page.firstNumber + kCatalogPageSize);  // 201 records

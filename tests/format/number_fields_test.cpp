@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -138,6 +140,39 @@ TEST(FormatFixedTest, DigitsAgreeWithPrintf) {
     std::snprintf(expected, sizeof expected, d == 0 ? "%.*f." : "%.*f", d, value);
     const std::string shown = FormatFixed(value, 60, d);
     ASSERT_EQ(shown.substr(shown.find_first_not_of(' ')), expected) << value << " " << d;
+  }
+}
+
+// Exact halves at every magnitude and count of decimals round away from
+// zero. A half of the d-th decimal is an odd multiple of 2^-(d+1) (10^d
+// divides out); the expected digits are its exact expansion (printf with
+// all its decimals) rounded up by hand in decimal.
+TEST(FormatFixedTest, HalvesRoundAwayFromZeroAtEveryMagnitude) {
+  std::mt19937_64 random(1221);
+  for (int i = 0; i < 20000; ++i) {
+    const int d = static_cast<int>(random() % 13);
+    const int bits = 1 + static_cast<int>(random() % 52);  // the size of the odd multiple
+    const uint64_t odd = ((random() >> (64 - bits)) | 1u);
+    const double value = std::ldexp(static_cast<double>(odd), -(d + 1));
+    char exact[256];
+    std::snprintf(exact, sizeof exact, "%.120f", value);
+    std::string expansion = exact;
+    const size_t point = expansion.find('.');
+    ASSERT_EQ(expansion[point + 1 + static_cast<size_t>(d)], '5') << exact;
+    ASSERT_EQ(expansion.find_first_not_of('0', point + 2 + static_cast<size_t>(d)), std::string::npos) << exact;
+    // Round the decimal text up by hand.
+    std::string up = expansion.substr(0, point + 1 + static_cast<size_t>(d));
+    for (size_t k = up.size(); k-- > 0;) {
+      if (up[k] == '.') continue;
+      if (up[k] != '9') {
+        ++up[k];
+        break;
+      }
+      up[k] = '0';
+      if (k == 0) up.insert(up.begin(), '1');
+    }
+    const std::string shown = FormatFixed(-value, 60, d);
+    ASSERT_EQ(shown.substr(shown.find_first_not_of(' ')), "-" + up) << exact << " " << d;
   }
 }
 
