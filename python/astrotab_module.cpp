@@ -324,6 +324,207 @@ py::dict PhysicalOf(PyEngine& self, const PyTarget& target, double jd) {
   return out;
 }
 
+// ----------------------------------------------------------------- phases, elongations, conjunctions
+
+const char* PhaseWordOf(MoonPhase phase) {
+  switch (phase) {
+    case MoonPhase::kNew: return "new";
+    case MoonPhase::kFirstQuarter: return "first_quarter";
+    case MoonPhase::kFull: return "full";
+    case MoonPhase::kLastQuarter: return "last_quarter";
+  }
+  return "";
+}
+
+const char* EventWordOf(PlanetEventKind kind) {
+  switch (kind) {
+    case PlanetEventKind::kConjunction: return "conjunction";
+    case PlanetEventKind::kInferiorConjunction: return "inferior_conjunction";
+    case PlanetEventKind::kSuperiorConjunction: return "superior_conjunction";
+    case PlanetEventKind::kOpposition: return "opposition";
+  }
+  return "";
+}
+
+const char* SideWordOf(SunSide side) {
+  switch (side) {
+    case SunSide::kWest: return "W";
+    case SunSide::kEast: return "E";
+    case SunSide::kNorth: return "N";
+    case SunSide::kSouth: return "S";
+    case SunSide::kNone: break;
+  }
+  return "";
+}
+
+Body BodyOfTarget(const PyTarget& target) {
+  const Body* body = std::get_if<Body>(&target.target);
+  if (body == nullptr) {
+    PyErr_SetString(Errors().unknownObject.ptr(), "a star has no elongation here: give a body");
+    throw py::error_already_set();
+  }
+  return *body;
+}
+
+py::list MoonPhasesOf(PyEngine& self, double jdFrom, double jdTo) {
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<MoonPhaseEvent> events;
+  Status status = Status::kOk;
+  {
+    py::gil_scoped_release released;
+    status = MoonPhases(self.engine(), jdFrom, jdTo, events);
+  }
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), status == Status::kBeforeWindow ? jdFrom : jdTo);
+  py::list rows;
+  for (const MoonPhaseEvent& event : events) rows.append(py::make_tuple(PhaseWordOf(event.phase), event.jdUt, event.jdTdt));
+  return rows;
+}
+
+py::list PlanetEventsOf(PyEngine& self, const PyTarget& target, double jdFrom, double jdTo) {
+  const Body body = BodyOfTarget(target);
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<PlanetEvent> events;
+  Status status = Status::kOk;
+  {
+    py::gil_scoped_release released;
+    status = PlanetEvents(self.engine(), body, jdFrom, jdTo, events);
+  }
+  if (status == Status::kUnknownTarget) {
+    PyErr_SetString(Errors().unknownObject.ptr(), "conjunctions and oppositions are those of a planet, Mercury .. Pluto");
+    throw py::error_already_set();
+  }
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), status == Status::kBeforeWindow ? jdFrom : jdTo);
+  py::list rows;
+  for (const PlanetEvent& event : events) {
+    rows.append(py::make_tuple(std::string(BodyName(event.body)), EventWordOf(event.kind), event.jdUt, event.jdTdt,
+                               event.elongationDeg));
+  }
+  return rows;
+}
+
+py::array_t<double> Elongations(PyEngine& self, const PyTarget& target,
+                                const py::array_t<double, py::array::c_style | py::array::forcecast>& dates) {
+  const Body body = BodyOfTarget(target);
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<py::ssize_t> shape(dates.shape(), dates.shape() + dates.ndim());
+  py::array_t<double> result(shape);
+  double* out = result.mutable_data();
+  const double* jd = dates.data();
+  const auto count = static_cast<std::size_t>(dates.size());
+  const Failure failure = ForEachDate(self, count, [&](Engine& engine, std::size_t k) {
+    const Result<double> elongation = ElongationOf(engine, body, jd[k]);
+    out[k] = elongation.value;
+    return elongation.status;
+  });
+  if (failure.status != Status::kOk) RaiseStatus(failure.status, self.editions(), jd[failure.index]);
+  return result;
+}
+
+py::list ConfigurationAt(PyEngine& self, double jdTdt) {
+  const std::lock_guard<std::mutex> guard(self.lock());
+  DailyConfiguration configuration;
+  const Status status = ComputeDailyConfiguration(self.engine(), jdTdt, configuration);
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), jdTdt);
+  py::list rows;
+  for (const int16_t k : configuration.order) {
+    const BodyConfiguration& body = configuration.bodies[static_cast<std::size_t>(k)];
+    const bool sun = body.body == Body::kSun;
+    const auto unlessSun = [sun](double value) -> py::object { return sun ? py::none() : py::object(py::float_(value)); };
+    py::dict row;
+    row["name"] = std::string(BodyName(body.body));
+    row["ra_hours"] = body.place.raHours;
+    row["dec_deg"] = body.place.decDeg;
+    row["distance_au"] = body.place.distanceAu;
+    row["elongation_deg"] = body.elongationDeg;
+    row["hour_angle_difference_hours"] = body.hourAngleDifferenceHours;
+    row["side"] = SideWordOf(body.side);
+    row["moon_longitude_difference_deg"] =
+        body.body == Body::kMoon ? py::object(py::float_(body.moonLongitudeDifferenceDeg)) : py::none();
+    row["magnitude"] = (sun || body.magnitude >= kNoMagnitude) ? py::none() : py::object(py::float_(body.magnitude));
+    row["diameter_arcsec"] = unlessSun(body.diameterArcsec);
+    row["illuminated_fraction"] = unlessSun(body.illuminatedFraction);
+    rows.append(row);
+  }
+  return rows;
+}
+
+// ----------------------------------------------------------------- rises, sets and twilights of dates
+
+const char* EventKindWordOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::kOccurs: return "occurs";
+    case EventKind::kAlwaysUp: return "always_up";
+    case EventKind::kNeverUp: return "never_up";
+    case EventKind::kAllNight: return "all_night";
+    case EventKind::kAboveDepression: return "above_depression";
+    case EventKind::kBelowDepression: return "below_depression";
+    case EventKind::kNoneOnDate: return "none_on_date";
+    case EventKind::kNotConverged: return "not_converged";
+    case EventKind::kNotComputed: return "not_computed";
+  }
+  return "";
+}
+
+TimeConvention TimeConventionOf(const std::string& time) {
+  if (time == "ut") return TimeConvention::kUt;
+  if (time == "table") return TimeConvention::kOneNumber;
+  throw py::value_error("time must be 'ut' or 'table', not '" + time + "'");
+}
+
+py::object NumberOrNone(double value) { return std::isfinite(value) ? py::object(py::float_(value)) : py::none(); }
+
+py::dict CrossingOf(const CrossingEvent& event, bool azimuth) {
+  py::dict row;
+  row["kind"] = EventKindWordOf(event.kind);
+  row["jd"] = NumberOrNone(event.jd);
+  if (azimuth) {
+    row["azimuth_deg"] = NumberOrNone(event.azimuthDeg);
+    row["count"] = event.count;
+  }
+  return row;
+}
+
+// The most dates one call gives: a century of days.
+constexpr int kMostEventDates = 36525;
+
+py::list DailyEventsOf(PyEngine& self, const PyTarget& target, double firstDate, int days, double latitude,
+                       double longitude, double zone, const std::string& time) {
+  const TimeConvention convention = TimeConventionOf(time);
+  if (days < 1 || days > kMostEventDates) throw py::value_error("days must be 1 .. 36525");
+  const std::lock_guard<std::mutex> guard(self.lock());
+  std::vector<DayEvents> events(static_cast<std::size_t>(days));
+  Status status = Status::kOk;
+  {
+    py::gil_scoped_release released;
+    status = EventsOfDates(self.engine(), target.target, Observer{latitude, longitude, zone}, convention, firstDate,
+                           events);
+  }
+  if (status != Status::kOk) RaiseStatus(status, self.editions(), firstDate);
+  py::list rows;
+  for (const DayEvents& day : events) {
+    py::dict row;
+    row["local_midnight"] = day.localMidnight;
+    py::dict transit;
+    transit["kind"] = EventKindWordOf(day.transit.kind);
+    transit["jd"] = NumberOrNone(day.transit.jd);
+    transit["altitude_deg"] = NumberOrNone(day.transit.altitudeDeg);
+    transit["apparent_altitude_deg"] = NumberOrNone(day.transit.apparentAltitudeDeg);
+    transit["north_of_zenith"] = day.transit.northOfZenith;
+    row["transit"] = transit;
+    row["rise"] = CrossingOf(day.rise, true);
+    row["set"] = CrossingOf(day.set, true);
+    py::list morning, evening;
+    for (int k = 0; k < kTwilightKinds; ++k) {
+      morning.append(CrossingOf(day.morning[static_cast<std::size_t>(k)], false));
+      evening.append(CrossingOf(day.evening[static_cast<std::size_t>(k)], false));
+    }
+    row["morning"] = morning;
+    row["evening"] = evening;
+    rows.append(row);
+  }
+  return rows;
+}
+
 // ----------------------------------------------------------------- navigation
 
 py::list NavigationOf(PyEngine& self, const std::vector<std::pair<std::string, Target>>& targets, double jdUt,
@@ -815,6 +1016,11 @@ PYBIND11_MODULE(_astrotab, m) {
       .def("navigation_list", [](PyEngine& self, double jdUt, double lat, double lon) {
         return NavigationOf(self, NavigationTargets(), jdUt, lat, lon);
       })
+      .def("moon_phases", &MoonPhasesOf)
+      .def("planet_events", &PlanetEventsOf)
+      .def("elongations", &Elongations)
+      .def("configuration", &ConfigurationAt)
+      .def("daily_events", &DailyEventsOf)
       .def("delta_t", [](PyEngine& self, double jdUt) {
         const std::lock_guard<std::mutex> guard(self.lock());
         const DeltaTValue value = self.engine().DeltaT(jdUt);

@@ -12,8 +12,10 @@
 #   tables/                        the tables the menu and the command line
 #                                  share: the library and format, never
 #                                  the console
-#   menu/ cli/ almanac/ (and the   the library, the tables, the console,
-#   other front ends)              format
+#   drawing/                       cairo's SVG, PDF and PNG and the fonts
+#                                  (format at most), for the front ends
+#   menu/ cli/ almanac/ charts/    the library, the tables, the console,
+#   (and the other front ends)     format; almanac/ and charts/ also drawing/
 #   shell/                         everything
 
 set -u
@@ -31,7 +33,9 @@ allowed() {
     console) echo "format" ;;
     ephemeris|catalog|physical|riseset|navigation) echo "astrotab format $library" ;;
     tables) echo "astrotab format $library" ;;
-    menu|cli|almanac) echo "astrotab format console tables $library" ;;
+    drawing) echo "format" ;;
+    menu|cli) echo "astrotab format console tables $library" ;;
+    almanac|charts) echo "astrotab format console tables drawing $library" ;;
     shell) echo "*" ;;
     *) echo "astrotab format console $library" ;;  # any other front end
   esac

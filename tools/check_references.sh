@@ -86,6 +86,7 @@ tools/sight_reference.py tests/navigation/data/engine_sight_reference.csv --tabl
 tools/sight_reference.py tests/navigation/data/engine_fix_reference.csv --table engine_fixes
 tools/physical_reference.py tests/physical/data/physical_reference.csv
 tools/physical_reference.py tests/e2e/data/physical_reference.csv --session
+tools/phases_reference.py tests/physical/data/phases_reference.csv --year 2027
 LIST
 
 exit $status

@@ -148,7 +148,7 @@ double AlmanacDayStart(double jdUt);
 // - The Moon's age: the last instant before 12h at which the Moon's and the
 //   Sun's apparent ecliptic longitudes of date (true obliquity) agree, found
 //   from the mean synodic rate and refined by the secant method on the
-//   difference of longitudes to 1e-6 day.
+//   difference of longitudes (MoonPhaseInstant of moon_phases.h).
 Status ComputeAlmanacPage(Engine& engine, double firstDayJdUt, AlmanacPage& page);
 
 // ---- Events at the almanac's latitudes ----

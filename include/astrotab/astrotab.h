@@ -12,9 +12,11 @@
 //   if (mars.Ok()) std::printf("%.6f h %.5f deg\n", mars.value.raHours, mars.value.decDeg);
 
 #include "astrotab/almanac.h"
+#include "astrotab/configuration.h"
 #include "astrotab/edition.h"
 #include "astrotab/engine.h"
 #include "astrotab/horizon.h"
+#include "astrotab/moon_phases.h"
 #include "astrotab/navigation.h"
 #include "astrotab/physical.h"
 #include "astrotab/refraction.h"

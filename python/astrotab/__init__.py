@@ -1,11 +1,13 @@
 """Astrotabulator from Python: the numbers of the program's tables.
 
 Places of the Sun, the Moon, the planets and stars, sidereal time, the
-physical ephemeris of the planets and the Moon and the navigation
-quantities, from the Chebyshev tables of the program's editions: the 1990
-edition fitted to JPL DE200 (built in) and an edition fitted to JPL DE405
-for every year from 1961 to 2059, with the IAU 1976 precession, the IAU 1980
-nutation and the IAU 1982 sidereal time.
+physical ephemeris of the planets and the Moon, the navigation
+quantities, the phases of the Moon, the planets' elongations, conjunctions
+and oppositions and the daily configuration, from the Chebyshev tables of
+the program's editions: the 1990 edition fitted to JPL DE200 (built in)
+and an edition fitted to JPL DE405 for every year from 1961 to 2059, with
+the IAU 1976 precession, the IAU 1980 nutation and the IAU 1982 sidereal
+time.
 
     >>> import astrotab
     >>> engine = astrotab.Engine()
@@ -34,7 +36,7 @@ import numpy as np
 from . import _astrotab
 
 __all__ = [
-    "Engine", "Star", "Place", "CatalogStar", "catalog", "jd_from_iso", "iso_from_jd", "delta_t",
+    "Engine", "Star", "Place", "CatalogStar", "MoonPhase", "PlanetEvent", "catalog", "jd_from_iso", "iso_from_jd", "delta_t",
     "AstrotabError", "OutsideWindowError", "UnknownObjectError", "NoPlaceError", "NotConvergedError",
     "BODIES",
 ]
@@ -102,6 +104,24 @@ class CatalogStar(NamedTuple):
     number: int  #: its catalog number
     names: tuple  #: its three names as bytes (code page 437), blanks stripped
     star: "Star"  #: its catalog values
+
+
+class MoonPhase(NamedTuple):
+    """A principal phase of the Moon."""
+
+    phase: str  #: "new", "first_quarter", "full" or "last_quarter"
+    jd_ut: float  #: the instant, Julian date, UT (the engine's Delta T)
+    jd_tdt: float  #: the same instant, TDT
+
+
+class PlanetEvent(NamedTuple):
+    """A planet's conjunction with the Sun or its opposition."""
+
+    body: str  #: the planet's name ("Venus")
+    kind: str  #: "conjunction", "inferior_conjunction", "superior_conjunction" or "opposition"
+    jd_ut: float  #: the instant, Julian date, UT (the engine's Delta T)
+    jd_tdt: float  #: the same instant, TDT
+    elongation_deg: float  #: the signed elongation then, degrees, negative east of the Sun
 
 
 Target = Union[str, int, "Star"]
@@ -233,6 +253,108 @@ class Engine:
         names = [t if isinstance(t, str) else (BODIES[int(t)] if isinstance(t, (int, np.integer)) else "STAR")
                  for t in targets]
         return self._engine.navigation([_target(t) for t in targets], names, float(jd_ut), float(lat), float(lon))
+
+    def moon_phases(self, jd_from: float, jd_to: float) -> list:
+        """The principal phases of the Moon within an interval of UT.
+
+        jd_from, jd_to  Julian dates, UT: the phases with jd_from <= jd_ut < jd_to
+
+        Returns a list of MoonPhase(phase, jd_ut, jd_tdt) in time order: the
+        instants at which the Moon's apparent geocentric ecliptic longitude
+        of date less the Sun's is 0 (new), 90 (first quarter), 180 (full)
+        and 270 degrees (last quarter), found by root finding on the
+        engine's places to well under a second; UT by the engine's Delta T.
+        Raises OutsideWindowError where the interval leaves the editions.
+        """
+        return [MoonPhase(*row) for row in self._engine.moon_phases(float(jd_from), float(jd_to))]
+
+    def conjunctions(self, body: Target, jd_from: float, jd_to: float) -> list:
+        """A planet's conjunctions with the Sun and its oppositions within an
+        interval of UT.
+
+        body            Mercury .. Pluto (name or number)
+        jd_from, jd_to  Julian dates, UT: the events with jd_from <= jd_ut < jd_to
+
+        Returns a list of PlanetEvent(body, kind, jd_ut, jd_tdt,
+        elongation_deg) in time order. Conjunction and opposition are in
+        ecliptic longitude: the planet's apparent geocentric longitude of
+        date less the Sun's is 0 or 180 degrees; a conjunction of Mercury or
+        Venus is "inferior_conjunction" when the planet is nearer than the
+        Sun, else "superior_conjunction"; those of Mars .. Pluto are
+        "conjunction" and "opposition". Raises UnknownObjectError for a body
+        that is no planet, OutsideWindowError where the interval leaves the
+        editions.
+        """
+        return [PlanetEvent(*row) for row in self._engine.planet_events(_target(body), float(jd_from), float(jd_to))]
+
+    def elongation(self, body: Target, jd_tdt):
+        """A body's signed elongation from the Sun, degrees: the angular
+        distance between the two apparent places, negative when the body
+        stands east of the Sun in right ascension (the daily configuration
+        table's elongation).
+
+        body    the Moon or a planet (name or number); the Sun gives 0
+        jd_tdt  Julian date, TDT: a number or an array of numbers
+
+        Returns a float for a number, an array of the same shape for an
+        array. Raises OutsideWindowError, NoPlaceError (the Earth).
+        """
+        values = self._engine.elongations(_target(body), np.asarray(jd_tdt, dtype=np.float64))
+        return float(values) if _is_scalar(jd_tdt) else values
+
+    def configuration(self, jd_tdt: float) -> list:
+        """The daily configuration at an instant: the Sun, the Moon and the
+        planets Mercury .. Neptune as seen from the centre of the Earth,
+        from the body farthest west of the Sun to the one farthest east.
+
+        jd_tdt  Julian date, TDT
+
+        Returns a list of dicts: name, ra_hours, dec_deg, distance_au
+        (apparent place), elongation_deg (negative east of the Sun),
+        hour_angle_difference_hours (the body's hour angle less the Sun's),
+        side ("W", "E", "N" or "S" within 10 degrees of the Sun when it
+        stands mainly north or south of it; "" for the Sun),
+        moon_longitude_difference_deg (the Moon: the Sun's longitude less
+        the Moon's, from the Moon's latitude, good to a few arcminutes),
+        magnitude (None for the Sun and the Moon), diameter_arcsec and
+        illuminated_fraction (None for the Sun). The table F8 shows the same
+        figures at reduced accuracy (Engine(accuracy="reduced")).
+        """
+        return self._engine.configuration(float(jd_tdt))
+
+    def daily_events(self, target: Target, first_date: float, days: int, lat: float, lon: float,
+                     zone: float = 0.0, time: str = "ut") -> list:
+        """The transit, rise, set and (the Sun) twilights of consecutive local dates.
+
+        target      a body, a built-in star or a Star
+        first_date  a Julian date inside the first local date (0 h to 24 h
+                    zone time); the dates follow it
+        days        how many dates, 1 .. 36525
+        lat, lon    the place, degrees, north and east positive
+        zone        zone time minus UT, hours; local dates begin at 0 h of it
+        time        how the Julian dates are read and given: "ut" (UT; the
+                    places at UT + Delta T) or "table" (the rise and set
+                    table's: one number is the TDT of the places and the UT
+                    of sidereal time)
+
+        Returns a list with a dict per date: local_midnight (0 h zone time),
+        transit (kind, jd, altitude_deg, apparent_altitude_deg with the
+        refraction at 30 degrees and below, north_of_zenith), rise and set
+        (kind, jd, azimuth_deg, count: 2 or more when the object grazes the
+        horizon), and morning and evening, lists of the civil, nautical and
+        astronomical twilight (kind, jd): the Sun's centre 6, 12, 18 degrees
+        below the horizon. A rise or set is the upper limb on the horizon
+        with 34' of refraction. kind is "occurs" (jd holds the instant),
+        "always_up", "never_up", "all_night", "above_depression",
+        "below_depression", "none_on_date", "not_converged" or
+        "not_computed" (twilight of another target than the Sun); jd is None
+        when there is no instant. The daylight chart's events are these at
+        accuracy "reduced" with time "table", as the rise and set table
+        gives them. Raises OutsideWindowError, UnknownObjectError,
+        NoPlaceError (the Earth; a place that is not finite numbers).
+        """
+        return self._engine.daily_events(_target(target), float(first_date), int(days), float(lat), float(lon),
+                                         float(zone), time)
 
     def delta_t(self, jd_ut: float) -> float:
         """Delta T = TT - UT, seconds, at a UT Julian date, as this engine uses it."""

@@ -32,6 +32,18 @@ class CatalogStar(NamedTuple):
     names: tuple[bytes, bytes, bytes]
     star: Star
 
+class MoonPhase(NamedTuple):
+    phase: str
+    jd_ut: float
+    jd_tdt: float
+
+class PlanetEvent(NamedTuple):
+    body: str
+    kind: str
+    jd_ut: float
+    jd_tdt: float
+    elongation_deg: float
+
 Target = Union[str, int, Star]
 
 class Engine:
@@ -52,6 +64,15 @@ class Engine:
     def sidereal_time(self, jd_ut: npt.ArrayLike, kind: str = ...) -> np.ndarray: ...
     def physical(self, body: Target, jd_tdt: float) -> dict[str, float | None]: ...
     def navigation(self, targets: Union[str, Iterable[Target]], jd_ut: float, lat: float, lon: float) -> list[dict]: ...
+    def moon_phases(self, jd_from: float, jd_to: float) -> list[MoonPhase]: ...
+    def conjunctions(self, body: Target, jd_from: float, jd_to: float) -> list[PlanetEvent]: ...
+    @overload
+    def elongation(self, body: Target, jd_tdt: float) -> float: ...
+    @overload
+    def elongation(self, body: Target, jd_tdt: npt.ArrayLike) -> np.ndarray: ...
+    def configuration(self, jd_tdt: float) -> list[dict[str, float | str | None]]: ...
+    def daily_events(self, target: Target, first_date: float, days: int, lat: float, lon: float,
+                     zone: float = ..., time: str = ...) -> list[dict]: ...
     def delta_t(self, jd_ut: float) -> float: ...
     def sight(self, target: Target, time: Union[float, str], hs: Union[float, str], lat: float, lon: float,
               ie: float = ..., height_of_eye: float = ..., temperature: float = ..., pressure: float = ...,

@@ -1,13 +1,9 @@
 #include "almanac/almanac_pdf.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
-#include <memory>
+#include <optional>
+
+#include "drawing/drawing.h"
 
 namespace astrotab {
 
@@ -18,10 +14,6 @@ constexpr PaperSize kA4{595.2756, 841.8898};
 constexpr PaperSize kLetter{612.0, 792.0};
 // A margin all round, points (10 mm).
 constexpr double kMargin = 28.35;
-// The font's files (Debian fonts-dejavu-core), read by FreeType itself so
-// that the pages never depend on what a font configuration substitutes.
-constexpr char kRegularFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-constexpr char kBoldFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 // The distance between lines,
 // between these multiples of the font size, filling the paper's height.
 constexpr double kLeastLineSpacing = 1.18;
@@ -32,72 +24,7 @@ constexpr double kRuleGrey = 0.55;
 constexpr double kMaxFontSize = 10.0;
 // The height of the font's digits over the baseline, a fraction of its size.
 constexpr double kDigitHeight = 0.73;
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
-};
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// A FreeType face and the library it belongs to, released together when
-// cairo lets go of the font face made from them (cairo may keep it cached
-// after the document is done).
-struct OwnedFace {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
-
-void ReleaseFace(void* data) {
-  auto* owned = static_cast<OwnedFace*>(data);
-  if (owned->face != nullptr) FT_Done_Face(owned->face);
-  if (owned->library != nullptr) FT_Done_FreeType(owned->library);
-  delete owned;
-}
-
-constexpr cairo_user_data_key_t kOwnedFaceKey{};
-
-struct FontFaceDeleter {
-  void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
-};
-using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
-
-// The font face of a font file; empty when it cannot be read.
-FontFace LoadFontFace(const char* path) {
-  auto owned = std::make_unique<OwnedFace>();
-  if (FT_Init_FreeType(&owned->library) != 0) {
-    owned->library = nullptr;
-    return nullptr;
-  }
-  if (FT_New_Face(owned->library, path, 0, &owned->face) != 0) {
-    owned->face = nullptr;
-    ReleaseFace(owned.release());
-    return nullptr;
-  }
-  FontFace face(cairo_ft_font_face_create_for_ft_face(owned->face, 0));
-  if (cairo_font_face_set_user_data(face.get(), &kOwnedFaceKey, owned.get(), ReleaseFace) != CAIRO_STATUS_SUCCESS) {
-    face.reset();
-    ReleaseFace(owned.release());
-    return nullptr;
-  }
-  owned.release();
-  return face;
-}
-
-struct Fonts {
-  FontFace regular;
-  FontFace bold;
-};
-
-void SelectFont(cairo_t* cairo, const Fonts& fonts, bool bold, double size) {
-  cairo_set_font_face(cairo, bold ? fonts.bold.get() : fonts.regular.get());
-  cairo_set_font_size(cairo, size);
-}
+constexpr char kTitle[] = "Almanac daily pages";
 
 // The byte offset of character column `column` of a UTF-8 text (its length
 // when the text is shorter).
@@ -120,14 +47,14 @@ struct Metrics {
 };
 
 // The largest size at which the widest and the longest page fit the paper.
-Metrics Fit(cairo_t* cairo, const Fonts& fonts, const std::vector<TextPage>& pages, const PaperSize& paper) {
+Metrics Fit(cairo_t* cairo, const DrawingFonts& fonts, const std::vector<TextPage>& pages, const PaperSize& paper) {
   int width = 1;
   size_t lines = 1;
   for (const TextPage& page : pages) {
     width = std::max(width, page.width);
     lines = std::max(lines, page.lines.size());
   }
-  SelectFont(cairo, fonts, true, 1.0);
+  SelectFont(cairo, fonts, FontWeight::kBold, 1.0);
   cairo_text_extents_t extents;
   cairo_text_extents(cairo, "0", &extents);
   const double advancePerPoint = extents.x_advance > 0.0 ? extents.x_advance : 0.6;
@@ -165,11 +92,11 @@ void DrawLine(cairo_t* cairo, const Metrics& metrics, const PageLine& line, doub
   }
 }
 
-void DrawPage(cairo_t* cairo, const Fonts& fonts, const Metrics& metrics, const TextPage& page) {
+void DrawPage(cairo_t* cairo, const DrawingFonts& fonts, const Metrics& metrics, const TextPage& page) {
   cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
   // One weight after the other, so that the font changes twice a page.
   for (const bool bold : {false, true}) {
-    SelectFont(cairo, fonts, bold, metrics.size);
+    SelectFont(cairo, fonts, bold ? FontWeight::kBold : FontWeight::kRegular, metrics.size);
     for (size_t k = 0; k < page.lines.size(); ++k) {
       const double baseline = metrics.top + static_cast<double>(k) * metrics.lineHeight;
       if (!page.lines[k].text.empty()) DrawLine(cairo, metrics, page.lines[k], baseline, bold);
@@ -193,7 +120,6 @@ void DrawPage(cairo_t* cairo, const Fonts& fonts, const Metrics& metrics, const 
     cairo_line_to(cairo, x, metrics.top + rule.lastLine * metrics.lineHeight + descent);
   }
   cairo_stroke(cairo);
-  cairo_show_page(cairo);
 }
 
 }  // namespace
@@ -202,38 +128,21 @@ PaperSize SizeOf(Paper paper) { return paper == Paper::kLetter ? kLetter : kA4; 
 
 PdfDocument RenderAlmanacPdf(const std::vector<TextPage>& pages, Paper paper) {
   PdfDocument document;
-  const PaperSize size = SizeOf(paper);
-  Fonts fonts{LoadFontFace(kRegularFontFile), LoadFontFace(kBoldFontFile)};
-  if (!fonts.regular || !fonts.bold) {
-    document.error = std::string("cannot read the font ") + (fonts.regular ? kBoldFontFile : kRegularFontFile) +
-                     " (Debian package fonts-dejavu-core)";
+  const PaperSize paperSize = SizeOf(paper);
+  // Every page at the size that fits the widest and the longest.
+  std::optional<Metrics> metrics;
+  const auto draw = [&](cairo_t* cairo, const DrawingFonts& fonts, int page) {
+    if (!metrics) metrics = Fit(cairo, fonts, pages, paperSize);
+    DrawPage(cairo, fonts, *metrics, pages[static_cast<size_t>(page)]);
+  };
+  DrawingDocument drawing = RenderDrawing(DrawingFormat::kPdf, {paperSize.width, paperSize.height},
+                                          static_cast<int>(pages.size()), draw, kTitle);
+  if (!drawing.ok) {
+    document.error = drawing.error;
     return document;
   }
-  std::string bytes;  // outlives the surface, which writes into it until destroyed
-  {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, size.width, size.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Almanac daily pages");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Astrotabulator");
-    cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    {
-      std::unique_ptr<cairo_t, ContextDeleter> cairo(cairo_create(surface.get()));
-      const Metrics metrics = Fit(cairo.get(), fonts, pages, size);
-      document.fontSize = metrics.size;
-      for (const TextPage& page : pages) {
-        if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) break;
-        DrawPage(cairo.get(), fonts, metrics, page);
-      }
-      status = cairo_status(cairo.get());
-    }
-    cairo_surface_finish(surface.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-      document.error = cairo_status_to_string(status);
-      return document;
-    }
-  }
-  document.bytes = std::move(bytes);
+  document.fontSize = metrics ? metrics->size : 0.0;
+  document.bytes = std::move(drawing.bytes);
   document.ok = true;
   return document;
 }

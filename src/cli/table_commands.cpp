@@ -1309,6 +1309,8 @@ constexpr char kSummary[] =
     "  astrotab sight OBJECT --hs ..  a sextant sight reduced to its intercept\n"
     "  astrotab fix SIGHTS.csv       the fix from several sights, running or not\n"
     "  astrotab almanac              the daily pages of a nautical almanac\n"
+    "  astrotab chart daylight|moon|planets  a year drawn: daylight and twilight at a place, the\n"
+    "                                Moon's phases, the planets' elongations (SVG, PDF, PNG, CSV)\n"
     "with --from DATE --step STEP --count N --lat ANGLE --lon ANGLE --zone HOURS\n"
     "--year YYYY --edition FILE --accuracy full|reduced --format text|csv|json\n"
     "--output FILE (man astrotab; docs/columns.md for the columns).\n";

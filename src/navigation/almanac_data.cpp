@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "astrotab/moon_phases.h"
 #include "astrotab/navigation.h"
 #include "astrotab/physical.h"
 #include "catalog/star_catalog.h"
-#include "ephemeris/precession_nutation.h"
 #include "ephemeris/time_scales.h"
 #include "format/astronomical_constants.h"
 #include "navigation/altitude_corrections.h"
@@ -48,13 +48,8 @@ constexpr int kMiddleDayEnd = 2 * kAlmanacHoursPerDay;
 constexpr int kNoon = 12;
 constexpr int kPageMiddle = kMiddleDayStart + kNoon;
 
-// The mean synodic month (days): the Moon gains a turn on the Sun in it.
-constexpr double kSynodicMonth = 29.530589;
-constexpr double kMeanElongationRate = kFullTurn / kSynodicMonth;  // degrees per day
-// The new Moon is refined until a step is below this (days), in at most
-// this many steps.
-constexpr double kNewMoonTolerance = 1e-6;
-constexpr int kNewMoonSteps = 30;
+// The Moon gains a turn on the Sun in a mean synodic month.
+constexpr double kMeanElongationRate = kFullTurn / kSynodicMonthDays;  // degrees per day
 
 // The bodies computed each hour, with their rows in HourlyWork.
 constexpr std::array<Body, 6> kHourlyBodies = {Body::kSun,  Body::kMoon,    Body::kVenus,
@@ -74,9 +69,6 @@ struct HourlyWork {
   HourSeries sunSemidiameter{};   // arcseconds
   std::array<double, kHourSamples> jdTdt{};
 };
-
-double Radians(double degrees) { return degrees * kRadiansPerDegree; }
-double Degrees(double radians) { return radians / kRadiansPerDegree; }
 
 // An angle brought into [-180, 180).
 double WrapHalfTurn(double degrees) {
@@ -149,52 +141,15 @@ double MiddleDayD(const HourSeries& dec) {
   return (dec[kMiddleDayEnd] - dec[kMiddleDayStart]) * kArcminutesPerDegree / kAlmanacHoursPerDay;
 }
 
-// The apparent ecliptic longitude of date (degrees) of an apparent place.
-double EclipticLongitude(double raHours, double decDeg, double obliquityDeg) {
-  const double ra = Radians(raHours * kDegreesPerHour);
-  const double dec = Radians(decDeg);
-  const double eps = Radians(obliquityDeg);
-  return Degrees(std::atan2(std::sin(ra) * std::cos(eps) + std::tan(dec) * std::sin(eps), std::cos(ra)));
-}
-
-// The Moon's longitude less the Sun's, [0, 360), at a TDT date.
-Result<double> Elongation(Engine& engine, double jdTdt) {
-  const Result<Place> moon = engine.PlaceOf(Body::kMoon, jdTdt);
-  if (!moon.Ok()) return {moon.status, 0.0};
-  const Result<Place> sun = engine.PlaceOf(Body::kSun, jdTdt);
-  if (!sun.Ok()) return {sun.status, 0.0};
-  const double t = (TdbOf(jdTdt) - kJ2000) / kDaysPerJulianCentury;
-  double deltaPsi = 0.0, deltaEps = 0.0;
-  NutationAngles(t, Accuracy::kFull, deltaPsi, deltaEps);
-  const double obliquity = (MeanObliquity(t) + deltaEps) / 3600.0;
-  return {Status::kOk, WrapTurn(EclipticLongitude(moon.value.raHours, moon.value.decDeg, obliquity) -
-                                EclipticLongitude(sun.value.raHours, sun.value.decDeg, obliquity))};
-}
-
 // Days since the last new Moon at a TDT date; NaN when it cannot be found
 // in the tables.
 double MoonAge(Engine& engine, double jdTdt) {
-  const Result<double> now = Elongation(engine, jdTdt);
+  const Result<double> now = MoonSunLongitudeDifference(engine, jdTdt);
   if (!now.Ok()) return NAN;
-  // The mean rate puts the new Moon within a day of the truth; the secant
-  // method on the wrapped difference then converges in a few steps.
-  double t0 = jdTdt - now.value / kMeanElongationRate;
-  Result<double> at0 = Elongation(engine, t0);
-  if (!at0.Ok()) return NAN;
-  double f0 = WrapHalfTurn(at0.value);
-  double t1 = t0 - f0 / kMeanElongationRate;
-  for (int step = 0; step < kNewMoonSteps; ++step) {
-    const Result<double> at1 = Elongation(engine, t1);
-    if (!at1.Ok()) return NAN;
-    const double f1 = WrapHalfTurn(at1.value);
-    if (f1 == f0) break;
-    const double next = t1 - f1 * (t1 - t0) / (f1 - f0);
-    t0 = t1;
-    f0 = f1;
-    t1 = next;
-    if (std::fabs(t1 - t0) < kNewMoonTolerance) break;
-  }
-  return std::fmax(0.0, jdTdt - t1);
+  // The mean rate puts the last new Moon within a day of the guess.
+  const Result<double> newMoon = MoonPhaseInstant(engine, MoonPhase::kNew, jdTdt - now.value / kMeanElongationRate);
+  if (!newMoon.Ok()) return NAN;
+  return std::fmax(0.0, jdTdt - newMoon.value);
 }
 
 void FillPlanets(Engine& engine, const HourlyWork& work, AlmanacPage& page) {

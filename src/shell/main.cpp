@@ -1,8 +1,8 @@
 // Astrotabulator: the program. A command as the first argument runs one
-// table (cli/table_commands.h), or makes the almanac's daily pages (through
-// astrotab-draw, `astrotab almanac ...`); otherwise the menu starts, its
-// options (command_line.h) choosing the edition and the output file's
-// encoding.
+// table (cli/table_commands.h), or makes the almanac's daily pages or the
+// charts of a year (through astrotab-draw, `astrotab almanac ...`,
+// `astrotab chart ...`); otherwise the menu starts, its options
+// (command_line.h) choosing the edition and the output file's encoding.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,7 +64,7 @@ TableCommandServices CommandServices() {
 
 // The subcommands that draw run the drawing program beside this one, which
 // links the drawing libraries this one need not load.
-constexpr std::string_view kDrawingCommands[] = {"almanac"};
+constexpr std::string_view kDrawingCommands[] = {"almanac", "chart"};
 constexpr char kDrawingProgram[] = "astrotab-draw";
 
 bool IsDrawingCommand(std::string_view word) {

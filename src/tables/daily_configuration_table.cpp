@@ -10,7 +10,8 @@
 #include "format/astronomical_constants.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
-#include "astrotab/physical.h"
+#include "astrotab/configuration.h"
+#include "physical/sun_relation.h"
 #include "format/table_columns.h"
 
 namespace astrotab {
@@ -47,18 +48,9 @@ constexpr std::string_view kLastQuarter = " (LAST QTR)";
 constexpr std::string_view kGibbous = " (GIBBOUS) ";
 constexpr std::string_view kFullMoon = "   (FULL)  ";
 
-// Mean obliquity of the ecliptic at J2000.0, 84381.448" (IAU 1976).
-constexpr double kObliquityJ2000 = 0.40909280420293637;
-// pi, 2 pi, 180 / pi and pi / 12, each to the nearest double.
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+// 180 / pi and pi / 12, each to the nearest double.
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerHour = 0.2617993877991494;
-// The sky turns 15 degrees in an hour of hour angle.
-constexpr double kDegreesPerHour = 15.0;
-// Within this elongation (degrees) a body mainly north or south of the Sun
-// is marked N or S rather than E or W.
-constexpr double kNearSun = 10.0;
+constexpr double kRadiansPerHour = kSunRelationRadiansPerHour;
 // Phase-label limits of the longitude difference, degrees.
 constexpr double kFullFrom = 177.0;
 constexpr double kQuarter = 90.0;
@@ -111,30 +103,46 @@ void WriteHeadings(TableSink& sink, double t) {
   sink.ColumnHeadings(static_cast<int>(kHeadings.size()));
 }
 
-// The apparent place of the entry's body at t (TDT); the status of the place.
-Status PlaceOf(Engine& engine, double t, ConfigurationEntry& entry) {
-  const Result<Place> place = engine.PlaceOf(static_cast<Body>(entry.body), t, PlaceKind::kApparent);
-  if (!place.Ok()) return place.status;
-  entry.rightAscension = place.value.raHours * kRadiansPerHour;
-  entry.declination = place.value.decDeg * kRadiansPerDegree;
-  entry.distance = place.value.distanceAu;
-  return Status::kOk;
+// The direction letter of a side of the Sun ("W ", "E ", "N ", "S ").
+std::array<char, 2> DirectionOf(SunSide side) {
+  switch (side) {
+    case SunSide::kWest: return {'W', ' '};
+    case SunSide::kEast: return {'E', ' '};
+    case SunSide::kNorth: return {'N', ' '};
+    case SunSide::kSouth: return {'S', ' '};
+    case SunSide::kNone: break;
+  }
+  return {' ', ' '};
 }
 
-// Magnitude, diameter and illuminated fraction of a body at t (dynamical
-// time); zeros (and the window notice) for a date whose light left the
-// body before the tables begin.
-void IlluminationOf(Engine& engine, double t, ConfigurationEntry& entry, TableSink& sink) {
-  const Result<PhysicalData> data = PhysicalEphemeris(engine, t, static_cast<Body>(entry.body));
-  if (IsWindowStatus(data.status)) sink.Notice(WindowNotice(data.status));
-  entry.magnitude = data.value.magnitude;
-  entry.diameter = data.value.equatorialDiameter;
-  entry.fraction = data.value.illuminatedFraction;
+// The entry of a body from its configuration at t (the library's: the
+// place, then its relation to the Sun, then the physical ephemeris), and
+// the body's place; the status of the place. A date whose light left the
+// body before the tables begin gives zeros of the illumination and the
+// window notice.
+Status EntryOf(Engine& engine, double t, const Place& sun, ConfigurationEntry& entry, Place& place, TableSink& sink) {
+  const Result<BodyConfiguration> body = ConfigurationOf(engine, static_cast<Body>(entry.body), t, sun);
+  if (!body.Ok()) return body.status;
+  const BodyConfiguration& c = body.value;
+  place = c.place;
+  entry.rightAscension = c.place.raHours * kSunRelationRadiansPerHour;
+  entry.declination = c.place.decDeg * kSunRelationRadiansPerDegree;
+  entry.distance = c.place.distanceAu;
+  entry.elongation = c.elongationDeg;
+  entry.hourAngleDifference = c.hourAngleDifferenceHours;
+  entry.direction = DirectionOf(c.side);
+  entry.moonLongitudeDifference = c.moonLongitudeDifferenceDeg;
+  if (IsWindowStatus(c.illuminationStatus)) sink.Notice(WindowNotice(c.illuminationStatus));
+  entry.magnitude = c.magnitude;
+  entry.diameter = c.diameterArcsec;
+  entry.fraction = c.illuminatedFraction;
+  return Status::kOk;
 }
 
 // Every entry at t, in list order; the status of a place outside the window.
 Status ComputeEntries(Engine& engine, CatalogInMemory& catalog, double t,
                       std::array<ConfigurationEntry, kConfigurationSize>& entries, TableSink& sink) {
+  Place sun;
   for (size_t k = 0; k < entries.size(); ++k) {
     ObjectDescriptor object;
     LookupObject(catalog, kObjectCodes[k], object);
@@ -144,15 +152,9 @@ Status ComputeEntries(Engine& engine, CatalogInMemory& catalog, double t,
     ConfigurationEntry& entry = entries[k];
     entry.name = object.objectName;
     entry.body = object.objectCode;
-    if (const Status status = PlaceOf(engine, t, entry); status != Status::kOk) return status;
-    if (k == 0) {
-      entry.elongation = entry.hourAngleDifference = entry.moonLongitudeDifference = 0.0;
-      entry.magnitude = entry.diameter = entry.fraction = 0.0;
-      entry.direction = {' ', ' '};
-      continue;
-    }
-    RelativeToSun(entries[0], entry.body == kMoon, entry);
-    IlluminationOf(engine, t, entry, sink);
+    Place place;
+    if (const Status status = EntryOf(engine, t, sun, entry, place, sink); status != Status::kOk) return status;
+    if (k == 0) sun = place;
   }
   return Status::kOk;
 }
@@ -190,36 +192,12 @@ TableRow RowOf(double t, const ConfigurationEntry& entry) {
 }  // namespace
 
 void RelativeToSun(const ConfigurationEntry& sun, bool moon, ConfigurationEntry& entry) {
-  const double cosSunDec = std::cos(sun.declination);
-  const double sinSunDec = std::sin(sun.declination);
-  const double cosDec = std::cos(entry.declination);
-  const double sinDec = std::sin(entry.declination);
-  const double dDec = sun.declination - entry.declination;
-  double dRa = sun.rightAscension - entry.rightAscension;  // positive: west of the Sun
-  if (dRa > kPi) dRa -= kTwoPi;
-  if (dRa < -kPi) dRa += kTwoPi;
-
-  // The angular distance from the Sun; rounding may carry the cosine just
-  // past 1 for a body at the Sun's place.
-  const double cosE = std::fmin(1.0, std::fmax(-1.0, std::cos(dRa) * cosDec * cosSunDec + sinDec * sinSunDec));
-  const double e = std::acos(cosE) * kDegreesPerRadian;
-
-  entry.direction = {dRa < 0.0 ? 'E' : 'W', ' '};
-  // Near the Sun, a body standing mainly above or below it.
-  if (e < kNearSun && std::fabs(dDec) > std::fabs(dRa) * cosSunDec) entry.direction[0] = dDec < 0.0 ? 'N' : 'S';
-  entry.elongation = dRa < 0.0 ? -e : e;
-  entry.hourAngleDifference = dRa * kDegreesPerRadian / kDegreesPerHour;
-
-  entry.moonLongitudeDifference = 0.0;
-  if (!moon) return;
-  // The Moon's ecliptic latitude; with the Sun on the ecliptic the angular
-  // distance splits into cos E = cos beta cos dLambda.
-  const double sinBeta =
-      sinDec * std::cos(kObliquityJ2000) - cosDec * std::sin(entry.rightAscension) * std::sin(kObliquityJ2000);
-  const double cosBeta = std::sqrt(std::fmax(0.0, 1.0 - sinBeta * sinBeta));
-  const double c = std::fmin(1.0, std::fmax(-1.0, cosE / cosBeta));
-  const double dLambda = std::acos(c) * kDegreesPerRadian;
-  entry.moonLongitudeDifference = dRa < 0.0 ? -dLambda : dLambda;
+  const SunRelation relation =
+      RelativeToSunRadians(sun.rightAscension, sun.declination, entry.rightAscension, entry.declination, moon);
+  entry.elongation = relation.elongationDeg;
+  entry.hourAngleDifference = relation.hourAngleDifferenceHours;
+  entry.direction = DirectionOf(relation.side);
+  entry.moonLongitudeDifference = relation.moonLongitudeDifferenceDeg;
 }
 
 std::string_view MoonPhaseLabel(double longitudeDifference) {
@@ -235,19 +213,9 @@ std::string_view MoonPhaseLabel(double longitudeDifference) {
 
 void SortByElongation(const std::array<ConfigurationEntry, kConfigurationSize>& entries,
                       std::array<int16_t, kConfigurationSize>& order) {
-  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int16_t>(k);
-  // Neighbours swap only when strictly out of order, so equal elongations
-  // keep list order; each swap removes one inversion, so the passes end.
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (size_t k = 0; k + 1 < order.size(); ++k) {
-      if (entries[static_cast<size_t>(order[k])].elongation < entries[static_cast<size_t>(order[k + 1])].elongation) {
-        std::swap(order[k], order[k + 1]);
-        swapped = true;
-      }
-    }
-  }
+  std::array<double, kConfigurationSize> elongations{};
+  for (size_t k = 0; k < entries.size(); ++k) elongations[k] = entries[k].elongation;
+  OrderByElongation(elongations, order);
 }
 
 Record ConfigurationLine(const ConfigurationEntry& entry) {
