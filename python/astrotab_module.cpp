@@ -450,21 +450,6 @@ py::list ConfigurationAt(PyEngine& self, double jdTdt) {
 
 // ----------------------------------------------------------------- rises, sets and twilights of dates
 
-const char* EventKindWordOf(EventKind kind) {
-  switch (kind) {
-    case EventKind::kOccurs: return "occurs";
-    case EventKind::kAlwaysUp: return "always_up";
-    case EventKind::kNeverUp: return "never_up";
-    case EventKind::kAllNight: return "all_night";
-    case EventKind::kAboveDepression: return "above_depression";
-    case EventKind::kBelowDepression: return "below_depression";
-    case EventKind::kNoneOnDate: return "none_on_date";
-    case EventKind::kNotConverged: return "not_converged";
-    case EventKind::kNotComputed: return "not_computed";
-  }
-  return "";
-}
-
 TimeConvention TimeConventionOf(const std::string& time) {
   if (time == "ut") return TimeConvention::kUt;
   if (time == "table") return TimeConvention::kOneNumber;
@@ -475,7 +460,7 @@ py::object NumberOrNone(double value) { return std::isfinite(value) ? py::object
 
 py::dict CrossingOf(const CrossingEvent& event, bool azimuth) {
   py::dict row;
-  row["kind"] = EventKindWordOf(event.kind);
+  row["kind"] = std::string(EventKindName(event.kind));
   row["jd"] = NumberOrNone(event.jd);
   if (azimuth) {
     row["azimuth_deg"] = NumberOrNone(event.azimuthDeg);
@@ -505,7 +490,7 @@ py::list DailyEventsOf(PyEngine& self, const PyTarget& target, double firstDate,
     py::dict row;
     row["local_midnight"] = day.localMidnight;
     py::dict transit;
-    transit["kind"] = EventKindWordOf(day.transit.kind);
+    transit["kind"] = std::string(EventKindName(day.transit.kind));
     transit["jd"] = NumberOrNone(day.transit.jd);
     transit["altitude_deg"] = NumberOrNone(day.transit.altitudeDeg);
     transit["apparent_altitude_deg"] = NumberOrNone(day.transit.apparentAltitudeDeg);
@@ -891,22 +876,9 @@ py::object Horizons(PyEngine& self, const PyTarget& target,
   return result;
 }
 
-const char* EventKindName(EventKind kind) {
-  switch (kind) {
-    case EventKind::kOccurs: return "occurs";
-    case EventKind::kAlwaysUp: return "always_up";
-    case EventKind::kNeverUp: return "never_up";
-    case EventKind::kAllNight: return "all_night";
-    case EventKind::kAboveDepression: return "above_depression";
-    case EventKind::kBelowDepression: return "below_depression";
-    case EventKind::kNoneOnDate: return "none_on_date";
-    case EventKind::kNotConverged: return "not_converged";
-    case EventKind::kNotComputed: break;
-  }
-  return "not_computed";
+py::tuple CrossingTuple(const CrossingEvent& e) {
+  return py::make_tuple(e.jd, e.azimuthDeg, std::string(EventKindName(e.kind)));
 }
-
-py::tuple CrossingTuple(const CrossingEvent& e) { return py::make_tuple(e.jd, e.azimuthDeg, EventKindName(e.kind)); }
 
 py::tuple DayTuple(const DayEvents& d) {
   py::list morning;
@@ -917,7 +889,7 @@ py::tuple DayTuple(const DayEvents& d) {
   }
   return py::make_tuple(d.localMidnight, d.greenwichTransit,
                         py::make_tuple(d.transit.jd, d.transit.altitudeDeg, d.transit.apparentAltitudeDeg,
-                                       d.transit.northOfZenith, EventKindName(d.transit.kind)),
+                                       d.transit.northOfZenith, std::string(EventKindName(d.transit.kind))),
                         CrossingTuple(d.rise), CrossingTuple(d.set), morning, evening);
 }
 

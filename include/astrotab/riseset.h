@@ -44,6 +44,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "astrotab/engine.h"
 #include "astrotab/types.h"
@@ -89,6 +90,11 @@ enum class EventKind : int16_t {
 };
 
 // A rise, a set or a twilight.
+// The kind as a word of the tables' CSV and the Python module: "occurs",
+// "always_up", "never_up", "all_night", "above_depression",
+// "below_depression", "none_on_date", "not_converged", "not_computed".
+std::string_view EventKindName(EventKind kind);
+
 struct CrossingEvent {
   EventKind kind = EventKind::kNotComputed;
   double jd = std::numeric_limits<double>::quiet_NaN();          // the instant (kOccurs, kNotConverged)

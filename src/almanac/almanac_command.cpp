@@ -16,6 +16,7 @@
 #include "astrotab/engine.h"
 #include "format/date_text.h"
 #include "format/julian_date.h"
+#include "format/record.h"
 #include "format/regular_file.h"
 
 namespace astrotab {
@@ -72,15 +73,6 @@ struct Options {
   bool help = false;
 };
 
-// A value shown in a one-line message: control characters as "?".
-std::string Shown(std::string_view value) {
-  std::string text(value);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
 int Usage(std::FILE* err, const std::string& what) {
   std::fprintf(err, "astrotab almanac: %s\n", what.c_str());
   std::fputs(kUsage, err);
@@ -111,7 +103,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     const bool takesValue = name == "--from" || name == "--days" || name == "--year" || name == "--format" ||
                             name == "--paper" || name == "--output";
-    if (!takesValue) return "unknown option: " + Shown(arguments[i]);
+    if (!takesValue) return "unknown option: " + ShownInMessage(arguments[i]);
     if (!value) {
       if (i + 1 >= arguments.size()) return "missing value of " + name;
       value = arguments[++i];
@@ -121,12 +113,12 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     } else if (name == "--days") {
       long days = 0;
       if (!ParseWhole(*value, days) || days < kAlmanacDays || days > kMostDays || days % kAlmanacDays != 0)
-        return "--days takes a multiple of 3 from 3 to 3660: " + Shown(*value);
+        return "--days takes a multiple of 3 from 3 to 3660: " + ShownInMessage(*value);
       options.days = days;
     } else if (name == "--year") {
       long year = 0;
       if (!ParseWhole(*value, year) || year < kFirstYear || year > kLastYear)
-        return "--year takes a year from 1961 to 2059: " + Shown(*value);
+        return "--year takes a year from 1961 to 2059: " + ShownInMessage(*value);
       options.year = year;
     } else if (name == "--format") {
       if (*value == "text") {
@@ -136,7 +128,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       } else if (*value == "csv") {
         options.format = Format::kCsv;
       } else {
-        return "--format takes text, pdf or csv: " + Shown(*value);
+        return "--format takes text, pdf or csv: " + ShownInMessage(*value);
       }
     } else if (name == "--paper") {
       if (*value == "a4" || *value == "A4") {
@@ -144,7 +136,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       } else if (*value == "letter") {
         options.paper = Paper::kLetter;
       } else {
-        return "--paper takes a4 or letter: " + Shown(*value);
+        return "--paper takes a4 or letter: " + ShownInMessage(*value);
       }
     } else {
       if (value->empty()) return "--output takes a file name";
@@ -161,7 +153,7 @@ std::optional<double> FirstDay(const Options& options, std::string& message) {
   const std::string text = options.from.value_or("now");
   const std::optional<DateText> date = ParseDateText(text, JulianDateNow());
   if (!date || date->form == DateForm::kDayCount || !std::isfinite(date->jd)) {
-    message = "--from takes a date (2027-03-15, now, a Julian date or yymmdd): " + Shown(text);
+    message = "--from takes a date (2027-03-15, now, a Julian date or yymmdd): " + ShownInMessage(text);
     return std::nullopt;
   }
   const double jdUt = date->jd - date->zoneHours.value_or(0.0) / kHoursPerDay;
@@ -180,7 +172,7 @@ int Write(const Options& options, std::string_view bytes, std::FILE* out, std::F
   if (options.output && *options.output != "-") {
     const int error = ReplaceFile(*options.output, bytes);
     if (error != 0) {
-      std::fprintf(err, "astrotab almanac: cannot write %s: %s\n", Shown(*options.output).c_str(),
+      std::fprintf(err, "astrotab almanac: cannot write %s: %s\n", ShownInMessage(*options.output).c_str(),
                    std::strerror(error));
       return kFailed;
     }

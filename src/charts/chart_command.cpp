@@ -18,6 +18,7 @@
 #include "drawing/drawing.h"
 #include "format/date_text.h"
 #include "format/julian_date.h"
+#include "format/record.h"
 #include "format/regular_file.h"
 
 namespace astrotab {
@@ -78,15 +79,6 @@ struct Options {
   bool help = false;
 };
 
-// A value shown in a one-line message: control characters as "?".
-std::string Shown(std::string_view value) {
-  std::string text(value);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -138,27 +130,27 @@ std::string ReadValue(const std::string& name, const std::string& value, Options
   if (name == "--year") {
     long year = 0;
     if (!ParseWhole(value, year) || year < kFirstYear || year > kLastYear)
-      return "--year takes a year (1961 to 2059 in the editions): " + Shown(value);
+      return "--year takes a year (1961 to 2059 in the editions): " + ShownInMessage(value);
     options.year = year;
   } else if (name == "--lat") {
     double latitude = 0.0;
     if (!ParseNumber(value, latitude) || std::fabs(latitude) > kMostLatitude)
-      return "--lat takes degrees from -90 to 90: " + Shown(value);
+      return "--lat takes degrees from -90 to 90: " + ShownInMessage(value);
     options.latitude = latitude;
   } else if (name == "--lon") {
     double longitude = 0.0;
     if (!ParseNumber(value, longitude) || std::fabs(longitude) > kMostLongitude)
-      return "--lon takes degrees from -360 to 360, east positive: " + Shown(value);
+      return "--lon takes degrees from -360 to 360, east positive: " + ShownInMessage(value);
     options.longitude = longitude;
   } else if (name == "--zone") {
     double zone = 0.0;
     if (!ParseNumber(value, zone) || std::fabs(zone) > kMostZoneHours ||
         zone * kZoneQuarters != std::round(zone * kZoneQuarters))
-      return "--zone takes hours from -14 to 14 in quarters of an hour: " + Shown(value);
+      return "--zone takes hours from -14 to 14 in quarters of an hour: " + ShownInMessage(value);
     options.zone = zone;
   } else if (name == "--format") {
     options.format = FormatOfWord(value);
-    if (!options.format) return "--format takes svg, pdf, png or csv: " + Shown(value);
+    if (!options.format) return "--format takes svg, pdf, png or csv: " + ShownInMessage(value);
   } else {
     if (value.empty()) return "--output takes a file name";
     options.output = value;
@@ -178,7 +170,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       } else if (name == "planets") {
         options.kind = ChartKind::kPlanets;
       } else {
-        return "no such chart: " + Shown(name) + " (daylight, moon or planets)";
+        return "no such chart: " + ShownInMessage(name) + " (daylight, moon or planets)";
       }
       continue;
     }
@@ -194,7 +186,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     const bool takesValue = name == "--year" || name == "--lat" || name == "--lon" || name == "--zone" ||
                             name == "--format" || name == "--output";
-    if (!takesValue) return "unknown option: " + Shown(arguments[i]);
+    if (!takesValue) return "unknown option: " + ShownInMessage(arguments[i]);
     if (!value) {
       if (i + 1 >= arguments.size()) return "missing value of " + name;
       value = arguments[++i];
@@ -234,7 +226,7 @@ bool ToStandardOutput(const Options& options) { return !options.output || *optio
 int Write(const Options& options, std::string_view bytes, std::ostream& out, std::ostream& err) {
   if (!ToStandardOutput(options)) {
     const int error = ReplaceFile(*options.output, bytes);
-    if (error != 0) return Failure(err, "cannot write " + Shown(*options.output) + ": " + std::strerror(error));
+    if (error != 0) return Failure(err, "cannot write " + ShownInMessage(*options.output) + ": " + std::strerror(error));
     return kDone;
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

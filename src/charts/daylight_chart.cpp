@@ -313,28 +313,13 @@ Status ComputeDaylightChart(Engine& engine, const ChartYear& year, const Dayligh
   return Status::kOk;
 }
 
-std::string_view EventKindWord(EventKind kind) {
-  switch (kind) {
-    case EventKind::kOccurs: return "occurs";
-    case EventKind::kAlwaysUp: return "always_up";
-    case EventKind::kNeverUp: return "never_up";
-    case EventKind::kAllNight: return "all_night";
-    case EventKind::kAboveDepression: return "above_depression";
-    case EventKind::kBelowDepression: return "below_depression";
-    case EventKind::kNoneOnDate: return "none_on_date";
-    case EventKind::kNotConverged: return "not_converged";
-    case EventKind::kNotComputed: return "not_computed";
-  }
-  return "";
-}
-
 std::string DaylightChartCsv(const DaylightChart& chart) {
   std::string csv = "date,body,event,kind,jd,time,azimuth_deg\n";
   const auto line = [&](const ZoneTime& date, std::string_view body, int event, const CrossingEvent& crossing,
                         bool azimuth) {
     const bool occurs = crossing.kind == EventKind::kOccurs;
     csv += date.DateText() + ',' + std::string(body) + ',' + std::string(EventWord(event)) + ',' +
-           std::string(EventKindWord(crossing.kind)) + ',' + (occurs ? CsvNumber(crossing.jd) : "") + ',' +
+           std::string(EventKindName(crossing.kind)) + ',' + (occurs ? CsvNumber(crossing.jd) : "") + ',' +
            (occurs ? ZoneTimeOf(crossing.jd, chart.year.zoneHours).TimeText() : "") + ',' +
            (occurs && azimuth ? CsvNumber(crossing.azimuthDeg) : "") + '\n';
   };

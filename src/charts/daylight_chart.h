@@ -50,8 +50,6 @@ Status ComputeDaylightChart(Engine& engine, const ChartYear& year, const Dayligh
 //   when it occurs), azimuth_deg (rises and sets).
 std::string DaylightChartCsv(const DaylightChart& chart);
 
-// The word of an event's kind in the CSV ("always_up").
-std::string_view EventKindWord(EventKind kind);
 
 // The chart on a page of kChartPage.
 void DrawDaylightChart(cairo_t* cairo, const DrawingFonts& fonts, const DaylightChart& chart);

@@ -110,15 +110,6 @@ struct Arguments {
   bool Given(CommandOption option) const { return Of(option).has_value(); }
 };
 
-// A typed value shown in a one-line message: control characters as "?".
-std::string Shown(std::string_view value) {
-  std::string text(value);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
 // "now", as ParseDateText reads it, in any case.
 bool IsNowText(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -165,7 +156,7 @@ class TableRun {
   // "astrotab: --lat 95: latitude must be between -90 and 90"
   int Refuse(CommandOption option, const std::string& why) const {
     std::fprintf(stderr, "astrotab: %s %s: %s\n", std::string(NameOf(option)).c_str(),
-                 Shown(*arguments_.Of(option)).c_str(), why.c_str());
+                 ShownInMessage(*arguments_.Of(option)).c_str(), why.c_str());
     return kUsageError;
   }
   // "astrotab: positions: ...; try 'astrotab positions --help'"
@@ -458,7 +449,7 @@ int TableRun::Catalog(CatalogInMemory& catalog, std::string& shownName) const {
     // Catalog 1 is the built-in stars, in memory without a file.
     if (number <= 2 && ::stat(path.c_str(), &info) != 0) return kRun;
   } else {
-    shownName = PaddedName(Shown(*text));
+    shownName = PaddedName(ShownInMessage(*text));
   }
   CatalogFileHandle file = OpenCatalogFile(path);
   if (!file) return Refuse(CommandOption::kCatalog, "cannot be opened, or is not a regular file");
@@ -467,7 +458,7 @@ int TableRun::Catalog(CatalogInMemory& catalog, std::string& shownName) const {
   const int16_t count = number == 1 ? kBuiltInCount : header.count;
   const CatalogPageLoad load = LoadFirstCatalogPage(catalog, std::move(file), number, count);
   if (load.failedRecord != 0) {
-    Tell("the catalog file " + Shown(path) + " cannot be read at record " + std::to_string(load.failedRecord) +
+    Tell("the catalog file " + ShownInMessage(path) + " cannot be read at record " + std::to_string(load.failedRecord) +
          "; " + std::to_string(load.read) + " objects are in memory");
   }
   return kRun;
@@ -483,7 +474,7 @@ int TableRun::Lookup(CatalogInMemory& catalog, const std::string& operand, Objec
   }
   if (object.objectCode == kObjectNotFound) {
     std::fprintf(stderr, "astrotab: %s: no object of this name (a body of the solar system, or a star of the catalog: "
-                 "astrotab catalog list)\n", Shown(operand).c_str());
+                 "astrotab catalog list)\n", ShownInMessage(operand).c_str());
     return kUsageError;
   }
   return kRun;
@@ -533,7 +524,7 @@ int TableRun::Write(const Table& table) {
     }
   }
   if (const int error = output.Finish(); error != 0) {
-    const std::string where = path ? "--output " + Shown(*path) : std::string("standard output");
+    const std::string where = path ? "--output " + ShownInMessage(*path) : std::string("standard output");
     std::fprintf(stderr, "astrotab: %s: %s\n", where.c_str(), std::strerror(error));
     return kEndedEarly;
   }
@@ -544,14 +535,14 @@ int TableRun::Write(const Table& table) {
 int OneOperand(const TableRun& run, const char* what, const char* noun, std::string& operand) {
   const std::vector<std::string>& operands = run.Args().operands;
   if (operands.empty()) return run.Mistake(std::string(what) + " must follow the command");
-  if (operands.size() > 1) return run.Mistake("one " + std::string(noun) + " only, not also " + Shown(operands[1]));
+  if (operands.size() > 1) return run.Mistake("one " + std::string(noun) + " only, not also " + ShownInMessage(operands[1]));
   operand = operands[0];
   return kRun;
 }
 
 int NoOperand(const TableRun& run) {
   const std::vector<std::string>& operands = run.Args().operands;
-  if (!operands.empty()) return run.Mistake("no operand is taken, not " + Shown(operands[0]));
+  if (!operands.empty()) return run.Mistake("no operand is taken, not " + ShownInMessage(operands[0]));
   return kRun;
 }
 
@@ -596,7 +587,7 @@ int RunPositions(TableRun& run) {
   if (const int status = run.Lookup(catalog, operand, object); status != kRun) return status;
   switch (RefusalOf(kind, object.objectCode)) {
     case PositionsRefusal::kImpossible:
-      return run.Mistake(Shown(operand) + " has no " + (object.objectCode == kSun ? "heliocentric" : "geocentric") +
+      return run.Mistake(ShownInMessage(operand) + " has no " + (object.objectCode == kSun ? "heliocentric" : "geocentric") +
                          " coordinates");
     case PositionsRefusal::kSolarSystemOnly:
       return run.Mistake("heliocentric and barycentric coordinates are for bodies of the solar system only");
@@ -633,7 +624,7 @@ int RunPhysical(TableRun& run) {
   ObjectDescriptor object;
   if (const int status = run.Lookup(catalog, operand, object); status != kRun) return status;
   if (!HasPhysicalEphemeris(object.objectCode)) {
-    return run.Mistake(Shown(operand) + ": the physical ephemeris is for a planet (not the Earth) or the Moon");
+    return run.Mistake(ShownInMessage(operand) + ": the physical ephemeris is for a planet (not the Earth) or the Moon");
   }
   Tabulation dates;
   if (const int status = run.Dates(Scale::kTdt, 0.0, std::nullopt, dates); status != kRun) return status;
@@ -700,7 +691,7 @@ int RunCatalog(TableRun& run) {
   const bool list = !operands.empty() && operands[0] == "list";
   const bool find = !operands.empty() && operands[0] == "find";
   if (!list && !find) return run.Mistake("list or find NAME must follow the command");
-  if (list && operands.size() > 1) return run.Mistake("list takes no name, not " + Shown(operands[1]));
+  if (list && operands.size() > 1) return run.Mistake("list takes no name, not " + ShownInMessage(operands[1]));
   if (find && operands.size() != 2) return run.Mistake("find takes one name");
   CatalogInMemory catalog;
   std::string shownName;
@@ -861,12 +852,12 @@ std::string FindSightTarget(const TableRun& run, CatalogInMemory& catalog, const
     run.Tell("the catalog file cannot be read at record " + std::to_string(errors.records[static_cast<size_t>(k)]));
   }
   if (object.objectCode == kObjectNotFound) {
-    return "no object is named " + Shown(name) + " (a body of the solar system, or a star of the catalog: astrotab "
+    return "no object is named " + ShownInMessage(name) + " (a body of the solar system, or a star of the catalog: astrotab "
            "catalog list)";
   }
   if (object.objectCode == kEarth) return "the Earth has no place on its own sky";
   const Result<Target> found = TargetOf(catalog.page, object.objectCode);
-  if (!found.Ok()) return Shown(name) + " has no place to sight";
+  if (!found.Ok()) return ShownInMessage(name) + " has no place to sight";
   target = found.value;
   shownName = TrimmedNameText(object.objectName);
   return {};
@@ -941,22 +932,22 @@ int SightOfCells(TableRun& run, CatalogInMemory& catalog, const std::string& whe
   }
 
   const std::optional<double> jdUt = UtOfText(cells.Of(SightColumn::kTime));
-  if (!jdUt) return mistake("time " + Shown(cells.Of(SightColumn::kTime)) + ": " + kTimeShape);
+  if (!jdUt) return mistake("time " + ShownInMessage(cells.Of(SightColumn::kTime)) + ": " + kTimeShape);
   sight.jdUt = *jdUt;
   sight.reading = defaults;
   const OptionValue<double> hs = ReadSextantAltitude(cells.Of(SightColumn::kHs));
-  if (!hs.value) return mistake("hs " + Shown(cells.Of(SightColumn::kHs)) + ": " + hs.error);
+  if (!hs.value) return mistake("hs " + ShownInMessage(cells.Of(SightColumn::kHs)) + ": " + hs.error);
   sight.reading.sextantAltitudeDeg = *hs.value;
   for (const ConditionReader& condition : kConditions) {
     const std::string& text = cells.Of(condition.column);
     if (text.empty()) continue;
     const OptionValue<double> value = ReadDecimalWithin(text, condition.low, condition.high, condition.what);
-    if (!value.value) return mistake(std::string(SightColumnName(condition.column)) + " " + Shown(text) + ": " + value.error);
+    if (!value.value) return mistake(std::string(SightColumnName(condition.column)) + " " + ShownInMessage(text) + ": " + value.error);
     sight.reading.*condition.field = *value.value;
   }
   if (const std::string& text = cells.Of(SightColumn::kLimb); !text.empty()) {
     const OptionValue<Limb> limb = ReadLimb(text);
-    if (!limb.value) return mistake("limb " + Shown(text) + ": " + limb.error);
+    if (!limb.value) return mistake("limb " + ShownInMessage(text) + ": " + limb.error);
     sight.reading.limb = *limb.value;
   }
   return kRun;
@@ -1000,12 +991,12 @@ int RunFix(TableRun& run) {
   if (const int status = ReadConditionOptions(run, defaults); status != kRun) return status;
 
   const SightsFileText file = ReadSightsFile(path);
-  if (!file.error.empty()) return run.Mistake(Shown(path) + ": " + file.error);
-  if (file.sights.size() < 2) return run.Mistake(Shown(path) + ": a fix needs two sights or more");
+  if (!file.error.empty()) return run.Mistake(ShownInMessage(path) + ": " + file.error);
+  if (file.sights.size() < 2) return run.Mistake(ShownInMessage(path) + ": a fix needs two sights or more");
   std::vector<Sight> sights(file.sights.size());
   std::vector<std::string> names(file.sights.size());
   for (std::size_t k = 0; k < file.sights.size(); ++k) {
-    const std::string where = Shown(path) + " line " + std::to_string(file.sights[k].line);
+    const std::string where = ShownInMessage(path) + " line " + std::to_string(file.sights[k].line);
     if (const int status = SightOfCells(run, catalog, where, file.sights[k], defaults, sights[k], names[k]);
         status != kRun) {
       return status;
@@ -1015,7 +1006,7 @@ int RunFix(TableRun& run) {
   const SightFix result = FixFromSights(run.TheEngine(), sights, request);
   if (result.failedSight) {
     const std::size_t k = *result.failedSight;
-    return TellSightFailure(run, Shown(path) + " line " + std::to_string(file.sights[k].line) + " (" + names[k] +
+    return TellSightFailure(run, ShownInMessage(path) + " line " + std::to_string(file.sights[k].line) + " (" + names[k] +
                                      "): ", result.sights.back());
   }
   if (result.fix.status == FixStatus::kLinesNearlyParallel) {
@@ -1277,7 +1268,7 @@ int ReadArguments(const Command& command, int argc, char** argv, Arguments& argu
     for (const OptionName& candidate : kOptionNames) {
       if (candidate.name == optionName) option = &candidate;
     }
-    if (option == nullptr) return mistake("unknown option " + Shown(word));
+    if (option == nullptr) return mistake("unknown option " + ShownInMessage(word));
     if (!Has(command.options, option->option)) {
       return mistake(std::string(optionName) + " does not apply to this table");
     }

@@ -320,4 +320,12 @@ Record& Record::Append(std::string_view text) {
   return *this;
 }
 
+std::string ShownInMessage(std::string_view value) {
+  std::string text(value);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 }  // namespace astrotab

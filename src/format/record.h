@@ -46,6 +46,10 @@ class Record {
 std::u32string DecodeUtf8(std::string_view text);  // invalid bytes decode as U+FFFD
 std::string EncodeUtf8(std::u32string_view text);
 int Utf8Length(std::string_view text);  // characters (screen cells)
+
+// A typed value shown in a one-line message: its control characters as "?",
+// so that a value cannot move the cursor or end the line of the message.
+std::string ShownInMessage(std::string_view value);
 // The bytes of the character that starts at byte `at` of text, as
 // DecodeUtf8 counts them (a byte that is not UTF-8 is a character of its
 // own); 0 at or past the end.

@@ -399,4 +399,19 @@ Status EventsForLatitudes(Engine& engine, const Target& target, double longitude
   return Status::kOk;
 }
 
+std::string_view EventKindName(EventKind kind) {
+  switch (kind) {
+    case EventKind::kOccurs: return "occurs";
+    case EventKind::kAlwaysUp: return "always_up";
+    case EventKind::kNeverUp: return "never_up";
+    case EventKind::kAllNight: return "all_night";
+    case EventKind::kAboveDepression: return "above_depression";
+    case EventKind::kBelowDepression: return "below_depression";
+    case EventKind::kNoneOnDate: return "none_on_date";
+    case EventKind::kNotConverged: return "not_converged";
+    case EventKind::kNotComputed: break;
+  }
+  return "not_computed";
+}
+
 }  // namespace astrotab

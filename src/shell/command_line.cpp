@@ -20,6 +20,7 @@
 #include "astrotab/edition.h"
 #include "cli/table_commands.h"
 #include "ephemeris/edition_files.h"
+#include "format/record.h"
 
 namespace astrotab {
 
@@ -92,26 +93,17 @@ struct Options {
   double deltaT = 0.0;
 };
 
-// A typed value shown in a one-line message: control characters as "?".
-std::string Shown(const char* value) {
-  std::string text = value;
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
 // An option the program does not know, or one without its value: one line,
 // and where the usage is told.
 int UsageError(const char* what, const char* value) {
   std::fprintf(stderr, "astrotab: %s%s%s; try 'astrotab --help'\n", what, value != nullptr ? ": " : "",
-               value != nullptr ? Shown(value).c_str() : "");
+               value != nullptr ? ShownInMessage(value).c_str() : "");
   return kUsageError;
 }
 
 // A value the program cannot take: one line.
 int ValueError(const char* what, const char* value) {
-  std::fprintf(stderr, "astrotab: %s: %s\n", what, Shown(value).c_str());
+  std::fprintf(stderr, "astrotab: %s: %s\n", what, ShownInMessage(value).c_str());
   return kUsageError;
 }
 

@@ -162,23 +162,6 @@ Record DayLine(const DayEvents& day, TwilightRow& row) {
   }
   return line;
 }
-
-// How an event happens, or why it does not, as the columns name it.
-std::string_view KindName(EventKind kind) {
-  switch (kind) {
-    case EventKind::kOccurs: return "occurs";
-    case EventKind::kAlwaysUp: return "always_up";
-    case EventKind::kNeverUp: return "never_up";
-    case EventKind::kAllNight: return "all_night";
-    case EventKind::kAboveDepression: return "above_depression";
-    case EventKind::kBelowDepression: return "below_depression";
-    case EventKind::kNoneOnDate: return "none_on_date";
-    case EventKind::kNotConverged: return "not_converged";
-    case EventKind::kNotComputed: return "not_computed";
-  }
-  return "not_computed";
-}
-
 // One kind for an event that begins and one that ends: both happen
 // (`both`), only one does (`first`, `second`), or why neither does.
 std::string PairKind(EventKind begins, EventKind ends, std::string_view both, std::string_view first,
@@ -188,7 +171,7 @@ std::string PairKind(EventKind begins, EventKind ends, std::string_view both, st
   if (a && b) return std::string(both);
   if (a) return std::string(first);
   if (b) return std::string(second);
-  return std::string(KindName(begins));
+  return std::string(EventKindName(begins));
 }
 
 // An event's instant in the zone, or nothing.
