@@ -9,11 +9,13 @@
 # listing and a lookup by number, a command at the pause, the redraw key
 # and F10. Fails unless memcheck reports zero errors (definite and indirect
 # leaks count as errors) and every table was written.
+# Linked dynamically: valgrind sees into the C library's allocator only then.
 # Usage: tests/memcheck/run_memcheck.sh [build folder, default build-memcheck]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-memcheck}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRO_BUILD_TESTS=OFF -DASTRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRO_BUILD_TESTS=OFF -DASTRO_BUILD_BENCHMARKS=OFF \
+  -DASTRO_STATIC_PROGRAM=OFF >/dev/null
 cmake --build "$build" -j "${ASTRO_JOBS:-6}" --target astrotab star1_cat >/dev/null
 
 F1=$'\eOP' F2=$'\eOQ' F3=$'\eOR' F4=$'\eOS' F5=$'\e[15~' F6=$'\e[17~' F7=$'\e[18~' F8=$'\e[19~' F9=$'\e[20~' F10=$'\e[21~' ALT_F1=$'\e[1;3P'
