@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalog/catalog_record.h"
+#include "catalog/object_descriptor.h"
 #include "catalog/star_catalog.h"
 
 namespace astrotab {
@@ -36,6 +37,7 @@ int16_t ReadCatalogRecord(std::FILE* file, int32_t recordNumber, CatalogRecordBy
 struct CatalogInMemory {
   StarCatalog page = MakeBuiltInCatalog(kBuiltInStars);
   CatalogFileHandle file;
+  NavigationListMemo navigationList;
 };
 
 // The header record of a catalog file: the number of data records it

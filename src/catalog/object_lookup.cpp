@@ -312,7 +312,7 @@ class FirstCharacterIndex {
 
 }  // namespace
 
-bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescriptor, kNavigationListSize>& objects) {
+bool LookupNavigationList(const CatalogInMemory& catalog, NavigationListObjects& objects) {
   const StarCatalog& page = catalog.page;
   if (CatalogPages(page) > 1) return false;
   const FirstCharacterIndex index(page);
@@ -336,6 +336,31 @@ bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescr
     object = ObjectDescriptor{};
   }
   return true;
+}
+
+namespace {
+bool MemoHolds(const NavigationListMemo& memo, const StarCatalog& page) {
+  return memo.filled && memo.firstNumber == page.firstNumber && memo.lastNumber == page.lastNumber &&
+         memo.pageFirst == page.pageFirst && memo.pageLast == page.pageLast && memo.designation == page.designation &&
+         memo.properName == page.properName && memo.dmNumber == page.dmNumber;
+}
+}  // namespace
+
+const NavigationListObjects* NavigationListOf(CatalogInMemory& catalog) {
+  NavigationListMemo& memo = catalog.navigationList;
+  const StarCatalog& page = catalog.page;
+  if (MemoHolds(memo, page)) return &memo.objects;
+  memo.filled = false;
+  if (!LookupNavigationList(catalog, memo.objects)) return nullptr;
+  memo.designation = page.designation;
+  memo.properName = page.properName;
+  memo.dmNumber = page.dmNumber;
+  memo.firstNumber = page.firstNumber;
+  memo.lastNumber = page.lastNumber;
+  memo.pageFirst = page.pageFirst;
+  memo.pageLast = page.pageLast;
+  memo.filled = true;
+  return &memo.objects;
 }
 
 void LookupWholeNameFirst(CatalogInMemory& catalog, const Name8& typedName, ObjectDescriptor& object,

@@ -6,21 +6,10 @@
 #include <cstdint>
 
 #include "catalog/catalog_file.h"
+#include "catalog/object_descriptor.h"
 #include "catalog/star_catalog.h"
 
 namespace astrotab {
-
-inline constexpr int16_t kObjectNotFound = 99;
-
-// What the lookup found.
-//   objectCode  0 .. 10 body number; -k the star in slot k of the page;
-//               99 not found
-//   objectName  the name that matched (for a catalog number, the star's
-//               designation); blanks when not found
-struct ObjectDescriptor {
-  int16_t objectCode = kObjectNotFound;
-  Name8 objectName = kBlankName8;
-};
 
 struct SolarSystemName {
   Name8 entry;
@@ -46,7 +35,6 @@ inline constexpr std::array<SolarSystemName, 11> SolarSystemNames = {{
 // The names the navigation report looks up for its "ALL" option: the six
 // bodies, then the 57 navigational stars, each written so that with the
 // built-in catalog it selects exactly its object ("_" demands a blank).
-inline constexpr int16_t kNavigationListSize = 63;
 extern const std::array<Name8, kNavigationListSize> NavigationList;
 
 // Entry index (1 .. 63) of NavigationList; blanks for any other index.
@@ -92,7 +80,11 @@ void LookupObject(CatalogInMemory& catalog, const Name8& typedName, ObjectDescri
 // the whole list looks 63 names up among 600). False, with nothing looked up,
 // for a catalog of more pages: a lookup there may read other pages, and the
 // caller looks each name up in turn.
-bool LookupNavigationList(const CatalogInMemory& catalog, std::array<ObjectDescriptor, kNavigationListSize>& objects);
+bool LookupNavigationList(const CatalogInMemory& catalog, NavigationListObjects& objects);
+
+// LookupNavigationList through the catalog's memo: the objects, or nullptr
+// for a catalog of more pages. Valid until the catalog is next used.
+const NavigationListObjects* NavigationListOf(CatalogInMemory& catalog);
 
 // A name typed in full before it is taken as an abbreviation: typedName with
 // the places after its last character demanding blanks ("_"), so that DENEB

@@ -52,13 +52,18 @@ int ScriptedConsole::Next(bool) {
     pushedBack_.pop_back();
     return b;
   }
-  const int c = in_.get();
+  // What was written stands on the screen before a read that may wait: a
+  // script given whole is read without a write for every prompt (the
+  // stream buffer is read directly, so the tied output is not flushed at
+  // every byte either).
+  std::streambuf& input = *in_.rdbuf();
+  if (input.in_avail() <= 0) FlushOut();
+  const int c = input.sbumpc();
   if (c == std::istream::traits_type::eof()) return kEndOfInput;
   return c & 0xFF;
 }
 
 KeyStroke ScriptedConsole::ReadKey() {
-  FlushOut();
   KeyStroke key;
   if (decoder_.Decode(*this, key)) return key;
   SignalEndOfInput();
@@ -74,7 +79,6 @@ std::string PrintableText(std::string_view text) {
 }
 
 TypedLine ScriptedConsole::ReadLine(const LineRequest& request) {
-  FlushOut();
   LineEditing editing;
   editing.history = histories_.For(request.kind);
   editing.menuKeyEnds = request.menuKeyEnds;
@@ -94,7 +98,6 @@ TypedLine ScriptedConsole::ReadLine(const LineRequest& request) {
 }
 
 char ScriptedConsole::ReadChar() {
-  FlushOut();
   // Read as a key, so that a function key pressed here is taken whole (as a
   // character that is no letter) and its bytes do not answer what follows.
   KeyStroke key;

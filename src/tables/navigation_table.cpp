@@ -73,12 +73,6 @@ struct TableContext {
   TableSink& sink;
 };
 
-std::string NavigationAngle(double degrees, int16_t mode) {
-  std::string text;
-  FormatNavigationAngle(degrees, mode, kAngleLength, text);
-  return text;
-}
-
 // LookupObject in the catalog, the read errors of its paging told.
 void LookupAndTell(TableContext& table, const Name8& name, ObjectDescriptor& object) {
   TableNotice notice;
@@ -154,18 +148,20 @@ void WriteHeadings(const Engine& engine, double jdUt, double latitude, double lo
 void WriteObjectLine(TableContext& table, const Name8& name, const NavigationData& data) {
   Record line;
   line.At(kNameColumn, NameText(name))
-      .At(kGhaColumn, NavigationAngle(data.gha, kHourAngleMode))
-      .At(kDecColumn, NavigationAngle(data.dec, kDeclinationMode))
-      .At(kHcColumn, NavigationAngle(data.hc, kAltitudeMode))
-      .At(kZnColumn, FormatFixed(data.zn, kZnWidth, 1));
+      .At(kGhaColumn, NavigationAngleField(data.gha, kHourAngleMode, kAngleLength))
+      .At(kDecColumn, NavigationAngleField(data.dec, kDeclinationMode, kAngleLength))
+      .At(kHcColumn, NavigationAngleField(data.hc, kAltitudeMode, kAngleLength))
+      .At(kZnColumn, FixedField(data.zn, kZnWidth, 1));
   TableRow row = {table.instant.jdUt, TrimmedNameText(name), data.gha, data.dec, data.hc, data.zn,
                   std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}};
   if (HasCorrections(data)) {
-    line.At(kRefrColumn, FormatFixed(data.refr, kCorrectionWidth, 1))
-        .At(kRuleColumn, kRule)
-        .At(kSdColumn, FormatFixed(data.sd, kCorrectionWidth, 1))
-        .At(kPaColumn, FormatFixed(data.pa, kCorrectionWidth, 1))
-        .At(kSumColumn, FormatFixed(data.sum, kCorrectionWidth, 1));
+    // The rule (inside the blank front of the refraction's field) last: the
+    // numbers go in while the record is plain bytes.
+    line.At(kRefrColumn, FixedField(data.refr, kCorrectionWidth, 1))
+        .At(kSdColumn, FixedField(data.sd, kCorrectionWidth, 1))
+        .At(kPaColumn, FixedField(data.pa, kCorrectionWidth, 1))
+        .At(kSumColumn, FixedField(data.sum, kCorrectionWidth, 1))
+        .At(kRuleColumn, kRule);
     row[6] = data.refr;
     row[7] = data.sd;
     row[8] = data.pa;
@@ -221,12 +217,11 @@ Status WriteNamedObjectLines(TableContext& table, const ObjectDescriptor& named)
 Status WriteListLines(TableContext& table) {
   // The list resolved in one pass where the catalog is one page; else (a
   // lookup may read other pages) name by name.
-  std::array<ObjectDescriptor, kNavigationListSize> listed;
-  const bool resolved = LookupNavigationList(table.catalog, listed);
+  const NavigationListObjects* listed = NavigationListOf(table.catalog);
   for (int16_t index = 1; index <= kNavigationListSize; ++index) {
     ObjectDescriptor object;
-    if (resolved) {
-      object = listed[static_cast<size_t>(index - 1)];
+    if (listed != nullptr) {
+      object = (*listed)[static_cast<size_t>(index - 1)];
     } else {
       Name8 name;
       NavigationListName(index, name);
@@ -240,7 +235,7 @@ Status WriteListLines(TableContext& table) {
 
 void WriteAriesLine(TableContext& table) {
   const double gha = table.instant.ghaAries;
-  table.sink.Row(Record().At(kNameColumn, NameText(kAriesName)).At(kGhaColumn, NavigationAngle(gha, kHourAngleMode)),
+  table.sink.Row(Record().At(kNameColumn, NameText(kAriesName)).At(kGhaColumn, NavigationAngleField(gha, kHourAngleMode, kAngleLength)),
                  {table.instant.jdUt, TrimmedNameText(kAriesName), gha, std::monostate{}, std::monostate{},
                   std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}});
 }

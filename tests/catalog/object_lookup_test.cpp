@@ -173,6 +173,37 @@ TEST(NavigationList, LookedUpAtOnceAsNameByName) {
   EXPECT_FALSE(LookupNavigationList(paged, listed));
 }
 
+// The memo of the list sees every change of the page it was made in: a star
+// renamed, the page cut shorter, a catalog grown past one page.
+TEST(NavigationList, MemoFollowsTheChangesOfThePage) {
+  CatalogInMemory catalog;
+  const auto expectFresh = [&catalog]() {
+    NavigationListObjects fresh;
+    ASSERT_TRUE(LookupNavigationList(catalog, fresh));
+    const NavigationListObjects* memo = NavigationListOf(catalog);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(*memo, fresh);
+  };
+  expectFresh();
+  constexpr size_t kVega = 61;  // the list's 62nd entry
+  const ObjectDescriptor vega = (*NavigationListOf(catalog))[kVega];
+  ASSERT_LT(vega.objectCode, 0);
+  const auto slot = static_cast<size_t>(-vega.objectCode - 1);
+  catalog.page.properName[slot] = ToName8("WEGA");
+  expectFresh();
+  EXPECT_NE((*NavigationListOf(catalog))[kVega], vega);
+
+  catalog.page.properName[slot] = ToName8("VEGA");
+  expectFresh();
+  EXPECT_EQ((*NavigationListOf(catalog))[kVega], vega);
+  catalog.page.pageLast = static_cast<int16_t>(catalog.page.pageFirst + slot - 1);  // Vega's slot no longer filled
+  expectFresh();
+  EXPECT_NE((*NavigationListOf(catalog))[kVega], vega);
+
+  catalog.page.lastNumber = static_cast<int16_t>(catalog.page.firstNumber + kCatalogPageSize);
+  EXPECT_EQ(NavigationListOf(catalog), nullptr);
+}
+
 TEST(NavigationList, EntriesAndIndicesOutsideTheList) {
   Name8 name = ToName8("XXXXXXXX");
   NavigationListName(29, name);
