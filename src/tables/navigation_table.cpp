@@ -65,13 +65,47 @@ constexpr int16_t kAngleLength = 8;
 // The time of day in the title, hh mm ss in eight characters.
 constexpr SexagesimalLayout kTitleTimeField = WithLength(kTimeOfDayField, 8);
 
-// What every line shares.
+// What every line shares, with the record and the row kept from line to
+// line (allocated once per table).
 struct TableContext {
   Engine& engine;
   CatalogInMemory& catalog;
   const NavigationInstant& instant;
   TableSink& sink;
+  Record line{};
+  TableRow row{};
 };
+
+// A cell of text set in place: the string of a row kept from line to line
+// keeps its room.
+void SetText(TableCell& cell, std::string_view text) {
+  if (std::string* held = std::get_if<std::string>(&cell)) {
+    held->assign(text);
+  } else {
+    cell = std::string(text);
+  }
+}
+
+// A name of printable ASCII is its own text; others are code page 437.
+bool IsPlainName(const Name8& name) {
+  for (const char c : name) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
+}
+
+// The name in its column and, without its trailing blanks, in the row:
+// without a string of its own when it is plain.
+void SetName(TableContext& table, const Name8& name, TableCell& cell) {
+  if (!IsPlainName(name)) {
+    table.line.At(kNameColumn, NameText(name));
+    cell = TrimmedNameText(name);
+    return;
+  }
+  const std::string_view text(name.data(), name.size());
+  table.line.At(kNameColumn, text);
+  SetText(cell, text.substr(0, text.find_last_not_of(' ') + 1));
+}
 
 // LookupObject in the catalog, the read errors of its paging told.
 void LookupAndTell(TableContext& table, const Name8& name, ObjectDescriptor& object) {
@@ -146,14 +180,20 @@ void WriteHeadings(const Engine& engine, double jdUt, double latitude, double lo
 // One object's line: the almanac data, then the corrections or, for a body
 // too far below the horizon to have them, dashes in their place.
 void WriteObjectLine(TableContext& table, const Name8& name, const NavigationData& data) {
-  Record line;
-  line.At(kNameColumn, NameText(name))
-      .At(kGhaColumn, NavigationAngleField(data.gha, kHourAngleMode, kAngleLength))
+  Record& line = table.line;
+  line.Clear();
+  TableRow& row = table.row;
+  row.resize(10);
+  SetName(table, name, row[1]);
+  line.At(kGhaColumn, NavigationAngleField(data.gha, kHourAngleMode, kAngleLength))
       .At(kDecColumn, NavigationAngleField(data.dec, kDeclinationMode, kAngleLength))
       .At(kHcColumn, NavigationAngleField(data.hc, kAltitudeMode, kAngleLength))
       .At(kZnColumn, FixedField(data.zn, kZnWidth, 1));
-  TableRow row = {table.instant.jdUt, TrimmedNameText(name), data.gha, data.dec, data.hc, data.zn,
-                  std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}};
+  row[0] = table.instant.jdUt;
+  row[2] = data.gha;
+  row[3] = data.dec;
+  row[4] = data.hc;
+  row[5] = data.zn;
   if (HasCorrections(data)) {
     // The rule (inside the blank front of the refraction's field) last: the
     // numbers go in while the record is plain bytes.
@@ -168,6 +208,7 @@ void WriteObjectLine(TableContext& table, const Name8& name, const NavigationDat
     row[9] = data.sum;
   } else {
     line.At(kRefrColumn, kNoCorrections);
+    for (size_t k = 6; k < 10; ++k) row[k] = std::monostate{};
   }
   table.sink.Row(line, row);
 }
