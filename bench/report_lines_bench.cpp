@@ -147,12 +147,15 @@ void BM_NavigationTableAll(benchmark::State& state) {
   const NullScreen screen;
   NavigationChoice all;
   all.all = true;
-  double jd = 2448057.0;
+  // Instants 0.37 day apart, round again after 500 (185 days): every one
+  // inside the built-in tables.
+  constexpr int kInstants = 500;
+  int k = 0;
   const long before = AllocationCount();
   for (auto _ : state) {
     MenuTableSink sink(file);
-    NavigationTable(engine, catalog, all, jd, 40.0, -90.0, sink);
-    jd += 0.37;
+    NavigationTable(engine, catalog, all, 2448057.0 + 0.37 * k, 40.0, -90.0, sink);
+    k = (k + 1) % kInstants;
   }
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
@@ -165,12 +168,15 @@ void BM_ConfigurationTable(benchmark::State& state) {
   CatalogInMemory catalog;
   OutputFile file;
   const NullScreen screen;
-  double jd = kStart;
+  // Dates three days apart, round again after 100 (300 days): every one
+  // inside the built-in tables.
+  constexpr int kDates = 100;
+  int k = 0;
   const long before = AllocationCount();
   for (auto _ : state) {
     MenuTableSink sink(file);
-    DailyConfigurationTable(engine, catalog, jd, sink);
-    jd += 3.0;
+    DailyConfigurationTable(engine, catalog, kStart + 3.0 * k, sink);
+    k = (k + 1) % kDates;
   }
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
