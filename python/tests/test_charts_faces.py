@@ -5,18 +5,16 @@ same build (astrotab chart ... --format csv), which must give the same
 numbers: one computation, two faces."""
 
 import csv
-import io
-import math
 import os
-import subprocess
 
 import numpy as np
 import pytest
 
 import astrotab
 
+from command_line import BINARY, command_csv
+
 SOURCE = os.environ.get("ASTRO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.environ.get("ASTRO_BUILD_DIR", "")
 FIRST_2027 = 2461406.5  # 2027 January 1, 0h UT
 FIRST_2028 = 2461771.5
 
@@ -28,13 +26,9 @@ def reference(kind):
 
 
 def chart_csv(*arguments):
-    program = os.path.join(BUILD, "astrotab")
-    if not os.path.exists(program):
+    if not os.path.exists(BINARY):
         pytest.skip("no astrotab in the build folder")
-    done = subprocess.run([program, "chart", *arguments, "--format", "csv"], capture_output=True, text=True,
-                          timeout=120)
-    assert done.returncode == 0, done.stderr
-    return list(csv.DictReader(io.StringIO(done.stdout)))
+    return command_csv(["chart", *arguments])
 
 
 @pytest.fixture(scope="module")
@@ -171,18 +165,14 @@ def test_daily_events_refuse_what_they_cannot_answer(engine):
 
 
 def configuration_csv(jd_tdt):
-    program = os.path.join(BUILD, "astrotab")
-    done = subprocess.run([program, "configuration", "--from", repr(jd_tdt), "--format", "csv"], capture_output=True,
-                          text=True, timeout=120)
-    assert done.returncode == 0, done.stderr
-    return {row["object"]: row for row in csv.DictReader(io.StringIO(done.stdout))}
+    return {row["object"]: row for row in command_csv(["configuration", "--from", repr(jd_tdt)])}
 
 
 def test_the_configuration_table_is_the_modules_configuration():
     # The daily configuration table (astrotab configuration, the menu's F8)
     # and engine.configuration are one computation: on a fresh engine at the
     # table's reduced accuracy they agree to the bit, body by body.
-    if not os.path.exists(os.path.join(BUILD, "astrotab")):
+    if not os.path.exists(BINARY):
         pytest.skip("no astrotab in the build folder")
     for jd in (2461406.5, 2461480.5008020001, 2461700.25):
         table = configuration_csv(jd)

@@ -3,35 +3,17 @@ line's CSV of the same values (the same library, to 1e-12), against the
 horizon itself at the instants found (the altitudes that define the events),
 arrays against scalars, and the errors."""
 
-import csv
-import os
-import subprocess
-
 import numpy as np
 import pytest
 
 import astrotab
 
-SOURCE = os.environ.get("ASTRO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-BINARY = os.path.abspath(os.path.join(os.environ.get("ASTRO_BUILD_DIR", os.path.join(SOURCE, "build")), "astrotab"))
-needs_binary = pytest.mark.skipif(not os.path.exists(BINARY), reason="no astrotab binary in the build")
+from command_line import close, command_csv, needs_binary
 
 # London, Greenwich's neighbour, in summer time; and a site in the Arctic.
 LONDON = (51.5, -0.1, 1.0)
 TROMSO = (69.65, 18.96, 2.0)
 RISE_SET_ALTITUDE_DEG = -34.0 / 60.0  # the refraction at the horizon
-
-
-def command_csv(arguments, folder):
-    # A folder of its own: an EP.DFT of the tests' folder must not give defaults.
-    done = subprocess.run([BINARY] + arguments + ["--format", "csv"], capture_output=True, text=True, timeout=120,
-                          cwd=folder)
-    assert done.returncode == 0, done.stderr
-    return list(csv.DictReader(done.stdout.splitlines()))
-
-
-def close(a, b):
-    return a == pytest.approx(b, rel=1e-12, abs=1e-12)
 
 
 @needs_binary

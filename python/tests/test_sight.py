@@ -11,6 +11,8 @@ import pytest
 
 import astrotab
 
+from command_line import BINARY, command_csv
+
 SOURCE = os.environ.get("ASTRO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
@@ -183,18 +185,10 @@ def test_malformed_sights_files_are_refused(tmp_path):
 
 # ----------------------------------------------------------------- the command line
 
-BINARY = os.path.join(os.environ.get("ASTRO_BUILD_DIR", os.path.join(SOURCE, "build")), "astrotab")
 SIGHT_NUMBERS = ("jd_ut", "delta_t_s", "jd_tdt", "gha_deg", "dec_deg", "semidiameter_arcsec", "parallax_arcsec",
                  "lat_deg", "lon_deg", "hs_deg", "index_correction_arcmin", "dip_arcmin", "ha_deg",
                  "standard_refraction_arcmin", "atmosphere_factor", "refraction_arcmin", "semidiameter_arcmin",
                  "parallax_in_altitude_arcmin", "oblateness_arcmin", "ho_deg", "hc_deg", "zn_deg", "intercept_nm")
-
-
-def command_csv(arguments):
-    import subprocess
-    done = subprocess.run([BINARY] + arguments + ["--format", "csv"], capture_output=True, text=True, timeout=120)
-    assert done.returncode == 0, done.stderr
-    return list(csv.DictReader(done.stdout.splitlines()))
 
 
 def same_sight(row, reduction):

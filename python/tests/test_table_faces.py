@@ -2,28 +2,11 @@
 library behind both, so the same numbers to 1e-12 (with an engine of the
 table's accuracy)."""
 
-import csv
-import os
-import subprocess
-
-import pytest
-
 import astrotab
 
-SOURCE = os.environ.get("ASTRO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-BINARY = os.path.abspath(os.path.join(os.environ.get("ASTRO_BUILD_DIR", os.path.join(SOURCE, "build")), "astrotab"))
-pytestmark = pytest.mark.skipif(not os.path.exists(BINARY), reason="no astrotab binary in the build")
+from command_line import close, command_csv, needs_binary
 
-
-def command_csv(arguments, folder):
-    done = subprocess.run([BINARY] + arguments + ["--format", "csv"], capture_output=True, text=True, timeout=120,
-                          cwd=folder)
-    assert done.returncode == 0, done.stderr
-    return list(csv.DictReader(done.stdout.splitlines()))
-
-
-def close(a, b):
-    return a == pytest.approx(b, rel=1e-12, abs=1e-12)
+pytestmark = needs_binary
 
 
 def test_physical(tmp_path):

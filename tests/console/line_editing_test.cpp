@@ -12,31 +12,13 @@
 #include "console/line_editor.h"
 #include "console/typed_echo.h"
 #include "format/record.h"
+#include "console/string_source.h"
 
 namespace astrotab {
 
 namespace {
 
-// Bytes from a string, as a script gives them; never a time-out.
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int Next(bool) override {
-    if (!back_.empty()) {
-      const int b = back_.back();
-      back_.pop_back();
-      return b;
-    }
-    if (at_ >= bytes_.size()) return kEndOfInput;
-    return static_cast<unsigned char>(bytes_[at_++]);
-  }
-  void PutBack(int byte) override { back_.push_back(byte); }
-
- private:
-  std::string bytes_;
-  size_t at_ = 0;
-  std::vector<int> back_;
-};
+using test::StringSource;
 
 // The keys as a terminal in its normal cursor mode sends them.
 const std::string kLeft = "\x1b[D";
