@@ -326,35 +326,10 @@ py::dict PhysicalOf(PyEngine& self, const PyTarget& target, double jd) {
 
 // ----------------------------------------------------------------- phases, elongations, conjunctions
 
-const char* PhaseWordOf(MoonPhase phase) {
-  switch (phase) {
-    case MoonPhase::kNew: return "new";
-    case MoonPhase::kFirstQuarter: return "first_quarter";
-    case MoonPhase::kFull: return "full";
-    case MoonPhase::kLastQuarter: return "last_quarter";
-  }
-  return "";
-}
-
-const char* EventWordOf(PlanetEventKind kind) {
-  switch (kind) {
-    case PlanetEventKind::kConjunction: return "conjunction";
-    case PlanetEventKind::kInferiorConjunction: return "inferior_conjunction";
-    case PlanetEventKind::kSuperiorConjunction: return "superior_conjunction";
-    case PlanetEventKind::kOpposition: return "opposition";
-  }
-  return "";
-}
-
-const char* SideWordOf(SunSide side) {
-  switch (side) {
-    case SunSide::kWest: return "W";
-    case SunSide::kEast: return "E";
-    case SunSide::kNorth: return "N";
-    case SunSide::kSouth: return "S";
-    case SunSide::kNone: break;
-  }
-  return "";
+// The side of the Sun as a letter, or "" for the Sun itself.
+std::string SideWordOf(SunSide side) {
+  const char letter = SunSideLetter(side);
+  return letter == ' ' ? std::string() : std::string(1, letter);
 }
 
 Body BodyOfTarget(const PyTarget& target) {
@@ -376,7 +351,7 @@ py::list MoonPhasesOf(PyEngine& self, double jdFrom, double jdTo) {
   }
   if (status != Status::kOk) RaiseStatus(status, self.editions(), status == Status::kBeforeWindow ? jdFrom : jdTo);
   py::list rows;
-  for (const MoonPhaseEvent& event : events) rows.append(py::make_tuple(PhaseWordOf(event.phase), event.jdUt, event.jdTdt));
+  for (const MoonPhaseEvent& event : events) rows.append(py::make_tuple(std::string(MoonPhaseKey(event.phase)), event.jdUt, event.jdTdt));
   return rows;
 }
 
@@ -396,7 +371,7 @@ py::list PlanetEventsOf(PyEngine& self, const PyTarget& target, double jdFrom, d
   if (status != Status::kOk) RaiseStatus(status, self.editions(), status == Status::kBeforeWindow ? jdFrom : jdTo);
   py::list rows;
   for (const PlanetEvent& event : events) {
-    rows.append(py::make_tuple(std::string(BodyName(event.body)), EventWordOf(event.kind), event.jdUt, event.jdTdt,
+    rows.append(py::make_tuple(std::string(BodyName(event.body)), std::string(PlanetEventKey(event.kind)), event.jdUt, event.jdTdt,
                                event.elongationDeg));
   }
   return rows;
@@ -643,29 +618,8 @@ SightErrors& SightErrorTypes() {
 }
 
 Limb LimbOf(const std::string& limb) {
-  if (limb == "lower") return Limb::kLower;
-  if (limb == "upper") return Limb::kUpper;
-  if (limb == "center" || limb == "centre") return Limb::kCenter;
+  if (const std::optional<Limb> known = LimbOfName(limb)) return *known;
   throw py::value_error("limb must be 'lower', 'upper' or 'center', not '" + limb + "'");
-}
-
-const char* LimbName(Limb limb) {
-  switch (limb) {
-    case Limb::kLower: return "lower";
-    case Limb::kUpper: return "upper";
-    case Limb::kCenter: break;
-  }
-  return "center";
-}
-
-const char* KindName(SightBodyKind kind) {
-  switch (kind) {
-    case SightBodyKind::kStar: return "star";
-    case SightBodyKind::kPlanet: return "planet";
-    case SightBodyKind::kSun: return "sun";
-    case SightBodyKind::kMoon: break;
-  }
-  return "moon";
 }
 
 // The Python arguments of one sight.
@@ -709,7 +663,7 @@ Sight SightOf(const PySight& s) {
 py::dict SightRow(const ReducedSight& r, Limb limb) {
   const AltitudeCorrections& c = r.corrections;
   py::dict row;
-  row["kind"] = KindName(r.body.kind);
+  row["kind"] = std::string(SightBodyKindName(r.body.kind));
   row["jd_ut"] = r.jdUt;
   row["delta_t_s"] = r.deltaTSeconds;
   row["jd_tdt"] = r.jdTdt;
@@ -719,7 +673,7 @@ py::dict SightRow(const ReducedSight& r, Limb limb) {
   row["parallax_arcsec"] = r.body.horizontalParallaxArcsec;
   row["lat_deg"] = r.assumed.latitudeDeg;
   row["lon_deg"] = r.assumed.longitudeDeg;
-  row["limb"] = r.body.kind == SightBodyKind::kSun || r.body.kind == SightBodyKind::kMoon ? LimbName(limb) : "center";
+  row["limb"] = std::string(LimbName(SightedLimb(r.body.kind, limb)));
   row["hs_deg"] = c.hsDeg;
   row["index_correction_arcmin"] = c.indexCorrection;
   row["dip_arcmin"] = c.dip;
@@ -836,7 +790,6 @@ void RegisterSights(py::module_& m) {
     SightErrorTypes() = {std::move(sight), std::move(noFix)};
   });
 }
-
 
 // ----------------------------------------------------------------- the horizon, rise, set and twilight
 

@@ -31,6 +31,9 @@ enum class SunSide : int16_t {
   kSouth,  // within 10 degrees and mainly south of it
 };
 
+// 'W', 'E', 'N' or 'S'; a blank for the Sun itself.
+char SunSideLetter(SunSide side);
+
 // A body's place and appearance relative to the Sun at one instant.
 struct BodyConfiguration {
   Body body = Body::kSun;
@@ -122,6 +125,9 @@ enum class PlanetEventKind : int16_t {
 
 // "conjunction", "inferior conjunction", "superior conjunction", "opposition".
 std::string_view PlanetEventName(PlanetEventKind kind);
+// The same as a key of data files and scripts: "conjunction",
+// "inferior_conjunction", "superior_conjunction", "opposition".
+std::string_view PlanetEventKey(PlanetEventKind kind);
 
 struct PlanetEvent {
   Body body = Body::kMercury;

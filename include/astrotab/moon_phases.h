@@ -24,6 +24,9 @@ double MoonPhaseLongitude(MoonPhase phase);
 
 // "new Moon", "first quarter", "full Moon", "last quarter".
 std::string_view MoonPhaseName(MoonPhase phase);
+// The same as a key of data files and scripts: "new", "first_quarter",
+// "full", "last_quarter".
+std::string_view MoonPhaseKey(MoonPhase phase);
 
 // The mean synodic month, days: the Moon gains a turn on the Sun in it.
 inline constexpr double kSynodicMonthDays = 29.530589;

@@ -49,6 +49,17 @@ enum class Limb { kLower, kCenter, kUpper };
 // shows them as points); the Sun and the Moon by a limb or the centre.
 enum class SightBodyKind { kStar, kPlanet, kSun, kMoon };
 
+// "lower", "center", "upper".
+std::string_view LimbName(Limb limb);
+// The limb of a name as LimbName gives it, or "centre"; nothing for any
+// other text.
+std::optional<Limb> LimbOfName(std::string_view name);
+// The limb a sight of a body of this kind is reduced for: the Sun's and the
+// Moon's as read, the centre of the points (stars and planets).
+Limb SightedLimb(SightBodyKind kind, Limb limb);
+// "star", "planet", "sun", "moon".
+std::string_view SightBodyKindName(SightBodyKind kind);
+
 // What the navigator read and the conditions of the sight.
 struct SextantReading {
   double sextantAltitudeDeg = 0.0;  // Hs, degrees, [0, 90]

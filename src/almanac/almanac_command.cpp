@@ -18,6 +18,7 @@
 #include "format/julian_date.h"
 #include "format/record.h"
 #include "format/regular_file.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -59,7 +60,6 @@ constexpr long kMostDays = 3660;  // ten years of pages
 constexpr long kYearPages = 122;
 constexpr long kFirstYear = 1961;
 constexpr long kLastYear = 2059;
-constexpr double kHoursPerDay = 24.0;
 
 enum class Format { kText, kPdf, kCsv };
 

@@ -8,6 +8,7 @@
 #include "format/angle_format.h"
 #include "format/julian_date.h"
 #include "format/number_fields.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -35,9 +36,6 @@ constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sunday",   "Monday",
 
 constexpr int kAngleWidth = 8;
 constexpr int kHoursInBlock = 6;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kSecondsPerMinute = 60.0;
-constexpr double kMinutesPerDay = 1440.0;
 
 // ---- The left page's columns ----
 constexpr int kHourColumn = 0;         // "  00"

@@ -14,9 +14,7 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
-constexpr double kMinutesPerDay = 1440.0;
-constexpr int kMinutesPerHour = 60;
+constexpr int kWholeHourMinutes = 60;
 constexpr int kWholeDayMinutes = 1440;
 
 ChartDate DateOfDayStart(double jd) {
@@ -58,7 +56,7 @@ std::string ZoneTime::DateText() const {
 
 std::string ZoneTime::TimeText() const {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / kMinutesPerHour, minuteOfDay % kMinutesPerHour);
+  std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / kWholeHourMinutes, minuteOfDay % kWholeHourMinutes);
   return text;
 }
 
@@ -138,37 +136,6 @@ std::string CsvNumber(double value) {
   return std::string(text, end);
 }
 
-std::string_view PhaseWord(MoonPhase phase) {
-  switch (phase) {
-    case MoonPhase::kNew: return "new";
-    case MoonPhase::kFirstQuarter: return "first_quarter";
-    case MoonPhase::kFull: return "full";
-    case MoonPhase::kLastQuarter: return "last_quarter";
-  }
-  return "";
-}
-
-std::string_view PlanetEventWord(PlanetEventKind kind) {
-  switch (kind) {
-    case PlanetEventKind::kConjunction: return "conjunction";
-    case PlanetEventKind::kInferiorConjunction: return "inferior_conjunction";
-    case PlanetEventKind::kSuperiorConjunction: return "superior_conjunction";
-    case PlanetEventKind::kOpposition: return "opposition";
-  }
-  return "";
-}
-
-char SideLetter(SunSide side) {
-  switch (side) {
-    case SunSide::kWest: return 'W';
-    case SunSide::kEast: return 'E';
-    case SunSide::kNorth: return 'N';
-    case SunSide::kSouth: return 'S';
-    case SunSide::kNone: break;
-  }
-  return ' ';
-}
-
 std::string MoonChartCsv(const MoonChart& chart) {
   std::string csv = Joined({"record", "date", "time", "jd_ut", "jd_tdt", "phase", "illuminated_fraction",
                             "bright_limb_angle_deg"});
@@ -179,7 +146,7 @@ std::string MoonChartCsv(const MoonChart& chart) {
       const MoonPhaseEvent& phase = chart.phases[next++];
       const ZoneTime time = ZoneTimeOf(phase.jdUt, chart.year.zoneHours);
       csv += Joined({"phase", time.DateText(), time.TimeText(), CsvNumber(phase.jdUt), CsvNumber(phase.jdTdt),
-                     std::string(PhaseWord(phase.phase)), "", ""});
+                     std::string(MoonPhaseKey(phase.phase)), "", ""});
     }
   };
   for (const MoonChartDay& day : chart.days) {
@@ -202,7 +169,7 @@ std::string PlanetsChartCsv(const PlanetsChart& chart) {
       const ZoneTime time = ZoneTimeOf(event.jdUt, chart.year.zoneHours);
       csv += Joined({"event", time.DateText(), time.TimeText(), CsvNumber(event.jdUt), CsvNumber(event.jdTdt),
                      std::string(BodyName(event.body)), CsvNumber(event.elongationDeg), "", "",
-                     std::string(PlanetEventWord(event.kind))});
+                     std::string(PlanetEventKey(event.kind))});
     }
   };
   for (const PlanetsChartDay& day : chart.days) {
@@ -211,7 +178,7 @@ std::string PlanetsChartCsv(const PlanetsChart& chart) {
     for (const BodyConfiguration& planet : day.planets) {
       csv += Joined({"day", time.DateText(), time.TimeText(), CsvNumber(day.jdUt), CsvNumber(day.jdTdt),
                      std::string(BodyName(planet.body)), CsvNumber(planet.elongationDeg),
-                     std::string(1, SideLetter(planet.side)), CsvNumber(planet.magnitude), ""});
+                     std::string(1, SunSideLetter(planet.side)), CsvNumber(planet.magnitude), ""});
     }
   }
   eventsBefore(INFINITY);

@@ -93,10 +93,7 @@ Status ComputePlanetsChart(Engine& engine, const ChartYear& year, PlanetsChart& 
 std::string MoonChartCsv(const MoonChart& chart);
 std::string PlanetsChartCsv(const PlanetsChart& chart);
 
-// Helpers the CSV and the pictures share.
-std::string CsvNumber(double value);                // shortest text that reads back to the value
-std::string_view PhaseWord(MoonPhase phase);        // "first_quarter"
-std::string_view PlanetEventWord(PlanetEventKind kind);  // "inferior_conjunction"
-char SideLetter(SunSide side);                      // 'W', 'E', 'N', 'S', ' '
+// The shortest text that reads back to the value; empty when not finite.
+std::string CsvNumber(double value);
 
 }  // namespace astrotab

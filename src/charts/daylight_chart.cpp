@@ -8,13 +8,11 @@
 
 #include "charts/chart_style.h"
 #include "charts/planets_chart.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
-
-constexpr double kHoursPerDay = 24.0;
-constexpr double kPi = 3.141592653589793;
 
 // The plot: the days of the year across, the hours of zone time up (0 h at
 // the bottom, 24 h at the top).

@@ -12,8 +12,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // The calendar: a row for each month, a column for each day of the month.
 constexpr int kMonths = 12;
 constexpr int kDayColumns = 31;

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "charts/chart_style.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
-
-constexpr double kHalfTurn = 180.0;
-constexpr double kPi = 3.141592653589793;
 
 // The plot: elongation across (180 degrees west at the left, the Sun in the
 // middle, 180 east at the right), the days of the year down.
@@ -22,7 +20,7 @@ constexpr double kSideLabelWidth = 30.0;
 constexpr double kPlotLeft = kChartMargin + kSideLabelWidth;
 constexpr double kPlotRight = kChartPage.width - kChartMargin - kSideLabelWidth;
 constexpr double kPlotCentre = 0.5 * (kPlotLeft + kPlotRight);
-constexpr double kPointsPerDegree = (kPlotRight - kPlotLeft) / (2.0 * kHalfTurn);
+constexpr double kPointsPerDegree = (kPlotRight - kPlotLeft) / (2.0 * kHalfTurnDegrees);
 constexpr double kAxisLabelBaseline = kSubtitleBaseline + 22.0;
 constexpr double kPlotTop = kAxisLabelBaseline + 6.0;
 constexpr double kLegendHeight = 30.0;
@@ -79,7 +77,7 @@ void DrawFrame(cairo_t* cairo, const DrawingFonts& fonts, const PlanetsChart& ch
 
   // Every 30 degrees, labelled above.
   SelectFont(cairo, fonts, FontWeight::kRegular, kSmallLabelSize);
-  for (double degrees = -kHalfTurn; degrees <= kHalfTurn; degrees += kGridStepDegrees) {
+  for (double degrees = -kHalfTurnDegrees; degrees <= kHalfTurnDegrees; degrees += kGridStepDegrees) {
     const double x = XOf(degrees);
     SetColour(cairo, kRule);
     cairo_set_line_width(cairo, 0.4);
@@ -130,7 +128,7 @@ void DrawCurves(cairo_t* cairo, const PlanetsChart& chart, const PlotScale& scal
       const BodyConfiguration& b = chart.days[d + 1].planets[p];
       // Across the opposition the line leaves at one side and comes back at
       // the other.
-      if (std::fabs(a.elongationDeg - b.elongationDeg) > kHalfTurn) continue;
+      if (std::fabs(a.elongationDeg - b.elongationDeg) > kHalfTurnDegrees) continue;
       cairo_set_line_width(cairo, WidthOf(0.5 * (a.magnitude + b.magnitude)));
       cairo_move_to(cairo, XOf(a.elongationDeg), scale.YOf(chart.days[d].jdUt));
       cairo_line_to(cairo, XOf(b.elongationDeg), scale.YOf(chart.days[d + 1].jdUt));

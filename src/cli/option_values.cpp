@@ -5,19 +5,15 @@
 #include <vector>
 
 #include "format/date_text.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
 
-constexpr double kMinutesPerDegree = 60.0;
-constexpr double kSecondsPerDegree = 3600.0;
 constexpr double kSexagesimalLimit = 60.0;
 constexpr double kLargestLatitude = 90.0;
 constexpr double kLargestLongitude = 360.0;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kMinutesPerDay = 1440.0;
-constexpr double kHoursPerDay = 24.0;
 // An interval beyond a thousand years tabulates nothing a window holds.
 constexpr double kLargestStepDays = 365250.0;
 constexpr double kLargestZoneHours = 14.0;
@@ -111,7 +107,7 @@ OptionValue<double> ReadAngle(std::string_view text, char positive, char negativ
     }
     if (k > 0 && *part >= kSexagesimalLimit) return OptionValue<double>::Refused(shape + " (minutes and seconds below 60)");
     value += *part / unit;
-    unit = k == 0 ? kMinutesPerDegree : kSecondsPerDegree;
+    unit = k == 0 ? kArcminutesPerDegree : kArcsecondsPerDegree;
   }
   if (sign < 0 || letter < 0) value = -value;
   if (!(std::fabs(value) <= largest)) {

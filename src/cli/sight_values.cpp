@@ -87,10 +87,7 @@ OptionValue<double> ReadSextantAltitude(std::string_view text) {
 }
 
 OptionValue<Limb> ReadLimb(std::string_view text) {
-  const std::string limb = Lower(Trimmed(text));
-  if (limb == "lower") return OptionValue<Limb>::Of(Limb::kLower);
-  if (limb == "upper") return OptionValue<Limb>::Of(Limb::kUpper);
-  if (limb == "center" || limb == "centre") return OptionValue<Limb>::Of(Limb::kCenter);
+  if (const std::optional<Limb> limb = LimbOfName(Lower(Trimmed(text)))) return OptionValue<Limb>::Of(*limb);
   return OptionValue<Limb>::Refused("the limb is lower, upper or center");
 }
 

@@ -780,7 +780,6 @@ int RunRiseSet(TableRun& run) {
 // The fastest ship a running fix is asked for: a fast ferry's 40 knots, with
 // room.
 constexpr double kFastestKnots = 60.0;
-constexpr double kFullCircle = 360.0;
 
 // The UT instant of a typed time: a Julian date (UT), yymmdd.hhmmss, an ISO
 // 8601 date and time (a zone written after it is taken off), or now.
@@ -976,7 +975,7 @@ int RunFix(TableRun& run) {
   if (const int status = run.Latitude(request.start.latitudeDeg); status != kRun) return status;
   if (const int status = run.Longitude(request.start.longitudeDeg); status != kRun) return status;
   if (const auto& course = run.Args().Of(CommandOption::kCourse)) {
-    const OptionValue<double> degrees = ReadDecimalWithin(*course, 0.0, kFullCircle, "the course (degrees, true)");
+    const OptionValue<double> degrees = ReadDecimalWithin(*course, 0.0, kFullTurnDegrees, "the course (degrees, true)");
     if (!degrees.value) return run.Refuse(CommandOption::kCourse, degrees.error);
     const OptionValue<double> knots =
         ReadDecimalWithin(*run.Args().Of(CommandOption::kSpeed), 0.0, kFastestKnots, "the speed (knots)");

@@ -4,12 +4,11 @@
 
 #include "console/number_reader.h"
 #include "format/date_text.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
-
-constexpr double kHoursPerDay = 24.0;
 
 // Without the blanks and line ends around it, as ParseDateText reads it.
 std::string_view Trimmed(std::string_view text) {

@@ -16,8 +16,6 @@ constexpr double kGmstRate = 8640184.812866;  // s per century beyond whole rota
 constexpr double kWholeRotations = 3155760000.0;  // 36525 * 86400 s per century
 constexpr double kGmstT2 = 0.093104;
 constexpr double kGmstT3 = 6.2e-6;
-constexpr double kSecondsPerHour = 3600.0;
-constexpr long double kHoursPerDay = 24.0L;
 }  // namespace
 
 double SiderealTime(double jdHigh, double jdLow, SiderealKind kind, Accuracy accuracy) {

@@ -16,6 +16,22 @@ inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 // Seconds of time in a day.
 inline constexpr double kSecondsPerDay = 86400.0;
 
+// Units of time and angle, by definition.
+inline constexpr double kPi = 3.141592653589793;  // the double nearest pi
+inline constexpr double kTwoPi = 2.0 * kPi;
+inline constexpr double kDegreesPerRadian = 180.0 / kPi;
+inline constexpr double kFullTurnDegrees = 360.0;
+inline constexpr double kHalfTurnDegrees = 180.0;
+inline constexpr double kDegreesPerHour = 15.0;  // of right ascension and hour angle
+inline constexpr double kArcminutesPerDegree = 60.0;
+inline constexpr double kArcsecondsPerArcminute = 60.0;
+inline constexpr double kArcsecondsPerDegree = 3600.0;
+inline constexpr double kHoursPerDay = 24.0;
+inline constexpr double kMinutesPerHour = 60.0;
+inline constexpr double kMinutesPerDay = 1440.0;
+inline constexpr double kSecondsPerMinute = 60.0;
+inline constexpr double kSecondsPerHour = 3600.0;
+
 // IAU 1976 system of astronomical constants.
 // The astronomical unit, km.
 inline constexpr double kAuKilometres = 149597870.0;

@@ -1,4 +1,5 @@
 #include "format/date_text.h"
+#include "format/astronomical_constants.h"
 
 #include <charconv>
 #include <chrono>
@@ -10,7 +11,6 @@ namespace astrotab {
 namespace {
 
 constexpr double kJulianDateOfUnixEpoch = 2440587.5;  // 1970 January 1, 0h UTC
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kLargestZoneHours = 14.0;  // the widest offsets in use (UTC+14)
 constexpr int kQuartersPerHour = 4;
 

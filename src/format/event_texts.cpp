@@ -4,14 +4,11 @@
 
 #include "format/angle_format.h"
 #include "format/number_fields.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
-
-constexpr double kHoursPerDay = 24.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kMinutesPerDay = 1440.0;
 
 // The hours-and-minutes text: hours unsigned, two lead digits, rounded to
 // the whole minute, five characters.

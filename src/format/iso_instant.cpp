@@ -15,7 +15,6 @@ namespace {
 constexpr double kFirstJd = 1721425.5;
 constexpr double kEndJd = 5373484.5;
 constexpr int64_t kSecondsPerDayInt = 86400;
-constexpr double kMinutesPerHour = 60.0;
 
 // The calendar date of the day that begins at 0h of the Julian day number
 // `day` (the day from day - 0.5 to day + 0.5).

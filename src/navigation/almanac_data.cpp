@@ -30,12 +30,6 @@ const std::array<AlmanacStarName, kAlmanacStarCount> kAlmanacStarNames = {{
 
 namespace {
 
-constexpr double kFullTurn = 360.0;
-constexpr double kHalfTurn = 180.0;
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kArcminutesPerDegree = 60.0;
-constexpr double kArcsecondsPerArcminute = 60.0;
-constexpr double kHoursPerDay = 24.0;
 // Minutes of time in which the Earth turns one degree.
 constexpr double kTimeMinutesPerDegree = 4.0;
 constexpr double kPercent = 100.0;
@@ -49,7 +43,7 @@ constexpr int kNoon = 12;
 constexpr int kPageMiddle = kMiddleDayStart + kNoon;
 
 // The Moon gains a turn on the Sun in a mean synodic month.
-constexpr double kMeanElongationRate = kFullTurn / kSynodicMonthDays;  // degrees per day
+constexpr double kMeanElongationRate = kFullTurnDegrees / kSynodicMonthDays;  // degrees per day
 
 // The bodies computed each hour, with their rows in HourlyWork.
 constexpr std::array<Body, 6> kHourlyBodies = {Body::kSun,  Body::kMoon,    Body::kVenus,
@@ -72,14 +66,14 @@ struct HourlyWork {
 
 // An angle brought into [-180, 180).
 double WrapHalfTurn(double degrees) {
-  const double wrapped = std::fmod(degrees + kHalfTurn, kFullTurn);
-  return (wrapped < 0.0 ? wrapped + kFullTurn : wrapped) - kHalfTurn;
+  const double wrapped = std::fmod(degrees + kHalfTurnDegrees, kFullTurnDegrees);
+  return (wrapped < 0.0 ? wrapped + kFullTurnDegrees : wrapped) - kHalfTurnDegrees;
 }
 
 // An angle brought into [0, 360).
 double WrapTurn(double degrees) {
-  const double wrapped = std::fmod(degrees, kFullTurn);
-  return wrapped < 0.0 ? wrapped + kFullTurn : wrapped;
+  const double wrapped = std::fmod(degrees, kFullTurnDegrees);
+  return wrapped < 0.0 ? wrapped + kFullTurnDegrees : wrapped;
 }
 
 double HourJd(double firstDay, int hour) { return firstDay + hour / kHoursPerDay; }
@@ -175,7 +169,7 @@ void FillSun(const HourlyWork& work, AlmanacSun& sun) {
   for (size_t day = 0; day < kAlmanacDays; ++day) {
     const size_t midnight = day * kAlmanacHoursPerDay;
     // The mean Sun stands at GHA 180 at 0h and at 0 at 12h.
-    sun.equationOfTime0h[day] = WrapHalfTurn(gha[midnight] - kHalfTurn) * kTimeMinutesPerDegree;
+    sun.equationOfTime0h[day] = WrapHalfTurn(gha[midnight] - kHalfTurnDegrees) * kTimeMinutesPerDegree;
     sun.equationOfTime12h[day] = WrapHalfTurn(gha[midnight + kNoon]) * kTimeMinutesPerDegree;
   }
   sun.meridianPassage = Passages(gha, 0.0);
@@ -193,7 +187,7 @@ void FillMoon(Engine& engine, const HourlyWork& work, AlmanacMoon& moon) {
     hour.hp = work.moonParallax[h] / kArcsecondsPerArcminute;
   }
   moon.upperPassage = Passages(gha, 0.0);
-  moon.lowerPassage = Passages(gha, kHalfTurn);
+  moon.lowerPassage = Passages(gha, kHalfTurnDegrees);
   for (size_t day = 0; day < kAlmanacDays; ++day) {
     const size_t noon = day * kAlmanacHoursPerDay + kNoon;
     moon.sd[day] = work.moonSemidiameter[noon] / kArcsecondsPerArcminute;
@@ -213,7 +207,7 @@ Status FillStars(Engine& engine, const HourlyWork& work, AlmanacPage& page) {
     AlmanacStar& star = page.stars[k];
     star.name = entry.name;
     star.slot = entry.slot;
-    star.sha = WrapTurn(kFullTurn - kDegreesPerHour * place.value.raHours);
+    star.sha = WrapTurn(kFullTurnDegrees - kDegreesPerHour * place.value.raHours);
     star.dec = place.value.decDeg;
     star.magnitude = record.magnitude;
   }

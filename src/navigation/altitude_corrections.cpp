@@ -8,8 +8,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kArcminutesPerDegree = 60.0;
-constexpr double kArcsecondsPerArcminute = 60.0;
 constexpr double kZenith = 90.0;
 
 // The Nautical Almanac's dip, arcminutes per square root of a metre.

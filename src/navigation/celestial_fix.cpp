@@ -9,11 +9,7 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kArcminutesPerDegree = 60.0;
-constexpr double kHoursPerDay = 24.0;
 constexpr double kQuarterTurn = 90.0;
-constexpr double kHalfTurn = 180.0;
-constexpr double kFullTurn = 360.0;
 // An observed altitude comes from a sight above the horizon: at least the
 // refraction at the horizon below it.
 constexpr double kLowestObservedAltitude = -1.0;
@@ -27,9 +23,9 @@ double Degrees(double radians) { return radians / kRadiansPerDegree; }
 
 // A longitude difference in (-180, 180].
 double LongitudeDifference(double a, double b) {
-  double d = std::fmod(a - b, kFullTurn);
-  if (d > kHalfTurn) d -= kFullTurn;
-  if (d <= -kHalfTurn) d += kFullTurn;
+  double d = std::fmod(a - b, kFullTurnDegrees);
+  if (d > kHalfTurnDegrees) d -= kFullTurnDegrees;
+  if (d <= -kHalfTurnDegrees) d += kFullTurnDegrees;
   return d;
 }
 
@@ -60,9 +56,9 @@ Eigenvalues SymmetricEigen(const NormalEquations& n) {
   // The largest eigenvalue's vector makes the angle 0.5 atan2(2 ne, nn - ee)
   // with north; the smallest's is at right angles to it.
   double axis = Degrees(0.5 * std::atan2(2.0 * n.ne, n.nn - n.ee)) + kQuarterTurn;
-  axis = std::fmod(axis, kHalfTurn);
-  if (axis < 0.0) axis += kHalfTurn;
-  e.smallestAxisDeg = axis >= kHalfTurn ? 0.0 : axis;
+  axis = std::fmod(axis, kHalfTurnDegrees);
+  if (axis < 0.0) axis += kHalfTurnDegrees;
+  e.smallestAxisDeg = axis >= kHalfTurnDegrees ? 0.0 : axis;
   return e;
 }
 
@@ -216,9 +212,9 @@ GeoPosition Moved(const GeoPosition& from, double north, double east) {
   GeoPosition to;
   to.latitudeDeg = from.latitudeDeg + north / kArcminutesPerDegree;
   double longitude = from.longitudeDeg + east / (kArcminutesPerDegree * std::cos(Radians(from.latitudeDeg)));
-  longitude = std::fmod(longitude + kHalfTurn, kFullTurn);
-  if (longitude < 0.0) longitude += kFullTurn;
-  to.longitudeDeg = longitude - kHalfTurn;
+  longitude = std::fmod(longitude + kHalfTurnDegrees, kFullTurnDegrees);
+  if (longitude < 0.0) longitude += kFullTurnDegrees;
+  to.longitudeDeg = longitude - kHalfTurnDegrees;
   return to;
 }
 

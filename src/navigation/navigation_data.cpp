@@ -14,12 +14,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kFullTurn = 360.0;
-constexpr double kHalfTurn = 180.0;
-constexpr double kArcminutesPerDegree = 60.0;
-constexpr double kArcsecondsPerArcminute = 60.0;
-
 // The table takes the Moon at its mean distance, in Earth radii, for the
 // growth of its semidiameter with altitude.
 constexpr double kMoonMeanDistanceInEarthRadii = 60.27;
@@ -54,10 +48,10 @@ void PrepareNavigationInstant(const Engine& engine, double jdUt, double latitude
   instant.jdTdt = jdUt + engine.DeltaT(jdUt).seconds / kSecondsPerDay;
   instant.gst = engine.SiderealTime(jdUt, 0.0, SiderealKind::kApparent);
   instant.ghaAries = kDegreesPerHour * instant.gst;
-  if (longitude > kHalfTurn) {
-    longitude -= kFullTurn;
-  } else if (longitude < -kHalfTurn) {
-    longitude += kFullTurn;
+  if (longitude > kHalfTurnDegrees) {
+    longitude -= kFullTurnDegrees;
+  } else if (longitude < -kHalfTurnDegrees) {
+    longitude += kFullTurnDegrees;
   }
   instant.latitude = latitude;
   instant.longitude = longitude;

@@ -9,11 +9,7 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kFullTurn = 360.0;
-constexpr double kHalfTurn = 180.0;
 constexpr double kQuarterTurn = 90.0;
-constexpr double kArcminutesPerDegree = 60.0;
 // A GHA is usable within two turns; the engine's lie in [0, 360).
 constexpr double kLowestGha = -360.0;
 constexpr double kHighestGha = 720.0;
@@ -28,24 +24,24 @@ double Degrees(double radians) { return radians / kRadiansPerDegree; }
 // An angle in (-360, 720) into [0, 360) by at most one turn each way; a
 // small negative angle whose sum with a turn rounds to 360 itself becomes 0.
 double OneTurn(double degrees) {
-  if (degrees < 0.0) degrees += kFullTurn;
-  if (degrees >= kFullTurn) degrees -= kFullTurn;
+  if (degrees < 0.0) degrees += kFullTurnDegrees;
+  if (degrees >= kFullTurnDegrees) degrees -= kFullTurnDegrees;
   return degrees;
 }
 
 // A longitude beyond +-180 brought in by one turn.
 double LongitudeWithinHalfTurn(double longitude) {
-  if (longitude > kHalfTurn) return longitude - kFullTurn;
-  if (longitude < -kHalfTurn) return longitude + kFullTurn;
+  if (longitude > kHalfTurnDegrees) return longitude - kFullTurnDegrees;
+  if (longitude < -kHalfTurnDegrees) return longitude + kFullTurnDegrees;
   return longitude;
 }
 
 // Any finite longitude into [-180, 180).
 double NormalLongitude(double longitude) {
-  double l = std::fmod(longitude + kHalfTurn, kFullTurn);
-  if (l < 0.0) l += kFullTurn;
-  l -= kHalfTurn;
-  return l >= kHalfTurn ? -kHalfTurn : l;
+  double l = std::fmod(longitude + kHalfTurnDegrees, kFullTurnDegrees);
+  if (l < 0.0) l += kFullTurnDegrees;
+  l -= kHalfTurnDegrees;
+  return l >= kHalfTurnDegrees ? -kHalfTurnDegrees : l;
 }
 
 double IsometricLatitude(double latitudeRadians) { return std::atanh(std::sin(latitudeRadians)); }
@@ -85,7 +81,7 @@ Intercept ComputeIntercept(double hoDeg, const BodyPosition& body, const GeoPosi
 }
 
 bool IsUsablePosition(const GeoPosition& position) {
-  return std::fabs(position.latitudeDeg) <= kQuarterTurn && std::fabs(position.longitudeDeg) <= kFullTurn;
+  return std::fabs(position.latitudeDeg) <= kQuarterTurn && std::fabs(position.longitudeDeg) <= kFullTurnDegrees;
 }
 
 bool IsUsableBodyPosition(const BodyPosition& body) {

@@ -16,8 +16,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
-
 SightBodyKind KindOf(const Target& target) {
   const Body* body = std::get_if<Body>(&target);
   if (body == nullptr) return SightBodyKind::kStar;
@@ -66,6 +64,36 @@ FixStatus CheckFixRequest(std::span<const Sight> sights, const SightFixRequest& 
 }
 
 }  // namespace
+
+std::string_view LimbName(Limb limb) {
+  switch (limb) {
+    case Limb::kLower: return "lower";
+    case Limb::kUpper: return "upper";
+    case Limb::kCenter: break;
+  }
+  return "center";
+}
+
+std::optional<Limb> LimbOfName(std::string_view name) {
+  if (name == "lower") return Limb::kLower;
+  if (name == "upper") return Limb::kUpper;
+  if (name == "center" || name == "centre") return Limb::kCenter;
+  return std::nullopt;
+}
+
+Limb SightedLimb(SightBodyKind kind, Limb limb) {
+  return kind == SightBodyKind::kSun || kind == SightBodyKind::kMoon ? limb : Limb::kCenter;
+}
+
+std::string_view SightBodyKindName(SightBodyKind kind) {
+  switch (kind) {
+    case SightBodyKind::kStar: return "star";
+    case SightBodyKind::kPlanet: return "planet";
+    case SightBodyKind::kSun: return "sun";
+    case SightBodyKind::kMoon: break;
+  }
+  return "moon";
+}
 
 std::string_view SightStatusText(SightStatus status) {
   switch (status) {

@@ -8,6 +8,7 @@
 #include "physical/ecliptic_of_date.h"
 #include "physical/root_search.h"
 #include "physical/sun_relation.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -15,12 +16,6 @@ namespace {
 
 // Mean obliquity of the ecliptic at J2000.0, 84381.448" (IAU 1976).
 constexpr double kObliquityJ2000 = 0.40909280420293637;
-// pi, 2 pi and 180 / pi, each to the nearest double.
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-// The sky turns 15 degrees in an hour of hour angle.
-constexpr double kDegreesPerHour = 15.0;
 // Within this elongation (degrees) a body mainly north or south of the Sun
 // is marked so rather than east or west.
 constexpr double kNearSun = 10.0;
@@ -101,8 +96,8 @@ SunRelation RelativeToSunRadians(double sunRa, double sunDec, double ra, double 
 
 void RelateToSun(const Place& sun, const Place& body, bool moon, BodyConfiguration& into) {
   const SunRelation relation = RelativeToSunRadians(
-      sun.raHours * kSunRelationRadiansPerHour, sun.decDeg * kSunRelationRadiansPerDegree,
-      body.raHours * kSunRelationRadiansPerHour, body.decDeg * kSunRelationRadiansPerDegree, moon);
+      sun.raHours * kSunRelationRadiansPerHour, sun.decDeg * kRadiansPerDegree,
+      body.raHours * kSunRelationRadiansPerHour, body.decDeg * kRadiansPerDegree, moon);
   into.elongationDeg = relation.elongationDeg;
   into.hourAngleDifferenceHours = relation.hourAngleDifferenceHours;
   into.side = relation.side;
@@ -182,11 +177,32 @@ Result<double> ElongationOf(Engine& engine, Body body, double jdTdt) {
   return {Status::kOk, configuration.elongationDeg};
 }
 
+char SunSideLetter(SunSide side) {
+  switch (side) {
+    case SunSide::kWest: return 'W';
+    case SunSide::kEast: return 'E';
+    case SunSide::kNorth: return 'N';
+    case SunSide::kSouth: return 'S';
+    case SunSide::kNone: break;
+  }
+  return ' ';
+}
+
 std::string_view PlanetEventName(PlanetEventKind kind) {
   switch (kind) {
     case PlanetEventKind::kConjunction: return "conjunction";
     case PlanetEventKind::kInferiorConjunction: return "inferior conjunction";
     case PlanetEventKind::kSuperiorConjunction: return "superior conjunction";
+    case PlanetEventKind::kOpposition: return "opposition";
+  }
+  return "";
+}
+
+std::string_view PlanetEventKey(PlanetEventKind kind) {
+  switch (kind) {
+    case PlanetEventKind::kConjunction: return "conjunction";
+    case PlanetEventKind::kInferiorConjunction: return "inferior_conjunction";
+    case PlanetEventKind::kSuperiorConjunction: return "superior_conjunction";
     case PlanetEventKind::kOpposition: return "opposition";
   }
   return "";

@@ -8,9 +8,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kArcsecondsPerDegree = 3600.0;
-
 double Radians(double degrees) { return degrees * kRadiansPerDegree; }
 double Degrees(double radians) { return radians / kRadiansPerDegree; }
 

@@ -6,11 +6,9 @@
 
 #include "astrotab/engine.h"
 #include "astrotab/types.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
-
-inline constexpr double kFullTurnDegrees = 360.0;
-inline constexpr double kHalfTurnDegrees = 180.0;
 
 // An angle brought into [-180, 180), degrees.
 inline double WrapHalfTurn(double degrees) {

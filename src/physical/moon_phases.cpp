@@ -20,6 +20,8 @@ constexpr double kFarthestFromGuess = 0.5 * kSynodicMonthDays;
 
 constexpr std::array<std::string_view, kMoonPhaseCount> kPhaseNames = {"new Moon", "first quarter", "full Moon",
                                                                        "last quarter"};
+constexpr std::array<std::string_view, kMoonPhaseCount> kPhaseKeys = {"new", "first_quarter", "full",
+                                                                      "last_quarter"};
 
 MoonPhase PhaseOfQuarter(double quarters) {
   const double index = std::fmod(quarters, static_cast<double>(kMoonPhaseCount));
@@ -33,6 +35,11 @@ double MoonPhaseLongitude(MoonPhase phase) { return kQuarterTurn * static_cast<i
 std::string_view MoonPhaseName(MoonPhase phase) {
   const auto index = static_cast<size_t>(static_cast<int16_t>(phase));
   return index < kPhaseNames.size() ? kPhaseNames[index] : std::string_view();
+}
+
+std::string_view MoonPhaseKey(MoonPhase phase) {
+  const auto index = static_cast<size_t>(static_cast<int16_t>(phase));
+  return index < kPhaseKeys.size() ? kPhaseKeys[index] : std::string_view();
 }
 
 Result<double> MoonSunLongitudeDifference(Engine& engine, double jdTdt) {

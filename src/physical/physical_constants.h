@@ -10,17 +10,12 @@ namespace astrotab {
 
 namespace physical {
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kDegreesToRadians = 0.01745329252;
 inline constexpr double kRadiansToDegrees = 57.29577951;
 inline constexpr double kRadiansToArcseconds = 206264.8062;
 
 // The speed of light, km/s (299792.458 exactly).
 inline constexpr double kLightKilometresPerSecond = kLightMetresPerSecond / 1000.0;
-
-inline constexpr double kSecondsPerMinute = 60.0;
-inline constexpr double kMinutesPerDay = 1440.0;
 
 }  // namespace physical
 

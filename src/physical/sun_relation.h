@@ -4,13 +4,14 @@
 // (astrotab/configuration.h) is the same in hours and degrees.
 
 #include "astrotab/configuration.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 // Hours and degrees of an apparent place to the radians of the table, each
-// by one multiplication with a full-precision factor.
-inline constexpr double kSunRelationRadiansPerHour = 0.2617993877991494;  // pi / 12
-inline constexpr double kSunRelationRadiansPerDegree = 0.017453292519943295;
+// by one multiplication with a full-precision factor (kRadiansPerDegree for
+// degrees).
+inline constexpr double kSunRelationRadiansPerHour = kPi / 12.0;
 
 struct SunRelation {
   double elongationDeg = 0.0;

@@ -8,12 +8,12 @@
 
 #include "astrotab/almanac.h"
 #include "astrotab/riseset.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
 constexpr size_t kMiddleDay = 1;
 
 // What a column shows of an event of a local date (0 h to 24 h UT at

@@ -11,8 +11,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kHoursPerDay = 24.0;
 constexpr double kHalfDayHours = 12.0;
 // The equatorial radius of the Earth in AU.
 constexpr double kEarthRadiusAu = kEarthEquatorialRadiusKm / kAuKilometres;

@@ -8,7 +8,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
 // Revolutions of the equinox's hour angle per day: mean solar day over mean
 // sidereal day (IAU 1982 sidereal time).
 constexpr double kSiderealRate = 1.002737909350795;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "navigation/altitude_corrections.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -62,7 +63,6 @@ Working LiftedAltitude(double trueAltitude, Working refractionMinutes) {
 // the last digits within some 25 passes.
 constexpr double kApparentTolerance = 1e-12;  // degrees
 constexpr int kMostSteps = 100;
-constexpr double kArcminutesPerDegree = 60.0;
 constexpr double kAbsoluteZeroC = -273.0;
 
 }  // namespace

@@ -16,9 +16,6 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
-constexpr double kDegreesPerCircle = 360.0;
-constexpr double kArcsecondsPerDegree = 3600.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Greenwich transits follow each other within this (days): the Moon's
@@ -188,7 +185,7 @@ struct RiseSetScan {
   RiseSetScan(const Target& target, const Observer& where, TimeConvention convention)
       : observer(where), track(target, convention), scan(where, IsSun(target)) {
     // How far the local meridian trails Greenwich, as a fraction of a day.
-    longitudeFraction = -std::remainder(where.longitudeDeg, kDegreesPerCircle) / kDegreesPerCircle;
+    longitudeFraction = -std::remainder(where.longitudeDeg, kFullTurnDegrees) / kFullTurnDegrees;
     if (longitudeFraction < 0.0) longitudeFraction += 1.0;
   }
 

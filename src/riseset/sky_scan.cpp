@@ -9,12 +9,7 @@ namespace astrotab {
 
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
 constexpr double kHalfDayHours = 12.0;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kDegreesPerHour = 15.0;
-constexpr double kDegreesPerCircle = 360.0;
-constexpr double kArcsecondsPerDegree = 3600.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The search interval, days: a quarter of a day holds at most one turning
@@ -163,7 +158,7 @@ bool EventRing::LostBefore(double t) const { return count_ > kCapacity && At(0).
 SkyScan::SkyScan(const Observer& observer, bool twilight) : observer_(observer) {
   sinLatitude_ = std::sin(Radians(observer.latitudeDeg));
   cosLatitude_ = std::cos(Radians(observer.latitudeDeg));
-  longitudeHours_ = std::remainder(observer.longitudeDeg, kDegreesPerCircle) / kDegreesPerHour;
+  longitudeHours_ = std::remainder(observer.longitudeDeg, kFullTurnDegrees) / kDegreesPerHour;
   altitudes_ = twilight ? kMaxAltitudes : 1;
   for (int k = 0; k < kTwilightKinds; ++k) {
     sinAltitudes_[static_cast<size_t>(1 + k)] = std::sin(Radians(kTwilightAltitudes[static_cast<size_t>(k)]));
@@ -225,7 +220,7 @@ double SkyScan::Azimuth(const SkySample& s) const {
   double azimuth = std::atan2(-s.cosDec * s.sinHourAngle,
                               s.sinDec * cosLatitude_ - s.cosDec * s.cosHourAngle * sinLatitude_) /
                    kRadiansPerDegree;
-  if (azimuth < 0.0) azimuth += kDegreesPerCircle;
+  if (azimuth < 0.0) azimuth += kFullTurnDegrees;
   return azimuth;
 }
 

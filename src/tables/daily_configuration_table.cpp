@@ -48,8 +48,7 @@ constexpr std::string_view kLastQuarter = " (LAST QTR)";
 constexpr std::string_view kGibbous = " (GIBBOUS) ";
 constexpr std::string_view kFullMoon = "   (FULL)  ";
 
-// 180 / pi and pi / 12, each to the nearest double.
-constexpr double kDegreesPerRadian = 57.29577951308232;
+// pi / 12 to the nearest double.
 constexpr double kRadiansPerHour = kSunRelationRadiansPerHour;
 // Phase-label limits of the longitude difference, degrees.
 constexpr double kFullFrom = 177.0;
@@ -104,16 +103,7 @@ void WriteHeadings(TableSink& sink, double t) {
 }
 
 // The direction letter of a side of the Sun ("W ", "E ", "N ", "S ").
-std::array<char, 2> DirectionOf(SunSide side) {
-  switch (side) {
-    case SunSide::kWest: return {'W', ' '};
-    case SunSide::kEast: return {'E', ' '};
-    case SunSide::kNorth: return {'N', ' '};
-    case SunSide::kSouth: return {'S', ' '};
-    case SunSide::kNone: break;
-  }
-  return {' ', ' '};
-}
+std::array<char, 2> DirectionOf(SunSide side) { return {SunSideLetter(side), ' '}; }
 
 // The entry of a body from its configuration at t (the library's: the
 // place, then its relation to the Sun, then the physical ephemeris), and
@@ -126,7 +116,7 @@ Status EntryOf(Engine& engine, double t, const Place& sun, ConfigurationEntry& e
   const BodyConfiguration& c = body.value;
   place = c.place;
   entry.rightAscension = c.place.raHours * kSunRelationRadiansPerHour;
-  entry.declination = c.place.decDeg * kSunRelationRadiansPerDegree;
+  entry.declination = c.place.decDeg * kRadiansPerDegree;
   entry.distance = c.place.distanceAu;
   entry.elongation = c.elongationDeg;
   entry.hourAngleDifference = c.hourAngleDifferenceHours;

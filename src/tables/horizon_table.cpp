@@ -8,6 +8,7 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -23,8 +24,6 @@ constexpr char kHectopascal[] = " hPa";
 constexpr char kNoAir[] = "No refraction (no air)";
 constexpr char kDegree[] = "°";
 constexpr char kArcminute[] = "'";
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kArcminutesPerDegree = 60.0;
 
 // Record columns and fields of a line.
 constexpr int kYearColumn = 2;

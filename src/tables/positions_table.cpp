@@ -24,9 +24,6 @@ constexpr char kPlaceColumns[] = "Julian Date   Year Mon Da  h  m  s    h  m  s"
 constexpr char kHeliocentricColumns[] = "Julian Date    Year Mon Da  h  m  s";
 constexpr char kBarycentricColumns[] = "Julian Date   Year Mon Da  h  m  s";
 
-constexpr double kDegreesPerRadian = 180.0 / 3.141592653589793;
-constexpr double kFullTurnDegrees = 360.0;
-
 bool IsGeocentric(PositionsKind kind) { return kind == PositionsKind::kApparent || kind == PositionsKind::kAstrometric; }
 
 TableColumns ColumnsOf(PositionsKind kind) {

@@ -12,6 +12,7 @@
 #include "format/number_fields.h"
 #include "format/record.h"
 #include "format/table_columns.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -38,9 +39,6 @@ constexpr char kTwilightZone[] = "Time Zone: UT";
 // The time of day of the ephemeris transit: hours unsigned, two lead
 // digits, seconds with one decimal, ten characters ([ 6 05 23.4]).
 constexpr SexagesimalLayout kTransitTimeField{3, 0, 2, 1, 10};
-
-constexpr double kHoursPerDay = 24.0;
-constexpr double kMinutesPerHour = 60.0;
 
 // Texts in place of a rise or a set, and of its azimuth.
 constexpr char kAlwaysUpText[] = "** **";
@@ -250,9 +248,8 @@ bool HasUnsettledEvent(const DayEvents& day) {
 // The longitude as the heading shows it: brought towards -180 .. 180 by
 // one turn.
 double ShownLongitude(double longitude) {
-  constexpr double kDegreesPerCircle = 360.0;
-  if (longitude > 180.0) return longitude - kDegreesPerCircle;
-  if (longitude < -180.0) return longitude + kDegreesPerCircle;
+  if (longitude > 180.0) return longitude - kFullTurnDegrees;
+  if (longitude < -180.0) return longitude + kFullTurnDegrees;
   return longitude;
 }
 

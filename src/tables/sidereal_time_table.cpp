@@ -6,6 +6,7 @@
 #include "format/angle_format.h"
 #include "format/record.h"
 #include "format/table_columns.h"
+#include "format/astronomical_constants.h"
 
 namespace astrotab {
 
@@ -16,8 +17,6 @@ constexpr char kTitleEnd[] = " * *";
 constexpr char kGreenwich[] = "Greenwich Sidereal Times";
 constexpr char kLocalApparent[] = "Local Apparent";
 constexpr char kHms[] = "h  m  s";
-constexpr double kHoursPerDay = 24.0;
-constexpr double kDegreesPerHour = 15.0;
 
 void WriteHeadings(TableSink& sink, const std::string& longitudeText) {
   sink.Heading(Record().At(18, kTitle + longitudeText + kTitleEnd));

@@ -52,26 +52,6 @@ std::string PositionText(const GeoPosition& position) {
   return latitudeText + "  " + longitudeText;
 }
 
-const char* LimbText(SightBodyKind kind, Limb limb) {
-  if (kind != SightBodyKind::kSun && kind != SightBodyKind::kMoon) return "center";
-  switch (limb) {
-    case Limb::kLower: return "lower";
-    case Limb::kUpper: return "upper";
-    case Limb::kCenter: break;
-  }
-  return "center";
-}
-
-const char* KindText(SightBodyKind kind) {
-  switch (kind) {
-    case SightBodyKind::kStar: return "star";
-    case SightBodyKind::kPlanet: return "planet";
-    case SightBodyKind::kSun: return "sun";
-    case SightBodyKind::kMoon: break;
-  }
-  return "moon";
-}
-
 const char* SenseText(InterceptSense sense) { return sense == InterceptSense::kToward ? "toward" : "away"; }
 
 Record Step(const std::string& label, const std::string& note, const std::string& value) {
@@ -87,7 +67,7 @@ std::string Trimmed(std::string text) {
 TableRow SightValues(const std::string& objectName, const ReducedSight& s, Limb limb) {
   const AltitudeCorrections& c = s.corrections;
   return {objectName,
-          std::string(KindText(s.body.kind)),
+          std::string(SightBodyKindName(s.body.kind)),
           s.jdUt,
           s.deltaTSeconds,
           s.jdTdt,
@@ -97,7 +77,7 @@ TableRow SightValues(const std::string& objectName, const ReducedSight& s, Limb 
           s.body.horizontalParallaxArcsec,
           s.assumed.latitudeDeg,
           s.assumed.longitudeDeg,
-          std::string(LimbText(s.body.kind, limb)),
+          std::string(LimbName(SightedLimb(s.body.kind, limb))),
           c.hsDeg,
           c.indexCorrection,
           c.dip,
@@ -162,7 +142,7 @@ void SightTable(const std::string& objectName, const Sight& sight, const Reduced
                      Trimmed(FormatFixed(c.atmosphereFactor, 7, 3)),
                  Correction(c.refraction - c.standardRefraction)));
   const bool hasLimb = s.body.kind == SightBodyKind::kSun || s.body.kind == SightBodyKind::kMoon;
-  sink.Line(Step("Semidiameter", hasLimb ? std::string(LimbText(s.body.kind, limb)) + " limb" : "a point",
+  sink.Line(Step("Semidiameter", hasLimb ? std::string(LimbName(SightedLimb(s.body.kind, limb))) + " limb" : "a point",
                  Correction(c.semidiameter)));
   std::string parallaxNote = "HP " + Trimmed(FormatFixed(s.body.horizontalParallaxArcsec / 60.0, 7, 1)) + kMinute;
   if (s.body.kind == SightBodyKind::kMoon) parallaxNote += ", OB " + Trimmed(FormatFixed(c.oblateness, 7, 1, true)) + kMinute;

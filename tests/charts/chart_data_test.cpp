@@ -145,7 +145,7 @@ TEST(MoonChart, TheCsvHoldsTheDaysAndThePhasesInTimeOrder) {
       // Every number reads back to the instant the search found.
       EXPECT_EQ(jdUt, chart.phases[phases].jdUt);
       EXPECT_EQ(std::stod(rows[k][4]), chart.phases[phases].jdTdt);
-      EXPECT_EQ(rows[k][5], PhaseWord(chart.phases[phases].phase));
+      EXPECT_EQ(rows[k][5], MoonPhaseKey(chart.phases[phases].phase));
       ++phases;
     } else {
       EXPECT_EQ(rows[k][0], "day");

@@ -48,24 +48,6 @@ std::vector<ReferenceEvent> ReadReference(const std::string& kind) {
 
 std::shared_ptr<const EditionSet> Editions() { return LoadShippedEditions(ASTRO_EDITIONS_DIR); }
 
-std::string PhaseWord(MoonPhase phase) {
-  switch (phase) {
-    case MoonPhase::kNew: return "new";
-    case MoonPhase::kFirstQuarter: return "first_quarter";
-    case MoonPhase::kFull: return "full";
-    case MoonPhase::kLastQuarter: return "last_quarter";
-  }
-  return "";
-}
-
-std::string EventWord(PlanetEventKind kind) {
-  std::string word(PlanetEventName(kind));
-  for (char& c : word) {
-    if (c == ' ') c = '_';
-  }
-  return word;
-}
-
 TEST(MoonPhases, TheYear2027AgreesWithErfaOnDe405) {
   Engine engine(Editions());
   std::vector<MoonPhaseEvent> events;
@@ -74,7 +56,7 @@ TEST(MoonPhases, TheYear2027AgreesWithErfaOnDe405) {
   ASSERT_EQ(events.size(), reference.size());
   double worst = 0.0;
   for (size_t k = 0; k < events.size(); ++k) {
-    EXPECT_EQ(PhaseWord(events[k].phase), reference[k].event) << k;
+    EXPECT_EQ(MoonPhaseKey(events[k].phase), reference[k].event) << k;
     const double seconds = std::fabs(events[k].jdUt - reference[k].jdUt) * kSecondsPerDay;
     EXPECT_LT(seconds, kPhaseToleranceSeconds) << k << " " << reference[k].event;
     worst = std::fmax(worst, seconds);
@@ -104,7 +86,7 @@ TEST(PlanetEvents, TheYear2027AgreesWithErfaOnDe405) {
     ASSERT_EQ(events.size(), expected.size()) << name;
     for (size_t k = 0; k < events.size(); ++k) {
       EXPECT_EQ(events[k].body, body);
-      EXPECT_EQ(EventWord(events[k].kind), expected[k].event) << name << " " << k;
+      EXPECT_EQ(PlanetEventKey(events[k].kind), expected[k].event) << name << " " << k;
       const double seconds = std::fabs(events[k].jdUt - expected[k].jdUt) * kSecondsPerDay;
       EXPECT_LT(seconds, kPlanetToleranceSeconds) << name << " " << expected[k].event;
       worst = std::fmax(worst, seconds);
