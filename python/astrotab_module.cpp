@@ -688,7 +688,7 @@ py::dict SightRow(const ReducedSight& r, Limb limb) {
   row["hc_deg"] = r.intercept.hcDeg;
   row["zn_deg"] = r.intercept.znDeg;
   row["intercept_nm"] = r.intercept.interceptNm;
-  row["sense"] = r.intercept.sense == InterceptSense::kToward ? "toward" : "away";
+  row["sense"] = std::string(InterceptSenseName(r.intercept.sense));
   return row;
 }
 

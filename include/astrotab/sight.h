@@ -134,6 +134,9 @@ struct GeoPosition {
 
 enum class InterceptSense { kToward, kAway };
 
+// "toward" or "away".
+std::string_view InterceptSenseName(InterceptSense sense);
+
 struct Intercept {
   double hoDeg = 0.0;        // observed altitude
   double hcDeg = 0.0;        // computed altitude at the assumed position

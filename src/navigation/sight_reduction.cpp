@@ -95,6 +95,10 @@ std::string_view SightBodyKindName(SightBodyKind kind) {
   return "moon";
 }
 
+std::string_view InterceptSenseName(InterceptSense sense) {
+  return sense == InterceptSense::kToward ? "toward" : "away";
+}
+
 std::string_view SightStatusText(SightStatus status) {
   switch (status) {
     case SightStatus::kOk: return "done";

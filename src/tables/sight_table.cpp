@@ -52,8 +52,6 @@ std::string PositionText(const GeoPosition& position) {
   return latitudeText + "  " + longitudeText;
 }
 
-const char* SenseText(InterceptSense sense) { return sense == InterceptSense::kToward ? "toward" : "away"; }
-
 Record Step(const std::string& label, const std::string& note, const std::string& value) {
   return Record().At(kLabelColumn, label).At(kNoteColumn, note).At(kValueColumn, value);
 }
@@ -92,7 +90,7 @@ TableRow SightValues(const std::string& objectName, const ReducedSight& s, Limb 
           s.intercept.hcDeg,
           s.intercept.znDeg,
           s.intercept.interceptNm,
-          std::string(SenseText(s.intercept.sense))};
+          std::string(InterceptSenseName(s.intercept.sense))};
 }
 
 // The columns of a sight's row, in the order of SightValues.
@@ -110,7 +108,7 @@ std::string Bearing(double degrees) {
 }
 
 std::string InterceptText(const Intercept& intercept) {
-  return Trimmed(FormatFixed(std::fabs(intercept.interceptNm), 7, 1)) + " nm " + SenseText(intercept.sense);
+  return Trimmed(FormatFixed(std::fabs(intercept.interceptNm), 7, 1)) + " nm " + std::string(InterceptSenseName(intercept.sense));
 }
 
 }  // namespace
@@ -197,7 +195,7 @@ void FixTable(const std::vector<std::string>& objectNames, std::span<const Sight
         .At(44, Angle(s.corrections.hoDeg, kAltitudeMode))
         .At(54, Angle(s.intercept.hcDeg, kAltitudeMode))
         .At(64, FormatFixed(s.intercept.znDeg, 5, 1))
-        .At(71, FormatFixed(std::fabs(s.intercept.interceptNm), 5, 1) + " nm " + SenseText(s.intercept.sense))
+        .At(71, FormatFixed(std::fabs(s.intercept.interceptNm), 5, 1) + " nm " + std::string(InterceptSenseName(s.intercept.sense)))
         .At(87, Correction(residual.residualArcmin));
     TableRow row = {static_cast<double>(k + 1)};
     const TableRow values = SightValues(objectNames[k], s, sights[k].reading.limb);
